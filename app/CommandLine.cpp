@@ -1,0 +1,128 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto [p, ec] = std::from_chars(b, e, out);
+    return ec == std::errc{} && p == e;
+}
+
+bool parseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    try {
+        std::size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w > 0 && h > 0 && w <= 16384 &&
+           h <= 16384;
+}
+
+}  // namespace
+
+std::string helpText() {
+    return "Usage: game [options]\n"
+           "  --help                 show this text\n"
+           "  --headless             no window and no sound device; frames run back to back\n"
+           "  --frame-time S         frame time of a headless run in seconds (default 1/60)\n"
+           "  --frames N             end after N frames through the normal quit path\n"
+           "  --data-dir DIR         the persistent data folder (saves, settings, reports)\n"
+           "  --seed N               seed of every random draw\n"
+           "  --scene NAME           start-up goes to scene NAME instead of \"MainMenu\"\n"
+           "  --log FILE             also write the log to FILE\n"
+           "  --window WxH           window size in pixels (also the screen of a headless run)\n"
+           "  --set KEY=VALUE        a setting of the build (may be given several times)\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                r.error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frame-time") {
+            if (!value(v)) return r;
+            if (!parseFloat(v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1) {
+                r.error = "--frame-time needs seconds above 0 and at most 1, got \"" + v + "\"";
+                return r;
+            }
+        } else if (a == "--frames") {
+            if (!value(v)) return r;
+            if (!parseNumber(v, o.frames) || o.frames < 0) {
+                r.error = "--frames needs a whole number of frames, got \"" + v + "\"";
+                return r;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+            if (o.dataDir.empty()) {
+                r.error = "--data-dir needs a folder";
+                return r;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            std::uint64_t s = 0;
+            if (!parseNumber(v, s)) {
+                r.error = "--seed needs a whole number, got \"" + v + "\"";
+                return r;
+            }
+            o.seed = s;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return r;
+            if (o.scene.empty()) {
+                r.error = "--scene needs a scene name";
+                return r;
+            }
+        } else if (a == "--log") {
+            if (!value(o.logFile)) return r;
+        } else if (a == "--window") {
+            if (!value(v)) return r;
+            if (!parseSize(v, o.windowWidth, o.windowHeight)) {
+                r.error = "--window needs WIDTHxHEIGHT in pixels, such as 1920x1080, got \"" + v + "\"";
+                return r;
+            }
+            o.windowGiven = true;
+        } else if (a == "--set") {
+            if (!value(v)) return r;
+            const auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                r.error = "--set needs KEY=VALUE, got \"" + v + "\"";
+                return r;
+            }
+            o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else {
+            r.error = "unknown option \"" + a + "\"";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,62 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+
+namespace app {
+
+using namespace engine;
+
+int runGame(const Options& o) {
+    if (!o.logFile.empty() && !Log::openFile(o.logFile)) {
+        Log::error(cat("Log file ", o.logFile, " cannot be opened"));
+    }
+    Application::setHeadless(o.headless);
+    Application::setDataPath(o.dataDir.empty() ? Application::defaultDataPath() : o.dataDir);
+    Application::loadSettingsFile();
+    for (auto& [k, v] : o.settings) Application::setSetting(k, v);
+    if (!o.scene.empty()) Application::setSetting("start_scene", o.scene);
+    Random::seed(o.seed.value_or(static_cast<std::uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count())));
+
+    World world;
+    SceneManager& scenes = world.scenes();
+    if (scenes.buildIndexOf("StartScane") < 0) scenes.registerScene("StartScane", [](World&) {});
+
+    Log::info(cat("Game started (data folder ", Application::dataPath(), ")"));
+    if (!scenes.loadSceneNow("StartScane")) return 1;
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long long frame = 0;
+    while (!world.quitRequested()) {
+        if (o.frames >= 0 && frame >= o.frames) break;
+        float dt = o.frameTime;
+        if (!o.headless) {
+            const auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (dt < 1.0f / 240.0f) {
+                std::this_thread::sleep_for(std::chrono::duration<float>(1.0f / 240.0f - dt));
+                const auto after = Clock::now();
+                dt += std::chrono::duration<float>(after - last).count();
+                last = after;
+            }
+        }
+        world.runFrame(dt);
+        ++frame;
+    }
+    world.applicationQuit();
+    Log::info(cat("Game ended after ", frame, " frames"));
+    world.clear();
+    Log::closeFile();
+    return 0;
+}
+
+}  // namespace app

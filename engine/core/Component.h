@@ -1,0 +1,97 @@
+#pragma once
+// A behaviour attached to a scene object. The engine calls its hooks at fixed
+// moments of the frame (see Runtime.h for the order).
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Object;
+class Transform;
+class World;
+class Collider;
+
+// Which of the per-frame hooks a component type overrides; only those are called.
+enum HookBits : unsigned {
+    kHookUpdate = 1u << 0,
+    kHookLateUpdate = 1u << 1,
+    kHookFixedUpdate = 1u << 2,
+    kHookGui = 1u << 3,
+    kHookAll = 0xFu,
+};
+
+class Component : public Trackable {
+public:
+    Component() = default;
+    ~Component() override;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    // Disabling calls the disable hook and stops the ticks; enabling calls the enable hook.
+    void setEnabled(bool on);
+    // Enabled and on an object that is active in its hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // --- hooks -----------------------------------------------------------
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onStart() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void fixedUpdate() {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onDestroy() {}
+    virtual void onGui() {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onApplicationQuit() {}
+
+    // --- timed routines ----------------------------------------------------
+    // Starts a routine owned by this component; its first step runs inside this call.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+    std::size_t runningRoutines() const { return routines_.size(); }
+    // Calls fn first after `delay` seconds of game time, then every `period` seconds.
+    RoutineHandle invokeRepeating(std::function<void()> fn, float delay, float period);
+
+    unsigned hookMask() const { return hookMask_; }
+
+    // Computes which ticks T overrides, from the types of its member functions.
+    template <class T>
+    static constexpr unsigned hookMaskOf() {
+        unsigned m = 0;
+        if constexpr (!std::is_same_v<decltype(&T::update), decltype(&Component::update)>) m |= kHookUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), decltype(&Component::lateUpdate)>) m |= kHookLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), decltype(&Component::fixedUpdate)>) m |= kHookFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::onGui), decltype(&Component::onGui)>) m |= kHookGui;
+        return m;
+    }
+
+private:
+    friend class World;
+    friend class Object;
+    friend class RoutineScheduler;
+
+    Object* object_ = nullptr;
+    unsigned hookMask_ = kHookAll;
+    bool enabled_ = true;
+    bool created_ = false;    // creation hook has run
+    bool live_ = false;       // enable hook has run and disable has not
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool removing_ = false;   // removal scheduled or under way
+    int tickIndex_[4] = {-1, -1, -1, -1};
+    std::vector<RoutineEntry*> routines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// The application log: information, warning and error. Every message goes to
+// standard error, to the log file when one is open, and to the message notification.
+#include <sstream>
+#include <string>
+
+#include "engine/core/Event.h"
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+const char* logLevelName(LogLevel level);  // "info", "warning", "error"
+
+// Concatenates anything streamable into one text.
+template <class... A>
+std::string cat(const A&... a) {
+    std::ostringstream s;
+    (s << ... << a);
+    return s.str();
+}
+
+class Log {
+public:
+    static void info(const std::string& text) { write(LogLevel::Info, text); }
+    static void warning(const std::string& text) { write(LogLevel::Warning, text); }
+    static void error(const std::string& text) { write(LogLevel::Error, text); }
+    // An assertion that fails is an error message; so is a caught exception.
+    static void assertion(bool condition, const std::string& text) {
+        if (!condition) write(LogLevel::Error, text);
+    }
+    static void exception(const std::exception& e) { write(LogLevel::Error, e.what()); }
+
+    static void write(LogLevel level, const std::string& text);
+
+    // Opens (truncating) a file that receives every later message. False if it cannot be opened.
+    static bool openFile(const std::string& path);
+    static void closeFile();
+    // Standard error output can be silenced (benchmarks); the file and notification stay.
+    static void setConsoleOutput(bool on);
+
+    // Raised for every message with its text and level.
+    static Event<const std::string&, LogLevel>& messageReceived();
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Closed-form critically damped spring (Game Programming Gems 4, 1.10), the same
+// approximation engines use for "smooth damp"; it never overshoots the target.
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                 float maxSpeed) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    const float original = target;
+    const float maxChange = maxSpeed * smoothTime;
+    change = std::clamp(change, -maxChange, maxChange);
+    target = current - change;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * exp;
+    float output = target + (change + temp) * exp;
+    if ((original - current > 0.0f) == (output > original)) {
+        output = original;
+        velocity = deltaTime > 0 ? (output - original) / deltaTime : 0.0f;
+    }
+    return output;
+}
+
+Vec2 smoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, float deltaTime,
+                float maxSpeed) {
+    Vec3 v{velocity};
+    Vec3 r = smoothDamp(Vec3{current}, Vec3{target}, v, smoothTime, deltaTime, maxSpeed);
+    velocity = v.xy();
+    return r.xy();
+}
+
+Vec3 smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
+                float maxSpeed) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    Vec3 change = current - target;
+    const Vec3 original = target;
+    const float maxChange = maxSpeed * smoothTime;
+    const float len = change.length();
+    if (len > maxChange && len > 0) change = change / len * maxChange;
+    target = current - change;
+    const Vec3 temp = (velocity + change * omega) * deltaTime;
+    velocity = (velocity - temp * omega) * exp;
+    Vec3 output = target + (change + temp) * exp;
+    const Vec3 toOrig = original - current;
+    const Vec3 outToOrig = output - original;
+    if (toOrig.x * outToOrig.x + toOrig.y * outToOrig.y + toOrig.z * outToOrig.z > 0) {
+        output = original;
+        velocity = deltaTime > 0 ? (output - original) / deltaTime : Vec3{};
+    }
+    return output;
+}
+
+}  // namespace engine

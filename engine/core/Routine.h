@@ -1,0 +1,207 @@
+#pragma once
+// Timed routines: C++20 coroutines owned by a component. A routine waits with
+// co_await on one of the waits below, or on another routine (which then runs
+// at once, and the outer one goes on when it ends).
+//
+//   Routine Blink() {
+//       for (int i = 0; i < 3; ++i) { sprite->color = red; co_await WaitForSeconds{0.1f}; ... }
+//   }
+//   startRoutine(Blink());
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Component;
+struct RoutineEntry;
+
+enum class WaitKind : std::uint8_t {
+    None,          // ready to run
+    GameTime,      // until scaled time reaches wakeAt
+    UnscaledTime,  // until unscaled time reaches wakeAt
+    NextFrame,     // the next frame's routine pass
+    PhysicsStep,   // after the next physics step
+    Condition,     // while (or until) a condition holds, checked in each routine pass
+};
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() noexcept {}
+    };
+
+    struct promise_type {
+        RoutineEntry* entry = nullptr;          // the scheduler slot of the outermost routine
+        std::coroutine_handle<> continuation;   // the routine awaiting this one
+        Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) { reset(); h_ = o.h_; o.h_ = {}; }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { reset(); }
+
+    bool valid() const { return static_cast<bool>(h_); }
+    Handle release() { Handle h = h_; h_ = {}; return h; }
+
+    // Awaiting a routine runs it inside the awaiting one.
+    struct Awaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        template <class P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+            child.promise().entry = parent.promise().entry;
+            child.promise().continuation = parent;
+            setLeaf(child.promise().entry, child);
+            return child;
+        }
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() && { return Awaiter{h_}; }
+
+    static void setLeaf(RoutineEntry* e, std::coroutine_handle<> h);
+
+private:
+    void reset() {
+        if (h_) h_.destroy();
+        h_ = {};
+    }
+    Handle h_;
+};
+
+// The scheduler's record of one running routine (the outermost frame and the
+// innermost frame that is waiting).
+struct RoutineEntry {
+    Routine::Handle root;
+    std::coroutine_handle<> leaf;
+    Component* owner = nullptr;
+    WaitKind wait = WaitKind::None;
+    double wakeAt = 0;
+    std::uint64_t stepStamp = 0;  // physics step count when the wait began
+    std::function<bool()> condition;  // resume once this returns true
+    std::uint64_t id = 0;
+    bool running = false;
+    bool finished = false;
+};
+
+// Identifies a started routine, so that it can be stopped alone.
+struct RoutineHandle {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+// --- waits ---------------------------------------------------------------
+
+// Seconds of game time; stands still while the time scale is 0.
+struct WaitForSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) noexcept { suspend(h.promise().entry, h); }
+    void await_resume() const noexcept {}
+    void suspend(RoutineEntry* e, std::coroutine_handle<> h) const noexcept;
+};
+
+// Seconds of unscaled time; goes on while the time scale is 0.
+struct WaitForSecondsRealtime {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) noexcept { suspend(h.promise().entry, h); }
+    void await_resume() const noexcept {}
+    void suspend(RoutineEntry* e, std::coroutine_handle<> h) const noexcept;
+};
+
+// One frame: the routine goes on in the next frame's routine pass.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) noexcept { suspend(h.promise().entry, h); }
+    void await_resume() const noexcept {}
+    static void suspend(RoutineEntry* e, std::coroutine_handle<> h) noexcept;
+};
+
+// The next physics step: the routine goes on right after it (and its contacts).
+struct WaitForPhysicsStep {
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) noexcept { suspend(h.promise().entry, h); }
+    void await_resume() const noexcept {}
+    static void suspend(RoutineEntry* e, std::coroutine_handle<> h) noexcept;
+};
+
+// Goes on at once if the condition already holds, else in the first routine pass where it does.
+struct WaitUntil {
+    std::function<bool()> condition;
+    bool await_ready() const { return condition(); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) { suspend(h.promise().entry, h); }
+    void await_resume() const noexcept {}
+    void suspend(RoutineEntry* e, std::coroutine_handle<> h);
+};
+
+struct WaitWhile {
+    std::function<bool()> condition;
+    bool await_ready() const { return !condition(); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        WaitUntil{[c = condition] { return !c(); }}.suspend(h.promise().entry, h);
+    }
+    void await_resume() const noexcept {}
+};
+
+}  // namespace engine
+
+namespace engine {
+
+struct TimeState;
+
+// Runs the routines of one world. Entries keep the order in which routines started.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(TimeState& time) : time_(time) {}
+    ~RoutineScheduler();
+
+    RoutineHandle start(Component* owner, Routine routine);
+    void stop(Component* owner, RoutineHandle handle);
+    void stopAll(Component* owner);
+
+    // The routine pass of a frame: resumes every routine whose wait has ended.
+    void resumeDue();
+    // Resumes the routines that wait for the physics step that has just run.
+    void resumeAfterPhysicsStep();
+
+    std::size_t count() const { return live_; }
+
+private:
+    void resume(RoutineEntry& e);
+    void kill(RoutineEntry& e);
+    void compact();
+
+    TimeState& time_;
+    std::vector<std::unique_ptr<RoutineEntry>> entries_;
+    std::uint64_t nextId_ = 1;
+    std::size_t live_ = 0;
+    int passDepth_ = 0;
+    bool dirty_ = false;
+};
+
+}  // namespace engine
