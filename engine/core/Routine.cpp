@@ -31,6 +31,10 @@ void Routine::setLeaf(RoutineEntry* e, std::coroutine_handle<> h) {
     if (e) e->leaf = h;
 }
 
+// Sums of float frame times drift by far less than this; without it a wait of
+// 0.1 s at 0.02 s frames could end one frame late.
+constexpr double kTimeSlack = 1e-5;
+
 static const TimeState& worldTime() { return World::get().time(); }
 
 void WaitForSeconds::suspend(RoutineEntry* e, std::coroutine_handle<> h) const noexcept {
@@ -141,8 +145,8 @@ void RoutineScheduler::resumeDue() {
         if (!e.root || e.running) continue;
         bool due = false;
         switch (e.wait) {
-            case WaitKind::GameTime: due = time_.time >= e.wakeAt - 1e-9; break;
-            case WaitKind::UnscaledTime: due = time_.unscaledTime >= e.wakeAt - 1e-9; break;
+            case WaitKind::GameTime: due = time_.time + kTimeSlack >= e.wakeAt; break;
+            case WaitKind::UnscaledTime: due = time_.unscaledTime + kTimeSlack >= e.wakeAt; break;
             case WaitKind::NextFrame: due = static_cast<std::uint64_t>(time_.frameCount) > e.stepStamp; break;
             case WaitKind::Condition: due = e.condition && e.condition(); break;
             case WaitKind::PhysicsStep:

@@ -267,7 +267,7 @@ void World::removeComponentNow(Component* c) {
 void World::flushRemovals() {
     if (!delayedRemovals_.empty()) {
         for (auto& r : delayedRemovals_)
-            if (r.at <= time_.time + 1e-9) removals_.push_back(r), r.at = -1;
+            if (r.at <= time_.time + 1e-5) removals_.push_back(r), r.at = -1;
         std::erase_if(delayedRemovals_, [](const Removal& r) { return r.at < 0; });
     }
     // Destroy hooks may schedule more removals; they are carried out in the same frame.

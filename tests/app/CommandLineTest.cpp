@@ -2,4 +2,44 @@
 
 #include "app/CommandLine.h"
 
-TEST(CommandLine, placeholder) { EXPECT_TRUE(app::parseCommandLine({"--headless"}).options.headless); }
+using app::parseCommandLine;
+using Args = std::vector<std::string>;
+
+TEST(CommandLine, ValidOptions) {
+    const auto r = parseCommandLine({"--headless", "--frame-time", "0.02", "--frames", "600", "--data-dir", "/tmp/x",
+                                     "--seed", "12", "--scene", "Level0", "--log", "out.log", "--set",
+                                     "date_service=http://127.0.0.1:8765", "--set", "a=", "--window", "1920x1080"});
+    ASSERT_EQ(r.error, "");
+    const app::Options& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_FLOAT_EQ(o.frameTime, 0.02f);
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.seed.value(), 12u);
+    EXPECT_EQ(o.scene, "Level0");
+    EXPECT_EQ(o.logFile, "out.log");
+    ASSERT_EQ(o.settings.size(), 2u);
+    EXPECT_EQ(o.settings[0].first, "date_service");
+    EXPECT_EQ(o.settings[0].second, "http://127.0.0.1:8765") << "only the first '=' splits";
+    EXPECT_EQ(o.settings[1].second, "");
+    EXPECT_EQ(o.windowWidth, 1920);
+    EXPECT_EQ(o.windowHeight, 1080);
+}
+
+TEST(CommandLine, MalformedOptionsAreRefusedWithAClearMessage) {
+    const std::pair<Args, std::string> cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--frames"}, "option --frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number of frames, got \"ten\""},
+        {{"--frames", "-3"}, "--frames needs a whole number of frames, got \"-3\""},
+        {{"--frame-time", "0"}, "--frame-time needs seconds above 0 and at most 1, got \"0\""},
+        {{"--frame-time", "1/60"}, "--frame-time needs seconds above 0 and at most 1, got \"1/60\""},
+        {{"--seed", "x"}, "--seed needs a whole number, got \"x\""},
+        {{"--window", "800"}, "--window needs WIDTHxHEIGHT in pixels, such as 1920x1080, got \"800\""},
+        {{"--window", "0x600"}, "--window needs WIDTHxHEIGHT in pixels, such as 1920x1080, got \"0x600\""},
+        {{"--set", "novalue"}, "--set needs KEY=VALUE, got \"novalue\""},
+        {{"--set", "=v"}, "--set needs KEY=VALUE, got \"=v\""},
+        {{"--scene", ""}, "--scene needs a scene name"},
+    };
+    for (const auto& [args, message] : cases) EXPECT_EQ(parseCommandLine(args).error, message) << args[0];
+}
