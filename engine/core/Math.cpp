@@ -2,6 +2,18 @@
 
 namespace engine {
 
+float nlerpAngle(float fromDeg, float toDeg, float t) {
+    t = clamp01(t);
+    // Rotations about z as unit quaternions (w, z); the shorter way has a positive dot product.
+    const float ha = fromDeg * kDeg2Rad * 0.5f, hb = toDeg * kDeg2Rad * 0.5f;
+    const float wa = std::cos(ha), za = std::sin(ha);
+    float wb = std::cos(hb), zb = std::sin(hb);
+    if (wa * wb + za * zb < 0) { wb = -wb; zb = -zb; }
+    const float w = wa + (wb - wa) * t, z = za + (zb - za) * t;
+    if (w * w + z * z < 1e-12f) return toDeg;
+    return fromDeg + deltaAngle(fromDeg, 2.0f * std::atan2(z, w) * kRad2Deg);
+}
+
 // Closed-form critically damped spring (Game Programming Gems 4, 1.10), the same
 // approximation engines use for "smooth damp"; it never overshoots the target.
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,

@@ -87,6 +87,17 @@ inline float deltaAngle(float a, float b) {
 // Interpolates rotations about z along the shorter way.
 inline float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
 
+// Blends two rotations about z as a normalised quaternion blend does: along the
+// shorter way, with the angle easing in and out of the linear blend. t is clamped to 0..1.
+float nlerpAngle(float fromDeg, float toDeg, float t);
+
+// Nearest integer, halves to the even neighbour (2.5 gives 2, 3.5 gives 4, -1.5 gives -2).
+inline float roundHalfToEven(float v) {
+    const float r = std::round(v);
+    if (std::fabs(v - std::trunc(v)) == 0.5f) return 2.0f * std::round(v * 0.5f);
+    return r;
+}
+
 // Critically damped spring that follows a target: the engine's "damped follow".
 // velocity is the caller's state between calls; smoothTime is the time to reach the target roughly.
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
