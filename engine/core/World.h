@@ -105,6 +105,25 @@ public:
     // Removes every object, calling disable and destroy hooks.
     void clear();
 
+    // --- services ------------------------------------------------------------
+    // Per-world state of an engine service (the physics simulation, ...), made on
+    // first request with T(World&) and destroyed with the world once every
+    // object has gone, so that removal hooks can still reach it.
+    template <class T>
+    T& service() {
+        if (T* s = findService<T>()) return *s;
+        auto made = std::make_shared<T>(*this);
+        T& ref = *made;
+        services_.push_back({serviceKey<T>(), std::move(made)});
+        return ref;
+    }
+    template <class T>
+    T* findService() const {
+        for (const auto& s : services_)
+            if (s.key == serviceKey<T>()) return static_cast<T*>(s.instance.get());
+        return nullptr;
+    }
+
     // Internal, for the scene manager: removes every object that does not survive scene loads.
     void removeSceneObjects();
 
@@ -152,6 +171,19 @@ private:
     bool objectsDirty_ = false;
     bool quitRequested_ = false;
     World* previous_ = nullptr;
+
+    template <class T>
+    static const void* serviceKey() {
+        static const char key = 0;  // one address per service type
+        return &key;
+    }
+    struct Service {
+        const void* key;
+        std::shared_ptr<void> instance;
+    };
+    // Last member: destroyed first, after the destructor has removed the objects
+    // and while the events the services listen to still exist.
+    std::vector<Service> services_;
 };
 
 }  // namespace engine
