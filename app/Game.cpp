@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/l10n/Localization.h"
 
 namespace app {
 
@@ -25,6 +26,7 @@ int runGame(const Options& o) {
     Random::seed(o.seed.value_or(static_cast<std::uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count())));
 
+    Localization localization;  // the texts of every language, read once at start
     World world;
     SceneManager& scenes = world.scenes();
     if (scenes.buildIndexOf("StartScane") < 0) scenes.registerScene("StartScane", [](World&) {});
