@@ -1,0 +1,55 @@
+#include "actors/Pickups.h"
+
+#include "actors/Contacts.h"
+#include "actors/Health.h"
+#include "actors/Progress.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+namespace game {
+
+void spawnEffect(engine::Component& at, const engine::TemplateRef& effect) {
+    if (!effect) return;
+    const engine::Transform& t = at.transform();
+    at.world().spawn(*effect, t.position(), t.rotation());
+}
+
+void AddHealth::onTriggerEnter(engine::Collider& other) {
+    engine::Object& o = colliderObject(other);
+    if (!o.compareTag("Player")) return;
+    Health* h = o.getComponent<Health>();
+    if (!h) return;
+    spawnEffect(*this, TemplateEffect);
+    h->setHealth(h->health() + health);
+    world().destroy(&object());
+}
+
+void AddScore::onTriggerEnter(engine::Collider& other) {
+    if (!colliderObject(other).compareTag("Player")) return;
+    spawnEffect(*this, TemplateEffect);
+    progress::addScore(engine::Random::range(ScoreMin, ScoreMax));
+    world().destroy(&object());
+}
+
+void Damage::onTriggerEnter(engine::Collider& other) {
+    Health* h = colliderObject(other).getComponent<Health>();
+    if (!h) return;
+    h->setHealth(h->health() - damage);
+    if (destroy) {
+        spawnEffect(*this, template_);
+        world().destroy(&object());
+    }
+}
+
+void DestroyTimer::update() {
+    if (!_active) return;
+    Timer -= engine::Time::deltaTime();
+    if (Timer <= 0) {
+        spawnEffect(*this, template_);
+        world().destroy(&object());
+    }
+}
+
+}  // namespace game

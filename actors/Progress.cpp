@@ -1,0 +1,77 @@
+#include "actors/Progress.h"
+
+#include "core/Data.h"
+#include "core/GameManager.h"
+#include "core/Item.h"
+#include "engine/core/Log.h"
+
+namespace game::progress {
+
+namespace {
+GameManager::Data* record() {
+    GameManager* gm = GameManager::gameManager();
+    return gm ? &gm->data() : nullptr;
+}
+}  // namespace
+
+bool available() { return record() != nullptr; }
+
+void addDamage(int amount) {
+    if (auto* d = record()) d->NumberOfDamage += amount;
+}
+
+int playerHealth() {
+    auto* d = record();
+    return d ? d->PlayerHealth() : 0;
+}
+
+void grantReward(int count) {
+    if (auto* d = record()) {
+        d->SetPlayerExperience(count);
+        d->SetPlayerScore(count);
+    }
+}
+
+void addScore(int value) {
+    if (auto* d = record()) d->SetPlayerScore(value);
+}
+
+void addKill() {
+    if (auto* d = record()) d->AddNumberOfKills();
+}
+
+void addDeath() {
+    if (auto* d = record()) d->AddNumberOfDeaths();
+}
+
+namespace {
+void addItem(std::vector<DressedItem>& out, const GameManager::ItemPtr& item, const char* line, int button) {
+    if (!item) return;
+    if (!item->Template()) {
+        engine::Log::error(engine::cat("Item \"", item->Key(), "\" has no template to spawn"));
+        return;
+    }
+    out.push_back({item->Template(), item->Name(), line, button});
+}
+}  // namespace
+
+std::vector<DressedItem> dressedWeapons() {
+    std::vector<DressedItem> out;
+    if (auto* d = record()) {
+        addItem(out, d->GetItemsDressedCentral(), "Spawn Weapon Player C: ", 1);
+        addItem(out, d->GetItemsDressedLateral(), "Spawn Weapon Player L: ", 0);
+        addItem(out, d->GetItemsDressedExtreme(), "Spawn Weapon Player E: ", 0);
+    }
+    return out;
+}
+
+std::optional<DressedItem> dressedSkin() {
+    auto* d = record();
+    if (!d) return std::nullopt;
+    std::vector<DressedItem> one;
+    addItem(one, d->GetItemsDressedSkin(), "Spawn Skin Player: ", 0);
+    if (one.empty()) return std::nullopt;
+    return one.front();
+}
+
+}  // namespace game::progress
