@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Data.h"
+#include "core/GameManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
@@ -28,6 +31,18 @@ struct CountingTemplate {
         });
     }
     std::size_t count() const { return made->size(); }
+};
+
+// A headless world with a game manager, so that the progress record is real.
+struct RecordScene {
+    engine::testing::Harness h;
+    game::GameManager* gm = nullptr;
+    explicit RecordScene(float frameTime = 0.02f) : h(frameTime) {
+        engine::Log::setConsoleOutput(false);
+        gm = h.object("GameManager")->addComponent<game::GameManager>();
+    }
+    ~RecordScene() { engine::Log::setConsoleOutput(true); }
+    game::GameManager::Data& data() { return gm->data(); }
 };
 
 }  // namespace actors_test

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "ActorKit.h"
+#include "actors/Health.h"
+#include "actors/SpawnManagerLink.h"
+#include "engine/core/Transform.h"
+
+using namespace game;
+using actors_test::CountingTemplate;
+using actors_test::RecordScene;
+
+namespace {
+
+Health* makeHealth(engine::testing::Harness& h, heroes kind, int hp, int max, const char* name = "actor") {
+    engine::Object* o = h.world().createObjectForBuilding(name);
+    auto* health = o->addComponent<Health>();
+    health->hero = kind;
+    health->_health = hp;
+    health->_maxhealth = max;
+    h.world().finishBuilding(o);
+    return health;
+}
+
+// Runs a piece of code in the frame tick of the next frame.
+struct FrameAction : engine::Component {
+    std::function<void()> action;
+    void update() override {
+        if (action) action();
+        action = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(HealthSetter, ClampsAndCountsDamageByKind) {
+    struct Case {
+        const char* name;
+        heroes kind;
+        int start, max, assign;
+        int health, damageCounted;
+    };
+    const Case cases[] = {
+        {"more than the maximum stores the maximum", heroes::Null, 50, 100, 150, 100, 0},
+        {"a negative value stores 0", heroes::Null, 50, 100, -20, 0, 0},
+        {"damage to an enemy is counted", heroes::Enemy, 50, 100, 20, 20, 30},
+        {"damage clamped at 0 counts only what was there", heroes::Enemy, 5, 100, -40, 0, 5},
+        {"healing an enemy changes nothing", heroes::Enemy, 50, 100, 80, 80, 0},
+        {"damage to the player is counted", heroes::Player, 90, 100, 60, 60, 30},
+        {"healing the player by 7 lowers the counter by 7", heroes::Player, 50, 100, 57, 57, -7},
+        {"healing the player past the maximum lowers it by what was healed", heroes::Player, 95, 100, 200, 100, -5},
+        {"damage to a drone is not counted", heroes::Dron, 50, 100, 10, 10, 0},
+        {"no kind is not counted", heroes::Null, 50, 100, 10, 10, 0},
+    };
+    for (const Case& c : cases) {
+        RecordScene s;
+        Health* hp = makeHealth(s.h, c.kind, c.start, c.max);
+        // The player's creation hook reads the record's maximum; put the case's values back.
+        hp->_maxhealth = c.max;
+        hp->_health = c.start;
+        const int before = s.data().NumberOfDamage;
+        hp->setHealth(c.assign);
+        EXPECT_EQ(hp->health(), c.health) << c.name;
+        EXPECT_EQ(s.data().NumberOfDamage - before, c.damageCounted) << c.name;
+        EXPECT_TRUE(hp->damage) << c.name << ": every assignment starts the blink flag";
+    }
+}
+
+TEST(HealthSetter, MaximumOnlyGrowsToPositiveValuesAndTheDeadIgnoreAssignments) {
+    RecordScene s;
+    Health* hp = makeHealth(s.h, heroes::Enemy, 10, 10);
+    hp->setMaxhealth(0);
+    hp->setMaxhealth(-5);
+    EXPECT_EQ(hp->Maxhealth(), 10);
+    hp->setMaxhealth(30);
+    EXPECT_EQ(hp->Maxhealth(), 30);
+    hp->death = true;
+    hp->setHealth(0);
+    EXPECT_EQ(hp->health(), 10);
+}
+
+TEST(HealthCreation, EnemiesGainTwentyPerUnitOfGainRoundedHalfToEven) {
+    struct Case {
+        float gain;
+        int max;
+        int want;
+    };
+    const Case cases[] = {
+        {2.5f, 10, 60},     // + 50
+        {0.125f, 10, 12},   // + 2.5, halves to even: 2
+        {0.175f, 10, 14},   // + 3.5: 4
+        {0, 10, 10},
+        {-1, 10, 10},       // 10 − 20 is not above 0: the authored maximum stays
+    };
+    for (const Case& c : cases) {
+        RecordScene s;
+        auto* sm = s.h.object("SpawnManager")->addComponent<FrameAction>();
+        const float gain = c.gain;
+        SpawnManagerLink::connect(sm, {[gain] { return gain; }, {}});
+        Health* hp = makeHealth(s.h, heroes::Enemy, 1, c.max);
+        EXPECT_EQ(hp->Maxhealth(), c.want) << "gain " << c.gain;
+        EXPECT_EQ(hp->health(), c.want) << "gain " << c.gain << ": starts full";
+        SpawnManagerLink::disconnect(sm);
+    }
+    // Without a spawn manager the authored values stand.
+    RecordScene s;
+    Health* hp = makeHealth(s.h, heroes::Enemy, 3, 10);
+    EXPECT_EQ(hp->Maxhealth(), 10);
+    EXPECT_EQ(hp->health(), 3);
+    // A destroyed spawn manager counts as absent.
+    auto* sm = s.h.object("SpawnManager")->addComponent<FrameAction>();
+    SpawnManagerLink::connect(sm, {[] { return 5.0f; }, {}});
+    s.h.world().destroyImmediate(&sm->object());
+    EXPECT_FALSE(SpawnManagerLink::present());
+    EXPECT_EQ(makeHealth(s.h, heroes::Enemy, 3, 10)->Maxhealth(), 10);
+}
+
+TEST(HealthCreation, ThePlayerTakesItsMaximumFromTheRecord) {
+    RecordScene s;
+    ASSERT_EQ(s.data().PlayerHealth(), 100);
+    const int before = s.data().NumberOfDamage;
+    Health* hp = makeHealth(s.h, heroes::Player, 100, 50);
+    EXPECT_EQ(hp->Maxhealth(), 100);
+    EXPECT_EQ(hp->health(), 100);
+    EXPECT_EQ(s.data().NumberOfDamage, before) << "start value equal to the maximum counts nothing";
+    Health* low = makeHealth(s.h, heroes::Player, 40, 50);
+    EXPECT_EQ(low->health(), 100);
+    EXPECT_EQ(s.data().NumberOfDamage, before - 60) << "filling up from the authored 40 counts as healing";
+}
+
+TEST(HealthDeath, IsDecidedInTheLateTickAfterTheFrameNettedItsChanges) {
+    RecordScene s;
+    Health* hp = makeHealth(s.h, heroes::Enemy, 10, 10);
+    hp->Count = 30;
+    auto* act = s.h.object("hitter")->addComponent<FrameAction>();
+    act->action = [&] {
+        hp->setHealth(0);
+        hp->setHealth(4);
+    };
+    s.h.frames(1);
+    EXPECT_FALSE(hp->Death()) << "down to 0 and back up in one frame is no death";
+    EXPECT_EQ(hp->health(), 4);
+}
+
+TEST(HealthDeath, GrantsTheRewardSpawnsTheEffectAndRemovesTheObject) {
+    struct Case {
+        heroes kind;
+        int count;
+        int experience, score;
+    };
+    const Case cases[] = {
+        {heroes::Enemy, 30, 30, 30},
+        {heroes::Enemy, 400, 400, 0},  // the score award of 350 or more is dropped
+        {heroes::Null, 30, 30, 30},
+        {heroes::Player, 30, 0, 0},
+    };
+    for (const Case& c : cases) {
+        RecordScene s;
+        CountingTemplate effect("Boom");
+        Health* hp = makeHealth(s.h, c.kind, 10, 10);
+        hp->Count = c.count;
+        hp->template_ = effect.ref;
+        hp->object().transform().setPosition({7, -3, 0});
+        hp->object().transform().setRotation(15);
+        engine::Ref<engine::Object> obj(&hp->object());
+        const int exp0 = s.data().PlayerExperience(), score0 = s.data().PlayerScore();
+        const int level0 = s.data().PlayerLevel();
+        hp->setHealth(0);
+        s.h.frames(1);
+        EXPECT_EQ(s.data().PlayerExperience() - exp0 + (s.data().PlayerLevel() - level0) * 800, c.experience)
+            << c.count;
+        EXPECT_EQ(s.data().PlayerScore() - score0, c.score) << c.count;
+        ASSERT_EQ(effect.count(), 1u);
+        EXPECT_EQ(effect.made->front()->transform().position(), (engine::Vec3{7, -3, 0}));
+        EXPECT_NEAR(effect.made->front()->transform().rotation(), 15, 1e-4);
+        EXPECT_EQ(effect.made->front()->transform().parent(), nullptr);
+        EXPECT_FALSE(obj) << "time 0 removes the object at the end of the frame";
+    }
+}
+
+TEST(HealthDeath, WaitsItsTimeBeforeTheRemovalAndIgnoresLaterAssignments) {
+    RecordScene s(0.1f);
+    Health* hp = makeHealth(s.h, heroes::Enemy, 10, 10);
+    hp->time = 0.5f;
+    engine::Ref<engine::Object> obj(&hp->object());
+    hp->setHealth(0);
+    s.h.frames(1);
+    ASSERT_TRUE(obj);
+    EXPECT_TRUE(hp->Death());
+    hp->setHealth(10);
+    EXPECT_EQ(hp->health(), 0);
+    s.h.frames(3);
+    EXPECT_TRUE(obj);
+    s.h.frames(3);
+    EXPECT_FALSE(obj);
+}
