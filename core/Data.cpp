@@ -1,0 +1,150 @@
+#include "core/Data.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "core/Services.h"
+#include "engine/core/Log.h"
+
+namespace game {
+
+using engine::cat;
+using engine::Log;
+
+namespace {
+
+int clampToInt(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+const GameManager::Catalogue& emptyCatalogue() {
+    static const GameManager::Catalogue empty;
+    return empty;
+}
+
+}  // namespace
+
+GameManager::Data::Data()
+    : _itemsStoreWeapons(std::make_shared<ItemList>()),
+      _itemsStoreBonuses(std::make_shared<ItemList>()),
+      _itemsStoreSkins(std::make_shared<ItemList>()) {}
+
+const GameManager::Catalogue& GameManager::Data::catalogue() const {
+    if (catalogue_) return *catalogue_;
+    if (GameManager* gm = GameManager::gameManager()) return gm->catalogue();
+    return emptyCatalogue();
+}
+
+void GameManager::Data::Help(bool value) {
+    help_ = value;
+    dataHelpd.raise(value);
+}
+
+void GameManager::Data::NewData() {
+    ResetItemsBonuses();
+    ResetItemsSkins();
+    ResetItemsWeapons();
+    uploadedItems.clear();
+    numberOfVisits_ = 1;
+    playerExperience_ = 0;
+    NamePlayer = "CONVICT 07";
+    playerScore_ = 100;
+    playerLevel_ = 0;
+    SetPlayerExperience(0);
+    playerHealth_ = 100;
+    numberOfDeaths_ = 0;
+    numberOfKills_ = 0;
+    NumberOfDamage = 0;
+    gameTimeTotal_ = 0;
+    activeLevel_ = 0;
+    activeChapter_ = 0;
+    SoundVolume = 0.5f;
+    services::setListenerVolume(0.5f);
+    languageName_ = services::systemLanguage() == "ru" ? std::string("ru") : services::defaultLanguage();
+    SetLanguage();
+    Log::info("//НОВЫ СТАНДАРТЫНЕ ДАННЫЕ...");
+    dataUploaded.raise();
+}
+
+void GameManager::Data::SetPlayerScore(int value) {
+    // A single award of 350 or more is a mistake somewhere and is dropped whole.
+    if (value < 350) playerScore_ = clampToInt(std::int64_t{playerScore_} + value);
+}
+
+void GameManager::Data::SetPlayerExperience(int value) {
+    std::int64_t experience = std::int64_t{playerExperience_} + value;
+    if (experience < nextPlayerExperience_) {
+        playerExperience_ = clampToInt(experience);
+        return;
+    }
+    // A damaged save may hold a negative level; levels count from 0, so that
+    // every threshold after the first is positive and the loop ends.
+    std::int64_t level = std::max(0, playerLevel_);
+    std::int64_t threshold = nextPlayerExperience_;
+    while (experience >= threshold) {
+        experience -= threshold;
+        ++level;
+        threshold = 400 * (level + 1);
+    }
+    playerLevel_ = clampToInt(level);
+    playerExperience_ = clampToInt(experience);
+    nextPlayerExperience_ = clampToInt(400 * (level + 1));
+    playerHealth_ = clampToInt(100 + 20 * level);
+}
+
+void GameManager::Data::AddNumberOfKills() { numberOfKills_ = clampToInt(std::int64_t{numberOfKills_} + 1); }
+void GameManager::Data::AddNumberOfDeaths() { numberOfDeaths_ = clampToInt(std::int64_t{numberOfDeaths_} + 1); }
+
+bool GameManager::Data::FinishGame() const { return activeChapter_ >= kChapterCount; }
+
+void GameManager::Data::NextLevel() {
+    if (FinishGame()) return;
+    const auto& chapters = GameManager::gameManager() ? GameManager::gameManager()->Chapters() : defaultChapters();
+    if (activeChapter_ < 0) activeChapter_ = 0;  // only a damaged record gets here
+    ++activeLevel_;
+    if (activeLevel_ >= chapters[static_cast<std::size_t>(activeChapter_)].MaxLevels) {
+        activeLevel_ = 0;
+        ++activeChapter_;
+    }
+}
+
+void GameManager::Data::SetLanguage(const std::string& language) {
+    if (!services::languageSupported(language)) return;
+    languageName_ = language;
+    services::changeLanguage(language);
+    Log::info(cat("New Language: ", language, "\n CurrentlyLoadedCulture: ", services::loadedLanguage()));
+}
+
+void GameManager::Data::SetLanguage() {
+    if (!languageName_ || !services::languageSupported(*languageName_)) languageName_ = services::defaultLanguage();
+    services::changeLanguage(*languageName_);
+    Log::info(cat("New Language: ", *languageName_, "\n CurrentlyLoadedCulture: ", services::loadedLanguage()));
+}
+
+void GameManager::Data::SetScreenResolution(int index) {
+    const std::size_t count = _ScreenResolutions ? _ScreenResolutions->size() : 0;
+    if (index < 0 || static_cast<std::size_t>(index) >= count) return;
+    const auto [w, h] = (*_ScreenResolutions)[static_cast<std::size_t>(index)];
+    services::setScreenResolution(w, h);
+    _ScreenResolutionIndex = index;
+    newScreenResolution.raise();
+}
+
+// A record read from a damaged save can name a chapter or level that does not
+// exist; the menus and levels index the chapter table with them, so they are
+// brought back into range when the record is loaded.
+void GameManager::Data::keepProgressInRange() {
+    const auto& chapters = GameManager::gameManager() ? GameManager::gameManager()->Chapters() : defaultChapters();
+    const int chapter = std::clamp(activeChapter_, 0, kChapterCount);
+    const int maxLevel = chapter < kChapterCount ? chapters[static_cast<std::size_t>(chapter)].MaxLevels - 1 : 0;
+    const int level = std::clamp(activeLevel_, 0, std::max(0, maxLevel));
+    if (chapter != activeChapter_ || level != activeLevel_) {
+        Log::warning(cat("Saved progress chapter ", activeChapter_, ", level ", activeLevel_,
+                         " does not exist; using chapter ", chapter, ", level ", level));
+        activeChapter_ = chapter;
+        activeLevel_ = level;
+    }
+}
+
+}  // namespace game

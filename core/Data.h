@@ -1,0 +1,155 @@
+#pragma once
+// The progress record: everything about the player that lasts from one run to the next.
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "core/Item.h"
+#include "engine/core/Event.h"
+
+namespace game {
+
+class SaveDocument;
+
+class GameManager::Data {
+public:
+    using ItemListPtr = std::shared_ptr<ItemList>;
+    using SaveItems = std::shared_ptr<std::vector<SaveItem>>;  // null when absent
+    struct IntPair {
+        int x = 0, y = 0;
+        bool operator==(const IntPair&) const = default;
+    };
+
+    Data();
+    Data(const Data&) = default;
+    Data& operator=(const Data&) = default;
+
+    // --- notifications -------------------------------------------------------
+    engine::Event<> dataDownloaded;
+    engine::Event<> dataUploaded;
+    engine::Event<> dataSaved;
+    engine::Event<> newScreenResolution;
+    engine::Event<bool> dataHelpd;
+    engine::Event<> uploadedItems;
+
+    // --- public fields (saved) -------------------------------------------------
+    IntPair OldScreenResolutions;
+    float SoundVolume = 0.5f;
+    std::optional<std::string> NamePlayer;
+    SaveItems _itemsStoreWeaponsSave;
+    SaveItems _itemsStoreBonusesSave;
+    SaveItems _itemsStoreSkinsSave;
+    std::optional<std::string> _itemsDressedSkinIndex{std::string()};
+    std::optional<std::string> _itemsDressedCentralIndex{std::string()};
+    std::optional<std::string> _itemsDressedLateralIndex{std::string()};
+    std::optional<std::string> _itemsDressedExtremeIndex{std::string()};
+    int NumberOfDamage = 0;
+
+    // --- properties (saved) ----------------------------------------------------
+    bool Help() const { return help_; }
+    void Help(bool value);
+    const std::optional<std::string>& LanguageName() const { return languageName_; }
+    int NumberOfVisits() const { return numberOfVisits_; }
+    int PlayerHealth() const { return playerHealth_; }
+    int PlayerScore() const { return playerScore_; }
+    int PlayerLevel() const { return playerLevel_; }
+    int PlayerExperience() const { return playerExperience_; }
+    int NextPlayerExperience() const { return nextPlayerExperience_; }
+    int NumberOfKills() const { return numberOfKills_; }
+    int NumberOfDeaths() const { return numberOfDeaths_; }
+    float GameTime() const { return gameTimeTotal_; }
+    int activeChapter() const { return activeChapter_; }
+    int activeLevel() const { return activeLevel_; }
+    float gameTime() const { return gameTime_; }  // the total as loaded
+
+    // --- progress ---------------------------------------------------------------
+    void NewData();
+    void SetPlayerScore(int value);
+    void SetPlayerExperience(int value);
+    void AddNumberOfKills();
+    void AddNumberOfDeaths();
+    bool FinishGame() const;
+    void NextLevel();
+    void SetLanguage(const std::string& language);
+    void SetLanguage();
+    const std::shared_ptr<std::vector<std::pair<int, int>>>& ScreenResolutions() const { return _ScreenResolutions; }
+    int ScreenResolutionIndex() const { return _ScreenResolutionIndex; }
+    void SetScreenResolution(int index);
+    void NewScreenResolutions() {}
+    void DataUploadedInvoke() { dataUploaded.raise(); }
+    std::shared_ptr<Data> Clone() const { return std::make_shared<Data>(*this); }
+
+    // --- save files ---------------------------------------------------------------
+    void SetData();
+    void DownloadedData();
+
+    // --- inventory ------------------------------------------------------------------
+    const ItemList& GetItemsStoreWeapons() const { return *_itemsStoreWeapons; }
+    ItemPtr GetItemsStoreWeapons(int index) const;
+    const ItemList& GetItemsStoreBonuses() const { return *_itemsStoreBonuses; }
+    const ItemList& GetItemsStoreSkins() const { return *_itemsStoreSkins; }
+    ItemList GetItemsActiveBonuses() const;
+    const ItemPtr& GetItemsDressedCentral() const { return _itemsDressedCentral; }
+    const ItemPtr& GetItemsDressedLateral() const { return _itemsDressedLateral; }
+    const ItemPtr& GetItemsDressedExtreme() const { return _itemsDressedExtreme; }
+    ItemPtr GetItemsDressedSkin();
+    const ItemPtr& dressedSkin() const { return _itemsDressedSkin; }  // without dressing the default
+    bool RemoveItemsDressedCentral();
+    bool RemoveItemsDressedLateral();
+    bool RemoveItemsDressedExtreme();
+    bool DressedPlayerInventory(const ItemPtr& item);
+    bool RemovePlayerInventory(const ItemPtr& item);
+    bool BuyItem(const ItemPtr& item);
+
+    // The catalogue the store lists are built from: the one given here, else the
+    // live game manager's, else an empty one.
+    void useCatalogue(std::shared_ptr<const Catalogue> c) { catalogue_ = std::move(c); }
+    const Catalogue& catalogue() const;
+
+private:
+    friend class GameManager;
+    friend class SaveDocument;
+
+    ItemPtr SearchItemWeapons(const std::string& key) const;
+    ItemPtr SearchItemBonuses(const std::string& key) const;
+    ItemPtr SearchItemSkins(const std::string& key) const;
+    void ResetItemsWeapons();
+    void ResetItemsBonuses();
+    void ResetItemsSkins();
+    ItemPtr& slotOf(TypeItem t);
+    bool removeSlot(ItemPtr& slot);
+    void reconcileWeapons();
+    void reconcileBonuses();
+    void reconcileSkins();
+    void keepProgressInRange();
+
+    std::shared_ptr<std::vector<std::pair<int, int>>> _ScreenResolutions;
+    int _ScreenResolutionIndex = 0;
+    bool help_ = true;
+    std::optional<std::string> languageName_;
+    int numberOfVisits_ = 0;
+    int playerHealth_ = 0;
+    int playerScore_ = 0;
+    int playerLevel_ = 0;
+    int playerExperience_ = 0;
+    int nextPlayerExperience_ = 0;
+    ItemListPtr _itemsStoreWeapons;
+    ItemListPtr _itemsStoreBonuses;
+    ItemListPtr _itemsStoreSkins;
+    ItemPtr _itemsDressedSkin;
+    ItemPtr _itemsDressedCentral;
+    ItemPtr _itemsDressedLateral;
+    ItemPtr _itemsDressedExtreme;
+    int numberOfKills_ = 0;
+    int numberOfDeaths_ = 0;
+    float gameTime_ = 0;
+    float gameTimeTotal_ = 0;
+    int activeChapter_ = 0;
+    int activeLevel_ = 0;
+    std::shared_ptr<const Catalogue> catalogue_;
+};
+
+}  // namespace game

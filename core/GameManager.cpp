@@ -1,0 +1,246 @@
+#include "core/GameManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+
+#include "core/Data.h"
+#include "core/Services.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/http/HttpClient.h"
+
+namespace game {
+
+using engine::cat;
+using engine::Log;
+
+engine::SingletonSlot<GameManager> GameManager::slot_;
+bool GameManager::activeJoystick = false;
+float GameManager::alpha = 0;
+bool GameManager::fadeOut = false;
+bool GameManager::levelIsLoaded = true;
+bool GameManager::loadingLevel = false;
+std::string GameManager::toNameScane;
+float GameManager::drawOpacity = 1;
+
+namespace {
+// True from the moment a scene load is asked for until its loaded notification.
+bool g_sceneRequested = false;
+}  // namespace
+
+const std::array<GameManager::Chapter, GameManager::kChapterCount>& GameManager::defaultChapters() {
+    static const std::array<Chapter, kChapterCount> table{
+        Chapter(5, "Level0", "Screensaver0"),
+        Chapter(10, "Level1", "Screensaver0"),
+        Chapter(15, "Level2", "Screensaver0"),
+    };
+    return table;
+}
+
+GameManager::GameManager() : _chapters(defaultChapters()) {}
+
+GameManager::~GameManager() = default;
+
+void GameManager::resetStaticState() {
+    activeJoystick = false;
+    alpha = 0;
+    fadeOut = false;
+    levelIsLoaded = true;
+    loadingLevel = false;
+    toNameScane.clear();
+    drawOpacity = 1;
+    g_sceneRequested = false;
+}
+
+// --- hooks -----------------------------------------------------------------------
+
+void GameManager::onCreate() {
+    if (!slot_.claim(this)) return;  // a second manager: its object is gone already
+    registered_ = true;
+    world().dontDestroyOnLoad(&object());
+    world().scenes().sceneLoaded().add(this, &GameManager::OnSceneLoaded);
+    season_ = Season::Summer;
+    startRoutine(_Read_Date());
+    auto fresh = std::make_shared<Data>();
+    data_ = fresh;
+    fresh->NewData();
+}
+
+void GameManager::onStart() {
+    invokeRepeating([this] { SetActiveJoystick(); }, 2.0f, 2.0f);
+}
+
+void GameManager::onDestroy() {
+    if (!registered_) return;
+    world().scenes().sceneLoaded().remove(this, &GameManager::OnSceneLoaded);
+    slot_.release(this);
+}
+
+void GameManager::lateUpdate() {
+    if (!data_) return;
+    data_->gameTimeTotal_ = static_cast<float>(data_->gameTime_ + engine::Time::time() / 60.0);
+}
+
+void GameManager::onGui() {
+    if (!loadingLevel) return;
+    const float opacity = FadeStep(engine::Time::unscaledDeltaTime());
+    services::drawFadeOverlay(opacity);
+    const float volume = data_ ? data_->SoundVolume : 0;
+    services::setListenerVolume(volume > 0 ? (1 - alpha) * volume : 0);
+}
+
+void GameManager::onApplicationPause(bool paused) {
+    if (paused && data_) data_->SetData();
+}
+
+void GameManager::onApplicationQuit() {
+    if (data_) data_->SetData();
+}
+
+void GameManager::replaceData(std::shared_ptr<Data> d) { data_ = std::move(d); }
+
+void GameManager::SetActiveJoystick() {
+    const auto names = services::joystickNames();
+    activeJoystick = std::any_of(names.begin(), names.end(), [](const std::string& n) { return !n.empty(); });
+}
+
+// --- scene changes -------------------------------------------------------------------
+
+void GameManager::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode) {
+    if (scene.name == "StartScane") startRoutine(StartGame());
+    Log::info(cat("LOADED SCENE: ", scene.name));
+    levelIsLoaded = true;
+    g_sceneRequested = false;
+    if (scene.name != "MainMenu") UpdateAchievements();
+}
+
+engine::Routine GameManager::StartGame() {
+    co_await engine::WaitForPhysicsStep{};
+    LoadData();
+    co_await engine::WaitWhile{[] { return LoadingLevel(); }};
+    // Development runs may start somewhere else than the main menu.
+    LoadScane(engine::Application::setting("start_scene", "MainMenu"));
+    co_await engine::NextFrame{};
+}
+
+void GameManager::LoadScane(const std::string& nameScane) {
+    if (loadingLevel) return;
+    toNameScane = nameScane;
+    fadeOut = true;
+    loadingLevel = true;
+    Log::info(cat("LOADING SCANE: ", nameScane));
+}
+
+void GameManager::ReloadScane() {
+    if (loadingLevel) return;
+    if (toNameScane.empty()) {
+        Log::warning("ReloadScane: no scene has been loaded yet, nothing to reload");
+        return;
+    }
+    fadeOut = true;
+    loadingLevel = true;
+}
+
+void GameManager::Quit() {
+    toNameScane = "Quit";
+    fadeOut = true;
+    loadingLevel = true;
+}
+
+float GameManager::FadeStep(float dt) {
+    if (!loadingLevel) return 0;
+    float opacity = drawOpacity;
+    if (fadeOut) {
+        alpha = std::clamp(alpha + dt * fadespeed, 0.0f, 1.0f);
+        if (alpha == 1.0f) {
+            if (toNameScane != "Quit") {
+                fadeOut = false;
+                g_sceneRequested = true;
+                if (engine::World* w = engine::World::current()) w->scenes().loadScene(toNameScane);
+            } else {
+                engine::Application::quit();
+            }
+        }
+        opacity = 1;
+    } else if (levelIsLoaded) {
+        alpha = std::clamp(alpha - dt * fadespeed, 0.0f, 1.0f);
+        if (alpha == 0.0f) {
+            levelIsLoaded = false;
+            loadingLevel = false;
+        }
+        opacity = alpha;
+    } else if (g_sceneRequested) {
+        // The load was carried out at the end of the last frame; without a loaded
+        // notification it failed, and the screen comes back rather than staying black.
+        engine::World* w = engine::World::current();
+        if (w && !w->scenes().loadPending()) {
+            Log::warning(cat("Scene \"", toNameScane, "\" did not load; fading back to the current scene"));
+            g_sceneRequested = false;
+            levelIsLoaded = true;
+        }
+    }
+    drawOpacity = opacity;
+    return opacity;
+}
+
+// --- the date and the season ------------------------------------------------------------
+
+std::optional<Season> seasonOfMonth(int month) {
+    switch (month) {
+        case 12: case 1: case 2: return Season::Winter;
+        case 3: case 4: case 5: return Season::Spring;
+        case 6: case 7: case 8: return Season::Summer;
+        case 9: case 10: case 11: return Season::Autumn;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<int> monthOfDateAnswer(const std::string& answer) {
+    const auto first = answer.find('/');
+    if (first == std::string::npos) return std::nullopt;
+    const auto second = answer.find('/', first + 1);
+    std::string_view part(answer.data() + first + 1,
+                          (second == std::string::npos ? answer.size() : second) - first - 1);
+    const auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!part.empty() && ws(part.front())) part.remove_prefix(1);
+    while (!part.empty() && ws(part.back())) part.remove_suffix(1);
+    if (!part.empty() && part.front() == '+') part.remove_prefix(1);
+    int month = 0;
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), month);
+    if (part.empty() || ec != std::errc() || end != part.data() + part.size()) return std::nullopt;
+    return month;
+}
+
+engine::Routine GameManager::_Read_Date() {
+    std::string address = engine::Application::setting("date_service", "");
+    int month = 0;
+    if (address.empty()) {
+        // No service configured: the device's own date.
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        month = local.tm_mon + 1;
+    } else {
+        while (!address.empty() && address.back() == '/') address.pop_back();
+        auto request = engine::HttpClient::shared().get(address + "/!_Day.php");
+        co_await engine::WaitUntil{[request] { return request->finished(); }};
+        if (!request->ok()) {
+            Log::warning(cat("Date service ", request->url(), ": ", request->error()));
+            co_return;
+        }
+        const auto m = monthOfDateAnswer(request->body());
+        if (!m) {
+            Log::warning(cat("Date service answer has no month: \"", request->body(), "\""));
+            co_return;
+        }
+        month = *m;
+    }
+    if (const auto s = seasonOfMonth(month)) season_ = *s;
+    Log::info(cat("ReadDate = ", seasonName(season_), "/", month));
+}
+
+}  // namespace game

@@ -1,0 +1,133 @@
+#pragma once
+// The game manager: the one component that lives for the whole run. It owns the
+// progress record, the chapter table, the item catalogue and the season, runs every
+// scene change through a fade to black and back, and saves when the game pauses or quits.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Types.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Singleton.h"
+
+namespace game {
+
+class GameManager : public engine::Component {
+public:
+    class Data;
+    class Item;
+    struct SaveItem;
+    using ItemPtr = std::shared_ptr<Item>;
+    using ItemList = std::vector<ItemPtr>;
+
+    struct Chapter {
+        std::string ScaneName;
+        std::string ScreencaverName;
+        int MaxLevels = 0;
+        Chapter() = default;
+        Chapter(int maxLevels, std::string scaneName, std::string screencaverName)
+            : ScaneName(std::move(scaneName)), ScreencaverName(std::move(screencaverName)), MaxLevels(maxLevels) {}
+    };
+    static constexpr int kChapterCount = 3;
+
+    // The three authored item lists from which the player's store lists are built.
+    struct Catalogue {
+        ItemList weapons;  // central, lateral and extreme weapons, in store order
+        ItemList bonuses;  // passive bonuses and drones
+        ItemList skins;
+    };
+
+    static constexpr int numberUpdate = 45;
+    static constexpr float fadespeed = 0.5f;
+
+    GameManager();
+    ~GameManager() override;
+
+    // --- accessors -----------------------------------------------------------
+    static GameManager* gameManager() { return slot_.get(); }
+    Data& data() const { return *data_; }
+    const std::shared_ptr<Data>& dataPtr() const { return data_; }
+    Season season() const { return season_; }
+    const std::array<Chapter, kChapterCount>& Chapters() const { return _chapters; }
+    static const std::array<Chapter, kChapterCount>& defaultChapters();
+    const ItemList& ItemsWeapons() const { return catalogue_.weapons; }
+    const ItemList& ItemsBonuses() const { return catalogue_.bonuses; }
+    const ItemList& ItemsSkins() const { return catalogue_.skins; }
+    const Catalogue& catalogue() const { return catalogue_; }
+    // Authored values, set before the creation hook (scene data, tests).
+    void setCatalogue(Catalogue c) { catalogue_ = std::move(c); }
+    std::string IconPlayer;  // sprite asset name of the player card's portrait
+
+    static bool ActiveJoystick() { return activeJoystick; }
+    void SetActiveJoystick();
+
+    // --- scene changes -------------------------------------------------------
+    static void LoadScane(const std::string& nameScane);
+    static void ReloadScane();
+    static void Quit();
+    static bool LoadingLevel() { return loadingLevel; }
+
+    // The fade of a scene change, run by every interface draw pass. Returns the
+    // overlay opacity drawn this pass (0 and nothing drawn while no change runs).
+    static float FadeStep(float unscaledDeltaTime);
+    static float Alpha() { return alpha; }
+    static bool FadeOut() { return fadeOut; }
+    static bool LevelIsLoaded() { return levelIsLoaded; }
+    static const std::string& ToNameScane() { return toNameScane; }
+    // Back to the start values of a run (a test runs many games in one process).
+    static void resetStaticState();
+
+    void UpdateAchievements();
+    std::string ConsoleCode(const std::string& code, const std::vector<std::string>& couts);
+
+    void OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode mode);
+
+    // Save files: the main, archive and third file names in the data folder.
+    static std::string savePath(int which);  // 0 main, 1 archive, 2 third
+
+    // --- hooks ----------------------------------------------------------------
+    void onCreate() override;
+    void onStart() override;
+    void onDestroy() override;
+    void lateUpdate() override;
+    void onGui() override;
+    void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
+
+    // Loads the main save file, else the archive (the start-up sequence calls it).
+    bool LoadData();
+
+private:
+    friend class GameManagerTestAccess;
+
+    bool LoadDataArhive();
+    bool loadFile(const std::string& path, const char* loadingLine, const char* missingLine, const char* errorLine);
+    engine::Routine StartGame();
+    engine::Routine _Read_Date();
+    void replaceData(std::shared_ptr<Data> d);
+
+    static engine::SingletonSlot<GameManager> slot_;
+    std::shared_ptr<Data> data_;
+    Season season_ = Season::Summer;
+    std::array<Chapter, kChapterCount> _chapters;
+    Catalogue catalogue_;
+    bool registered_ = false;
+
+    static bool activeJoystick;
+    static float alpha;
+    static bool fadeOut;
+    static bool levelIsLoaded;
+    static bool loadingLevel;
+    static std::string toNameScane;
+    static float drawOpacity;  // the opacity left from the last pass
+};
+
+// The month (1..12) to season table of the date fetch; nullopt for other numbers.
+std::optional<Season> seasonOfMonth(int month);
+// The month in a date service answer: the second "/"-separated field as a 32-bit integer.
+std::optional<int> monthOfDateAnswer(const std::string& answer);
+
+}  // namespace game

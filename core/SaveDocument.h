@@ -1,0 +1,50 @@
+#pragma once
+// The save document: the progress record as XML, and the files it is kept in.
+//
+// The document is written with two-space indentation, one element per line, the
+// record's public fields first and then its properties, in declaration order. The
+// two main files are UTF-16 big-endian with the byte order mark FE FF and declare
+// the encoding "unicodeFFFE"; the third file is UTF-8 and declares "utf-8".
+// Reading ignores the declared encoding: a file is decoded by its byte order mark,
+// else as UTF-16 big-endian. Elements may come in any order, unknown ones are
+// skipped, missing ones keep the constructor's value; a value of the wrong kind
+// makes the whole document unreadable.
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "core/Data.h"
+
+namespace game {
+
+enum class SaveEncoding { Utf16BigEndian, Utf8 };
+
+// Thrown when a save document cannot be read.
+class SaveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SaveDocument {
+public:
+    // Largest save file that is read at all.
+    static constexpr std::size_t kMaxFileSize = 4u * 1024u * 1024u;
+
+    static std::string write(const GameManager::Data& data, SaveEncoding encoding);
+    // A new record (constructor defaults) with every member found in the bytes set. Throws SaveError.
+    static std::shared_ptr<GameManager::Data> read(const void* bytes, std::size_t size);
+    static std::shared_ptr<GameManager::Data> read(const std::string& bytes) { return read(bytes.data(), bytes.size()); }
+
+    // Reads a whole file of at most kMaxFileSize bytes. Throws SaveError.
+    static std::string readFile(const std::string& path);
+    // Writes a file in full through a temporary file in the same folder, flushed to
+    // the disk and then renamed over the old one, so that the old file stays whole
+    // when anything fails. Throws SaveError.
+    static void writeFileAtomically(const std::string& path, const std::string& bytes);
+
+    // The shortest decimal form that reads back to the same 32-bit float.
+    static std::string formatFloat(float v);
+};
+
+}  // namespace game

@@ -1,0 +1,225 @@
+// Saving the progress record to the three save files and bringing a loaded
+// record in line with the item catalogue.
+#include <filesystem>
+#include <limits>
+
+#include "core/Data.h"
+#include "core/SaveDocument.h"
+#include "core/Services.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace game {
+
+using engine::cat;
+using engine::Log;
+
+std::string GameManager::savePath(int which) {
+    static const char* const patterns[] = {"sd", "sda", "sdt"};
+    return cat(engine::Application::dataPath(), "/", patterns[which], numberUpdate, ".kv7");
+}
+
+void GameManager::Data::SetData() {
+    try {
+        Log::info("//СОХРАНЕНИЕ ИНВЕНТОРЯ...");
+        struct Kind {
+            const ItemListPtr& list;
+            SaveItems& save;
+            const char* title;
+        };
+        const Kind kinds[] = {{_itemsStoreWeapons, _itemsStoreWeaponsSave, "    //ОРУЖИЕ("},
+                              {_itemsStoreBonuses, _itemsStoreBonusesSave, "    //БОНУСЫ("},
+                              {_itemsStoreSkins, _itemsStoreSkinsSave, "    //СКИНЫ("}};
+        for (const Kind& k : kinds) {
+            auto save = std::make_shared<std::vector<SaveItem>>();
+            save->reserve(k.list->size());
+            for (const auto& item : *k.list) save->emplace_back(item->Key(), item->Storage());
+            k.save = save;
+            Log::info(cat(k.title, save->size(), ")"));
+            for (const auto& s : *save) Log::info(cat("         //", s.key));
+        }
+        _itemsDressedSkinIndex = _itemsDressedSkin ? _itemsDressedSkin->Key() : std::string();
+        Log::info(cat("    //ОДЕТЫЙ СКИН: ", *_itemsDressedSkinIndex));
+
+        Log::info("//СОХРАНЕНИЕ ОДЕТОГО ОРУЖИЯ...");
+        _itemsDressedCentralIndex = _itemsDressedCentral ? _itemsDressedCentral->Key() : std::string();
+        Log::info(cat("    //ЦЕНТРАЛЬНОЕ: ", *_itemsDressedCentralIndex));
+        _itemsDressedExtremeIndex = _itemsDressedExtreme ? _itemsDressedExtreme->Key() : std::string();
+        Log::info(cat("    //ДОПОЛНИТЕЛЬНОЕ: ", *_itemsDressedExtremeIndex));
+        _itemsDressedLateralIndex = _itemsDressedLateral ? _itemsDressedLateral->Key() : std::string();
+        Log::info(cat("    //ОСНОВНОЕ: ", *_itemsDressedLateralIndex));
+
+        Log::info("//СОХРАНЕНИЕ НАСТРОЕК...");
+        const auto [w, h] = services::screenSize();
+        OldScreenResolutions = {w, h};
+
+        Log::info("//ЗАПИСЬ...");
+        const std::string utf16 = SaveDocument::write(*this, SaveEncoding::Utf16BigEndian);
+        SaveDocument::writeFileAtomically(GameManager::savePath(0), utf16);
+        SaveDocument::writeFileAtomically(GameManager::savePath(1), utf16);
+        SaveDocument::writeFileAtomically(GameManager::savePath(2), SaveDocument::write(*this, SaveEncoding::Utf8));
+
+        dataSaved.raise();
+        Log::info("//ДАННЫЕ СОХРАНЕНЫ...");
+    } catch (const std::exception& e) {
+        Log::error(cat("//ОШИБКА: ДАННЫЕ НЕ СОХРАНЕНЫ...\n", e.what()));
+    }
+}
+
+void GameManager::Data::DownloadedData() {
+    numberOfVisits_ = numberOfVisits_ == std::numeric_limits<int>::max() ? numberOfVisits_ : numberOfVisits_ + 1;
+    SetPlayerExperience(0);
+    keepProgressInRange();
+    gameTime_ = gameTimeTotal_;
+    services::setListenerVolume(SoundVolume);
+    SetLanguage();
+
+    Log::info("//ДАННЫЕ...");
+    Log::info(cat("     Number Of Visits: ", numberOfVisits_, ", Name Player: ", NamePlayer.value_or(""),
+                  ", Player Score: ", playerScore_));
+    Log::info(cat("     Player Level: ", playerLevel_, ", Player Experience: ", playerExperience_,
+                  ", Next Player Experience: ", nextPlayerExperience_));
+    Log::info(cat("     Player Health: ", playerHealth_, ", Number Of Damage: ", NumberOfDamage,
+                  ", Number Of Kills: ", numberOfKills_));
+    Log::info(cat("     Number Of Deaths: ", numberOfDeaths_, ", Game Time: ", SaveDocument::formatFloat(gameTime_)));
+    Log::info(cat("     Active Chapter: ", activeChapter_, ", Active Level: ", activeLevel_));
+    Log::info("//НАСТРОЙКИ");
+    Log::info(cat("     SoundVolume: ", SaveDocument::formatFloat(SoundVolume), ", Language: ", languageName_.value_or("")));
+    Log::info("//ИНВЕНТАРЬ...");
+
+    reconcileWeapons();
+    reconcileBonuses();
+    reconcileSkins();
+
+    Log::info("//ДАННЫЕ ЗАГРУЖЕНЫ...");
+    dataDownloaded.raise();
+}
+
+void GameManager::Data::reconcileWeapons() {
+    ResetItemsWeapons();
+    if (!_itemsStoreWeaponsSave) {
+        Log::error("    //ОРУЖИЕ: NULL");
+        return;
+    }
+    Log::info(cat("    //ОРУЖИЕ: ", _itemsStoreWeaponsSave->size()));
+    const auto differs = [](const std::optional<std::string>& saved, const std::string& key) {
+        return !saved || *saved != key;
+    };
+    for (const SaveItem& s : *_itemsStoreWeaponsSave) {
+        if (!differs(_itemsDressedCentralIndex, s.key) || !differs(_itemsDressedExtremeIndex, s.key) ||
+            !differs(_itemsDressedLateralIndex, s.key))
+            continue;
+        if (ItemPtr item = SearchItemWeapons(s.key); item && s.typePurchase != TypePurchase::NotPurchased)
+            item->Storage(s.typePurchase);
+    }
+    Log::info("//ОДЕТОЕ ОРУЖИЕ...");
+
+    struct Slot {
+        const std::optional<std::string>& saved;
+        ItemPtr& slot;
+        TypeItem kind;
+        const char* found;
+        const char* already;
+        bool alreadyWhenSameKey;
+        const char* empty;
+    };
+    const Slot slots[] = {
+        {_itemsDressedCentralIndex, _itemsDressedCentral, TypeItem::Central, "    //ЦЕНТРАЛЬНОЕ: ",
+         "    //ЦЕНТРАЛЬНОЕ УЖЕ ОДЕТО: ", false, "    //ЦЕНТРАЛЬНОЕ: NULL"},
+        {_itemsDressedExtremeIndex, _itemsDressedExtreme, TypeItem::Extreme, "    //ДОПОЛНИТЕЛЬНОЕ: ",
+         "    //ДОПОЛНИТЕЛЬНОЕ УЖЕ ОДЕТО: ", false, "    //ДОПОЛНИТЕЛЬНОЕ: NULL"},
+        {_itemsDressedLateralIndex, _itemsDressedLateral, TypeItem::Lateral, "    //ОСНОВНОЕ: ",
+         "    //ОСНОВНОЕ УЖЕ ОДЕТО: ", true, "    //ОСНОВНОЕ: NULL"},
+    };
+    for (const Slot& s : slots) {
+        const std::string key = s.saved.value_or("");
+        if (key.empty()) {
+            Log::info(s.empty);
+            // A catalogue weapon that starts dressed but was taken off stays owned, off the slot.
+            if (s.slot) removeSlot(s.slot);
+            continue;
+        }
+        if (ItemPtr item = SearchItemWeapons(key)) {
+            Log::info(cat(s.found, key));
+            item->Storage(TypePurchase::Dressed);
+            if (item->Type() == s.kind) DressedPlayerInventory(item);
+        } else if (s.slot && ((s.slot->Key() == key) == s.alreadyWhenSameKey)) {
+            Log::info(cat(s.already, key));
+        }
+    }
+}
+
+void GameManager::Data::reconcileBonuses() {
+    ResetItemsBonuses();
+    if (!_itemsStoreBonusesSave) {
+        Log::error("    //БОНУСЫ: NULL");
+        return;
+    }
+    Log::info(cat("    //БОНУСЫ:  ", _itemsStoreBonusesSave->size()));
+    for (const SaveItem& s : *_itemsStoreBonusesSave)
+        if (ItemPtr item = SearchItemBonuses(s.key); item && s.typePurchase != TypePurchase::NotPurchased)
+            item->Storage(s.typePurchase);
+}
+
+void GameManager::Data::reconcileSkins() {
+    ResetItemsSkins();
+    if (!_itemsStoreSkinsSave) {
+        Log::error("    //СКИНЫ: NULL");
+    } else {
+        Log::info(cat("    //СКИНЫ: ", _itemsStoreSkinsSave->size()));
+        const std::string dressedKey = _itemsDressedSkinIndex.value_or("");
+        for (SaveItem& s : *_itemsStoreSkinsSave) {
+            ItemPtr item = SearchItemSkins(s.key);
+            if (!item) continue;
+            if (s.typePurchase == TypePurchase::Dressed) {
+                Log::info(cat(typePurchaseName(s.typePurchase), ", ", s.key, ", ", dressedKey));
+                if (s.key != dressedKey) {
+                    s.typePurchase = TypePurchase::NotDressed;
+                } else {
+                    _itemsDressedSkin = item;
+                    Log::info(cat("        //ОДЕТЫЙ СКИН: ", s.key));
+                }
+            }
+            if (s.typePurchase != TypePurchase::NotPurchased) item->Storage(s.typePurchase);
+        }
+    }
+    if (!_itemsDressedSkin) {
+        Log::info("        //НЕТ ОДЕТОГО СКИНА...");
+        GetItemsDressedSkin();
+    }
+}
+
+// --- loading, on the game manager ---------------------------------------------------
+
+bool GameManager::loadFile(const std::string& path, const char* loadingLine, const char* missingLine,
+                           const char* errorLine) {
+    Log::info(loadingLine);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        Log::warning(missingLine);
+        return false;
+    }
+    try {
+        std::shared_ptr<Data> loaded = SaveDocument::read(SaveDocument::readFile(path));
+        replaceData(loaded);  // in use at once, before it is reconciled
+        loaded->DownloadedData();
+        Log::info("Data Uploaded...");
+        return true;
+    } catch (const std::exception& e) {
+        Log::warning(errorLine);
+        Log::warning(cat("    ", e.what()));
+        return false;
+    }
+}
+
+bool GameManager::LoadData() {
+    // The main file's missing and error lines come before the archive is tried.
+    if (loadFile(savePath(0), "Loading Data...", "No Data...", "Error Retrieving Data...")) return true;
+    return LoadDataArhive();
+}
+
+bool GameManager::LoadDataArhive() {
+    return loadFile(savePath(1), "Loading Archive Data...", "No Archive Data...", "Error Retrieving Archive Data...");
+}
+
+}  // namespace game

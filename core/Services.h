@@ -1,0 +1,33 @@
+#pragma once
+// The engine services the game core uses, gathered in one place so that the
+// core's logic reads the same whether it runs in the game or headless in a test.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace game::services {
+
+// Master volume of everything heard (0..1).
+void setListenerVolume(float volume);
+float listenerVolume();
+
+// Screen size in pixels, and a new resolution keeping the full-screen mode.
+std::pair<int, int> screenSize();
+void setScreenResolution(int width, int height);
+
+// The device's language as a code such as "en" or "ru".
+std::string systemLanguage();
+
+// Localisation.
+bool languageSupported(const std::string& code);
+void changeLanguage(const std::string& code);
+std::string loadedLanguage();
+std::string defaultLanguage();
+
+// Names of the connected joysticks (an entry may be empty).
+std::vector<std::string> joystickNames();
+
+// Draws black at the given opacity over the whole screen (interface draw pass).
+void drawFadeOverlay(float opacity);
+
+}  // namespace game::services
