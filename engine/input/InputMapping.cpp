@@ -1,0 +1,159 @@
+#include "engine/input/InputMapping.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+namespace {
+
+using Source = InputBinding::Source;
+using ButtonState = Input::ButtonState;
+
+struct Mapping {
+    InputBindings bindings = InputBindings::defaults();
+    std::vector<std::unique_ptr<InputPlayer>> players;
+    void makePlayers() {
+        players.clear();
+        for (int i = 0; i < bindings.players; ++i) players.push_back(std::make_unique<InputPlayer>(i));
+    }
+    Mapping() { makePlayers(); }
+};
+
+Mapping& mapping() {
+    static Mapping m;
+    return m;
+}
+
+const InputAction* actionNamed(const std::string& name) {
+    const InputAction* a = mapping().bindings.find(name);
+    if (!a) {
+        static std::set<std::string> reported;
+        if (reported.insert(name).second) Log::warning(cat("Input: no action named \"", name, "\""));
+    }
+    return a;
+}
+
+float valueOf(const InputBinding& b) {
+    switch (b.source) {
+        case Source::Key: return Input::keyState(b.code).held ? 1.0f : 0.0f;
+        case Source::KeyPair:
+            return (Input::keyState(b.positive).held ? 1.0f : 0.0f) - (Input::keyState(b.code).held ? 1.0f : 0.0f);
+        case Source::Mouse: return Input::mouseState(b.code).held ? 1.0f : 0.0f;
+        case Source::PadButton: return Input::padButtonState(b.code).held ? 1.0f : 0.0f;
+        case Source::PadAxis: {
+            const float v = Input::padAxisValue(b.code);
+            return b.invert ? -v : v;
+        }
+    }
+    return 0;
+}
+
+ButtonState stateOf(const InputBinding& b) {
+    switch (b.source) {
+        case Source::Key: return Input::keyState(b.code);
+        case Source::KeyPair: {
+            ButtonState n = Input::keyState(b.code), p = Input::keyState(b.positive);
+            return {n.held || p.held, std::max(n.downFrame, p.downFrame), std::max(n.upFrame, p.upFrame)};
+        }
+        case Source::Mouse: return Input::mouseState(b.code);
+        case Source::PadButton: return Input::padButtonState(b.code);
+        case Source::PadAxis: return Input::padAxisButtonState(b.code);
+    }
+    return {};
+}
+
+ButtonState actionState(const InputAction& a) {
+    ButtonState out;
+    for (const InputBinding& b : a.bindings) {
+        const ButtonState s = stateOf(b);
+        out.held = out.held || s.held;
+        out.downFrame = std::max(out.downFrame, s.downFrame);
+        out.upFrame = std::max(out.upFrame, s.upFrame);
+    }
+    return out;
+}
+
+}  // namespace
+
+float InputPlayer::getAxisRaw(const std::string& action) const {
+    const InputAction* a = actionNamed(action);
+    if (!a || !hasDevices()) return 0;
+    float best = 0;
+    for (const InputBinding& b : a->bindings) {
+        const float v = valueOf(b);
+        if (std::fabs(v) > std::fabs(best)) best = v;
+    }
+    return best;
+}
+
+bool InputPlayer::getButton(const std::string& action) const {
+    const InputAction* a = actionNamed(action);
+    if (!a || !hasDevices()) return false;
+    if (a->axis) return getAxisRaw(action) != 0;
+    return actionState(*a).held;
+}
+
+bool InputPlayer::getButtonDown(const std::string& action) const {
+    const InputAction* a = actionNamed(action);
+    if (!a || !hasDevices()) return false;
+    // An axis is down when it leaves 0: opposite keys pressed together leave it at 0.
+    if (a->axis && getAxisRaw(action) == 0) return false;
+    return Input::isThisFrame(actionState(*a).downFrame);
+}
+
+bool InputPlayer::getButtonUp(const std::string& action) const {
+    const InputAction* a = actionNamed(action);
+    if (!a || !hasDevices()) return false;
+    const ButtonState s = actionState(*a);
+    if (a->axis) return getAxisRaw(action) == 0 && Input::isThisFrame(s.upFrame);
+    return !s.held && Input::isThisFrame(s.upFrame);
+}
+
+InputPlayer* InputMapping::player(int id) {
+    auto& p = mapping().players;
+    return id >= 0 && static_cast<std::size_t>(id) < p.size() ? p[static_cast<std::size_t>(id)].get() : nullptr;
+}
+
+int InputMapping::playerCount() { return static_cast<int>(mapping().players.size()); }
+
+const InputBindings& InputMapping::bindings() { return mapping().bindings; }
+
+void InputMapping::setBindings(InputBindings bindings) {
+    Mapping& m = mapping();
+    const int before = static_cast<int>(m.players.size());
+    m.bindings = std::move(bindings);
+    // Player handles stay valid as long as the number of players does not change.
+    if (m.bindings.players != before) m.makePlayers();
+}
+
+bool InputMapping::loadBindingsFile(const std::string& path) {
+    std::string error;
+    auto b = InputBindings::load(path, error);
+    if (!b) {
+        Log::error(cat("Input bindings: ", error));
+        return false;
+    }
+    setBindings(std::move(*b));
+    return true;
+}
+
+void InputMapping::loadBindings() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path own = fs::path(Application::dataPath()) / "input_bindings.json";
+    const std::string path = fs::exists(own, ec) ? own.string() : Assets::path("input_bindings.json");
+    if (!loadBindingsFile(path)) {
+        Log::warning("Input bindings: using the default bindings");
+        setBindings(InputBindings::defaults());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// The input-mapping service: players with named actions, each action made of
+// bindings (InputBindings.h). Player 0 owns the keyboard, the mouse and every
+// game controller; the other players exist but have no device, so their
+// actions read 0 and false.
+#include <string>
+#include <vector>
+
+#include "engine/input/InputBindings.h"
+
+namespace engine {
+
+class InputPlayer {
+public:
+    explicit InputPlayer(int id) : id_(id) {}
+    int id() const { return id_; }
+    bool hasDevices() const { return id_ == 0; }
+
+    // An axis action's value, -1..1 (of several bindings the one furthest from 0).
+    // A button action reads 1 while held.
+    float getAxisRaw(const std::string& action) const;
+    // Held; down this frame; up this frame (once no binding holds it any more).
+    // An axis action counts as held while it is not 0, down when it leaves 0 and
+    // up when it comes back to 0.
+    bool getButton(const std::string& action) const;
+    bool getButtonDown(const std::string& action) const;
+    bool getButtonUp(const std::string& action) const;
+
+private:
+    int id_;
+};
+
+class InputMapping {
+public:
+    // Player `id`, or null when there is no such player.
+    static InputPlayer* player(int id);
+    static int playerCount();
+
+    static const InputBindings& bindings();
+    static void setBindings(InputBindings bindings);
+    // The player's own file in the data folder when there is one, else the
+    // shipped assets/input_bindings.json. A file that is wrong is reported as an
+    // error naming file, action and field, and the defaults are used.
+    static void loadBindings();
+    // False (and an error line) when the file is wrong; the bindings stay as they were.
+    static bool loadBindingsFile(const std::string& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+#include <filesystem>
+#include <fstream>
+
+#include "InputFixture.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+using engine::Input;
+using engine::InputBindings;
+using engine::InputMapping;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every message of the log while alive.
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogCapture() {
+        engine::Log::messageReceived().add(this, [this](const std::string& t, engine::LogLevel) { lines.push_back(t); });
+    }
+    ~LogCapture() { engine::Log::messageReceived().remove(this); }
+    bool contains(const std::string& part) const {
+        for (auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+fs::path tempDir(const std::string& name) {
+    const fs::path d = fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+}  // namespace
+
+TEST_F(InputTest, ScriptedEventsReachTheActionsThroughTheDefaultBindings) {
+    struct Case {
+        const char* lines;  // all at frame 0
+        const char* action;
+        float axis;
+        bool held;
+    };
+    const Case cases[] = {
+        {"key down D", "Move Horizontal", 1, true},
+        {"key down A", "Move Horizontal", -1, true},
+        {"key down Right", "Move Horizontal", 1, true},
+        {"key down A|key down D", "Move Horizontal", 0, false},
+        {"key down W", "Move Vertical", 1, true},
+        {"key down Down", "Move Vertical", -1, true},
+        {"key down W", "Move Horizontal", 0, false},
+        {"key down Space", "Fire1", 1, true},
+        {"key down J", "Fire1", 1, true},
+        {"mouse down left", "Fire1", 1, true},
+        {"key down Left Ctrl", "Fire1", 0, false},  // the raw "Fire1" only
+        {"key down Left Shift", "Fire2", 1, true},
+        {"key down K", "Fire2", 1, true},
+        {"mouse down right", "Fire2", 1, true},
+        {"key down Space", "Fire2", 0, false},
+        {"key down Escape", "Pause", 1, true},
+        {"key down P", "Pause", 1, true},
+        {"key down Return", "Pause", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lines) + " -> " + c.action);
+        Input::reset();
+        std::string text = c.lines, lines;
+        for (std::size_t at; (at = text.find('|')) != std::string::npos; text.erase(0, at + 1))
+            lines += "0 " + text.substr(0, at) + "\n";
+        lines += "0 " + text + "\n";
+        script(lines);
+        step();
+        EXPECT_FLOAT_EQ(player0().getAxisRaw(c.action), c.axis);
+        EXPECT_EQ(player0().getButton(c.action), c.held);
+        EXPECT_EQ(player0().getButtonDown(c.action), c.held);
+        step();
+        EXPECT_EQ(player0().getButton(c.action), c.held);
+        EXPECT_FALSE(player0().getButtonDown(c.action)) << "down lasts one frame";
+    }
+}
+
+TEST_F(InputTest, PauseIsDownInThePressFrameAndUpInTheReleaseFrame) {
+    script("2 key down Escape\n"
+           "4 key up Escape\n");
+    std::vector<bool> held, down, up;
+    for (int f = 0; f < 6; ++f) {
+        step();
+        held.push_back(player0().getButton("Pause"));
+        down.push_back(player0().getButtonDown("Pause"));
+        up.push_back(player0().getButtonUp("Pause"));
+    }
+    EXPECT_EQ(held, (std::vector<bool>{false, false, true, true, false, false}));
+    EXPECT_EQ(down, (std::vector<bool>{false, false, true, false, false, false}));
+    EXPECT_EQ(up, (std::vector<bool>{false, false, false, false, true, false}));
+}
+
+TEST_F(InputTest, OnlyPlayerZeroHasDevices) {
+    ASSERT_EQ(InputMapping::playerCount(), 4);
+    ASSERT_NE(InputMapping::player(3), nullptr);
+    EXPECT_EQ(InputMapping::player(4), nullptr);
+    EXPECT_EQ(InputMapping::player(-1), nullptr);
+    script("0 key down D\n0 key down Space\n");
+    step();
+    EXPECT_FLOAT_EQ(player0().getAxisRaw("Move Horizontal"), 1);
+    for (int p = 1; p < 4; ++p) {
+        EXPECT_FALSE(InputMapping::player(p)->hasDevices());
+        EXPECT_FLOAT_EQ(InputMapping::player(p)->getAxisRaw("Move Horizontal"), 0);
+        EXPECT_FALSE(InputMapping::player(p)->getButton("Fire1"));
+        EXPECT_FALSE(InputMapping::player(p)->getButtonDown("Fire1"));
+    }
+}
+
+TEST_F(InputTest, UnknownActionReadsNothingAndIsReportedOnce) {
+    LogCapture log;
+    script("0 key down Space\n");
+    step();
+    EXPECT_FALSE(player0().getButton("Fire3"));
+    EXPECT_FALSE(player0().getButton("Fire3"));
+    int reports = 0;
+    for (auto& l : log.lines) reports += l.find("\"Fire3\"") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}
+
+TEST(InputBindingsTest, ShippedFileHoldsTheDefaults) {
+    std::string error;
+    auto shipped = InputBindings::load(std::string(GAME_SOURCE_DIR) + "/assets/input_bindings.json", error);
+    ASSERT_TRUE(shipped.has_value()) << error;
+    EXPECT_TRUE(*shipped == InputBindings::defaults());
+}
+
+TEST(InputBindingsTest, WrongFilesNameFileActionAndField) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{", "b.json: not valid JSON"},
+        {"[]", "b.json: expected an object"},
+        {R"({"actions": {}})", "b.json, field \"actions\""},
+        {R"({"players": 0, "actions": []})", "b.json, field \"players\""},
+        {R"({"actions": [{"type": "axis", "bindings": []}]})", "b.json, action 0, field \"name\""},
+        {R"({"actions": [{"name": "Jump", "type": "trigger", "bindings": []}]})",
+         "b.json, action \"Jump\", field \"type\""},
+        {R"({"actions": [{"name": "Jump", "type": "button"}]})", "b.json, action \"Jump\", field \"bindings\""},
+        {R"({"actions": [{"name": "Jump", "type": "button", "bindings": [{"key": "Spacebar"}]}]})",
+         "b.json, action \"Jump\", field \"bindings\" entry 0, field \"key\": unknown key name \"Spacebar\""},
+        {R"({"actions": [{"name": "Jump", "type": "button", "bindings": [{"key": "X"}, {"padButton": "z"}]}]})",
+         "action \"Jump\", field \"bindings\" entry 1, field \"padButton\""},
+        {R"({"actions": [{"name": "Jump", "type": "button", "bindings": [{"negativeKey": "A", "positiveKey": "D"}]}]})",
+         "entry 0: a key pair belongs to an axis action"},
+        {R"({"actions": [{"name": "Go", "type": "axis", "bindings": [{"negativeKey": "A"}]}]})",
+         "needs both \"negativeKey\" and \"positiveKey\""},
+        {R"({"actions": [{"name": "Go", "type": "axis", "bindings": [{"padAxis": "leftx", "key": "A"}]}]})",
+         "expected exactly one of"},
+        {R"({"actions": [{"name": "Go", "type": "axis", "bindings": [{"padAxis": "leftz"}]}]})",
+         "field \"padAxis\""},
+        {R"({"actions": [{"name": "Go", "type": "axis", "bindings": [{"padAxis": "leftx", "invert": 1}]}]})",
+         "field \"invert\""},
+        {R"({"actions": [{"name": "Go", "type": "axis", "bindings": [{"mouse": "back"}]}]})", "field \"mouse\""},
+        {R"({"actions": [{"name": "Go", "type": "axis", "bindings": [{"keys": "A"}]}]})", "unknown field \"keys\""},
+        {R"({"actions": [{"name": "Go", "type": "axis", "bindings": []}, {"name": "Go", "type": "axis", "bindings": []}]})",
+         "action \"Go\": the action is listed twice"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputBindings::parse(c.json, "b.json", error).has_value()) << c.json;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.json << "\n  gave: " << error;
+    }
+}
+
+TEST_F(InputTest, PlayersOwnBindingsFileWinsAndABrokenOneFallsBackToTheDefaults) {
+    const fs::path dir = tempDir("bindings");
+    engine::Application::setDataPath(dir.string());
+    {
+        std::ofstream f(dir / "input_bindings.json");
+        f << R"({"players": 2, "actions": [{"name": "Fire1", "type": "button", "bindings": [{"key": "X"}]}]})";
+    }
+    InputMapping::loadBindings();
+    EXPECT_EQ(InputMapping::playerCount(), 2);
+    script("0 key down X\n0 key down Space\n");
+    step();
+    EXPECT_TRUE(player0().getButton("Fire1"));
+    Input::reset();
+    script("0 key down Space\n");
+    step();
+    EXPECT_FALSE(player0().getButton("Fire1")) << "Space is no longer bound";
+
+    {
+        std::ofstream f(dir / "input_bindings.json");
+        f << R"({"actions": [{"name": "Fire1", "type": "button", "bindings": [{"key": "Nope"}]}]})";
+    }
+    LogCapture log;
+    InputMapping::loadBindings();
+    EXPECT_TRUE(log.contains("input_bindings.json, action \"Fire1\", field \"bindings\" entry 0, field \"key\""));
+    EXPECT_TRUE(InputMapping::bindings() == InputBindings::defaults());
+    EXPECT_EQ(InputMapping::playerCount(), 4);
+    fs::remove_all(dir);
+}
