@@ -1,5 +1,7 @@
 #include "Fixtures.h"
 
+#include "engine/core/Assets.h"
+
 namespace fixture {
 
 Journal& journal() {
@@ -18,6 +20,13 @@ void Trigger::onCreate() {
 }
 
 void registerFixtures() {
+    Assets::registerLoader("clip", [](const std::string& name, std::string& why) -> std::shared_ptr<void> {
+        if (name.rfind("ok", 0) != 0) {
+            why = "no such clip";
+            return nullptr;
+        }
+        return std::make_shared<Clip>(Clip{name});
+    });
     auto& r = Registry::get();
     r.enumeration<Kind>("Kind", {{"Central", Kind::Central}, {"Lateral", Kind::Lateral}, {"Extreme", Kind::Extreme}});
     r.record<Wave>("Fixture.Wave")
@@ -37,6 +46,8 @@ void registerFixtures() {
         .field("levels", &Gun::levels)
         .field("shot", &Gun::shot)
         .field("muzzle", &Gun::muzzle)
+        .field("clip", &Gun::clip)
+        .asset("clips", &Gun::clips, "clip")
         .op("Fire", &Gun::fire)
         .op("SetAmmo", &Gun::setAmmo)
         .op("SetLabel", &Gun::setLabel)

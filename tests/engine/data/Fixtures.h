@@ -25,6 +25,11 @@ struct Level {
     int maxEnemy = 10;
 };
 
+// An asset type of the tests, loaded by the kind "clip".
+struct Clip {
+    std::string name;
+};
+
 struct Journal {
     std::vector<std::string> lines;
 };
@@ -42,6 +47,8 @@ struct Gun : Component {
     std::vector<int> levels;
     TemplateRef shot;
     Ref<Object> muzzle;
+    std::shared_ptr<Clip> clip;
+    std::vector<std::shared_ptr<Clip>> clips;
     int runtimeShots = 0;  // run time
 
     void fire() { journal().lines.push_back(object().name + ".fire"); }
@@ -82,7 +89,13 @@ struct Derived : AbstractBase {
     void attack() override {}
 };
 
-// Registers the fixture types (idempotent).
+// Registers the fixture types (idempotent) and the "clip" loader, which knows
+// every name that starts with "ok".
 void registerFixtures();
 
 }  // namespace fixture
+
+template <>
+struct engine::AssetKind<fixture::Clip> {
+    static constexpr const char* value = "clip";
+};

@@ -26,7 +26,7 @@ TEST_F(RegistryTest, DeclaresFieldsWithTheirDeclaredDefaults) {
     EXPECT_EQ(gun->defaults(),
               "{\"ammo\": 12, \"cooldown\": 0.5, \"label\": \"gun\", \"armed\": true, \"offset\": [1, 2], "
               "\"aim\": [0, 1, 0], \"tint\": [1, 0, 0, 1], \"kind\": \"Lateral\", \"levels\": [], \"shot\": null, "
-              "\"muzzle\": null}");
+              "\"muzzle\": null, \"clip\": null, \"clips\": []}");
     EXPECT_EQ(gun->field("kind")->type->expected(), "one of Central, Lateral, Extreme");
     EXPECT_EQ(gun->field("levels")->type->expected(), "a list of a whole number");
     EXPECT_EQ(gun->field("runtimeShots"), nullptr);

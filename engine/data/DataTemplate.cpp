@@ -1,0 +1,52 @@
+#include "engine/data/DataTemplate.h"
+
+#include <filesystem>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Object* DataTemplate::build(World& world, Object* parent) const {
+    auto objs = blueprint_->instantiate(world, parent);
+    return objs.empty() ? nullptr : objs[static_cast<std::size_t>(blueprint_->roots.front())];
+}
+
+namespace detail {
+std::vector<std::string>& templatesBeingRead() {
+    static std::vector<std::string> names;
+    return names;
+}
+}  // namespace detail
+
+std::shared_ptr<const DataTemplate> loadTemplateFile(const std::string& name, std::vector<std::string>* errors) {
+    const std::string file = "templates/" + name + ".json";
+    auto& reading = detail::templatesBeingRead();
+    reading.push_back(name);
+    CompileResult r = compileFile(file, DocumentKind::Template);
+    reading.pop_back();
+    for (auto& e : r.errors) Log::error(e);
+    if (errors) errors->insert(errors->end(), r.errors.begin(), r.errors.end());
+    if (!r.ok()) return nullptr;
+    return std::make_shared<DataTemplate>(name, r.blueprint);
+}
+
+void registerTemplateLoader() {
+    Assets::registerLoader("template", [](const std::string& name, std::string& why) -> std::shared_ptr<void> {
+        const std::string file = "templates/" + name + ".json";
+        if (!std::filesystem::is_regular_file(Assets::path(file))) {
+            why = "there is no " + file;
+            return nullptr;
+        }
+        std::vector<std::string> errors;
+        auto t = loadTemplateFile(name, &errors);
+        if (!t) {
+            why = file + " has " + std::to_string(errors.size()) + (errors.size() == 1 ? " error" : " errors");
+            return nullptr;
+        }
+        return std::const_pointer_cast<ObjectTemplate>(std::static_pointer_cast<const ObjectTemplate>(t));
+    });
+}
+
+}  // namespace engine

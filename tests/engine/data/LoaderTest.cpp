@@ -1,0 +1,189 @@
+// Scenes and templates from files: every field kind, references, the order of
+// the creation hooks, bound listener lists and template spawns.
+#include <gtest/gtest.h>
+
+#include "TempAssets.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/data/DataTemplate.h"
+#include "engine/testing/Harness.h"
+
+using namespace engine;
+using namespace fixture;
+using engine::testing::Harness;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+struct LoaderTest : TempAssets {
+    void SetUp() override {
+        TempAssets::SetUp();
+        write("templates/Shot.json", R"({"name": "Shot", "components": [{"type": "Gun"}]})");
+        write("scenes.json", R"({"scenes": ["Intro", "Arena"]})");
+    }
+    // Loads scenes/NAME.json through the scene manager, as the game does.
+    bool load(Harness& h, const std::string& name) {
+        auto& s = h.world().scenes();
+        s.setSceneList(readSceneList());
+        s.setSource(std::make_shared<JsonSceneSource>());
+        return s.loadSceneNow(name);
+    }
+};
+
+TEST_F(LoaderTest, SceneLoadsByNameWithEveryFieldKind) {
+    write("scenes/Arena.json", R"(// comments are allowed
+    {"objects": [
+      {"name": "Player", "tag": "Player", "layer": 8, "position": [10, -4], "rotation": 90, "scale": [2, 2, 1],
+       "components": [{"type": "Gun", "fields": {
+          "ammo": 30, "cooldown": 2, "label": "Пушка", "armed": false, "offset": [3.5, -1], "aim": [1, 2, 3],
+          "tint": "#FF800040", "kind": "Extreme", "levels": [1, 2, 3], "shot": "Shot", "muzzle": "Player/Barrel/Tip",
+          "clip": "ok-bang", "clips": ["ok-1", null, "ok-2"]}}],
+       "children": [{"name": "Barrel", "active": false, "children": [{"name": "Tip", "position": [0, 5, 1]}]}]},
+      {"name": "Spawner", "components": [
+        {"type": "Trigger", "enabled": false, "fields": {
+          "gun": "Player", "targets": ["Player/Barrel", ".", null],
+          "level": {"maxEnemy": 4, "waves": [{"budget": 3, "cooldown": 0.25, "enemies": ["Shot", "Shot"]}, {}]}}}]}
+    ]})");
+    Harness h;
+    std::vector<std::pair<std::string, int>> loaded;
+    h.world().scenes().sceneLoaded().add(this, [&](const Scene& s, LoadSceneMode) { loaded.emplace_back(s.name, s.buildIndex); });
+    ASSERT_TRUE(load(h, "Arena"));
+    EXPECT_EQ(loaded, (std::vector<std::pair<std::string, int>>{{"Arena", 1}}));
+
+    Object* player = h.world().find("Player");
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->tag, "Player");
+    EXPECT_EQ(player->layer, 8);
+    EXPECT_EQ(player->transform().localPosition(), Vec3(10, -4, 0));
+    EXPECT_FLOAT_EQ(player->transform().localRotation(), 90);
+    EXPECT_EQ(player->transform().localScale(), Vec3(2, 2, 1));
+    Object* barrel = h.world().find("Player/Barrel");
+    Object* tip = h.world().find("Player/Barrel/Tip");
+    ASSERT_TRUE(barrel && tip);
+    EXPECT_FALSE(barrel->activeSelf());
+    EXPECT_FALSE(tip->activeInHierarchy());
+    EXPECT_EQ(tip->transform().localPosition(), Vec3(0, 5, 1));
+
+    auto* g = player->getComponent<Gun>();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->ammo, 30);
+    EXPECT_FLOAT_EQ(g->cooldown, 2);
+    EXPECT_EQ(g->label, "Пушка");
+    EXPECT_FALSE(g->armed);
+    EXPECT_EQ(g->offset, Vec2(3.5f, -1));
+    EXPECT_EQ(g->aim, Vec3(1, 2, 3));
+    EXPECT_FLOAT_EQ(g->tint.r, 1);
+    EXPECT_NEAR(g->tint.g, 128 / 255.0f, 1e-6);
+    EXPECT_FLOAT_EQ(g->tint.b, 0);
+    EXPECT_NEAR(g->tint.a, 64 / 255.0f, 1e-6);
+    EXPECT_EQ(g->kind, Kind::Extreme);
+    EXPECT_EQ(g->levels, (std::vector<int>{1, 2, 3}));
+    ASSERT_TRUE(g->shot);
+    EXPECT_EQ(g->shot->name(), "Shot");
+    EXPECT_EQ(g->muzzle.get(), tip);
+    ASSERT_TRUE(g->clip);
+    EXPECT_EQ(g->clip->name, "ok-bang");
+    ASSERT_EQ(g->clips.size(), 3u);
+    EXPECT_EQ(g->clips[0]->name, "ok-1");
+    EXPECT_EQ(g->clips[1], nullptr);
+    EXPECT_EQ(g->clips[2]->name, "ok-2");
+    EXPECT_EQ(g->runtimeShots, 0);
+
+    Object* spawner = h.world().find("Spawner");
+    auto* t = spawner->getComponent<Trigger>();
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->enabled());
+    EXPECT_EQ(t->gun.get(), g);
+    EXPECT_EQ(t->targets.size(), 3u);
+    EXPECT_EQ(t->targets[0].get(), barrel);
+    EXPECT_EQ(t->targets[1].get(), spawner);
+    EXPECT_FALSE(t->targets[2]);
+    EXPECT_EQ(t->level.maxEnemy, 4);
+    ASSERT_EQ(t->level.waves.size(), 2u);
+    EXPECT_EQ(t->level.waves[0].budget, 3);
+    EXPECT_FLOAT_EQ(t->level.waves[0].cooldown, 0.25f);
+    EXPECT_EQ(t->level.waves[0].enemies.size(), 2u);
+    EXPECT_EQ(t->level.waves[0].enemies[0], g->shot) << "a template is read once and shared";
+    EXPECT_EQ(t->level.waves[0].spawned, 7) << "run-time record fields keep their declared defaults";
+    EXPECT_FLOAT_EQ(t->level.waves[1].cooldown, 1.5f);
+}
+
+TEST_F(LoaderTest, EveryReferenceIsResolvedBeforeCreationHooksRunInDocumentOrder) {
+    // The trigger and the first gun point forward, at objects later in the file.
+    write("scenes/Intro.json", R"({"objects": [
+      {"name": "A", "components": [{"type": "Trigger", "fields": {"gun": "C"}}, {"type": "Gun", "fields": {"muzzle": "C/D"}}],
+       "children": [{"name": "B", "components": [{"type": "Gun", "fields": {"ammo": 2, "muzzle": ".."}}]}]},
+      {"name": "C", "components": [{"type": "Gun", "fields": {"ammo": 3}}], "children": [{"name": "D"}]}
+    ]})");
+    Harness h;
+    ASSERT_TRUE(load(h, "Intro"));
+    EXPECT_EQ(journal().lines, (Lines{"A.trigger-create gun=C", "A.create ammo=12 muzzle=D", "B.create ammo=2 muzzle=A",
+                                      "C.create ammo=3 muzzle=none"}));
+}
+
+TEST_F(LoaderTest, BoundListenerListsCallOperationsWithFixedAndForwardedArguments) {
+    write("scenes/Intro.json", R"({"objects": [
+      {"name": "Button", "components": [{"type": "Trigger", "fields": {
+        "onActivate": [{"target": "Menu", "component": "Gun", "operation": "SetAmmo", "argument": 40},
+                       {"target": "Menu", "component": "Gun", "operation": "SetLabel", "argument": "play"},
+                       {"target": "Menu", "component": "Gun", "operation": "Fire"},
+                       {"target": "Menu", "component": "AbstractBase", "operation": "Poke"}],
+        "onLevel": [{"target": "Menu", "component": "Gun", "operation": "Level"}],
+        "onGun": [{"target": "Menu", "component": "Hit", "operation": "HitBy"},
+                  {"target": "Menu", "component": "Hit", "operation": "Touch", "argument": "Button"}],
+        "onText": [{"target": "Menu", "component": "Gun", "operation": "SetLabel"}],
+        "onCount": [{"target": "Menu", "component": "Hit", "operation": "Count"},
+                    {"target": "Menu", "component": "Hit", "operation": "HitMaybe", "argument": "Menu"}]
+      }}]},
+      {"name": "Menu", "components": [{"type": "Gun"}, {"type": "Hit"}, {"type": "Derived"}]}
+    ]})");
+    Harness h;
+    ASSERT_TRUE(load(h, "Intro"));
+    auto* t = h.world().find("Button")->getComponent<Trigger>();
+    auto* menuGun = h.world().find("Menu")->getComponent<Gun>();
+    journal().lines.clear();
+
+    t->onActivate.raise();
+    EXPECT_EQ(menuGun->ammo, 40);
+    t->onLevel.raise(2, -1);
+    t->onGun.raise(*menuGun);
+    t->onText.raise("Hola");
+    t->onCount.raise(5);
+    EXPECT_EQ(journal().lines, (Lines{"Menu.setAmmo 40", "Menu.setLabel play", "Menu.fire", "Menu.poke", "Menu.level 2 -1",
+                                      "Menu.hitBy Menu", "Menu.touch Button", "Menu.setLabel Hola", "Menu.count 5",
+                                      "Menu.hitMaybe Menu"}));
+}
+
+TEST_F(LoaderTest, SpawnedTemplatesGetAuthoredValuesAndTheirOwnReferences) {
+    write("templates/Turret.json", R"({"name": "Turret", "position": [1, 1],
+      "components": [{"type": "Gun", "fields": {"ammo": 5, "muzzle": "Turret/Tip", "shot": "Shot"}},
+                     {"type": "Trigger", "fields": {"gun": ".", "onActivate": [{"target": "./Tip", "component": "Gun", "operation": "Fire"}]}}],
+      "children": [{"name": "Tip", "position": [0, 2], "components": [{"type": "Gun", "fields": {"label": "tip"}}]}]})");
+    Harness h;
+    auto tmpl = Assets::get<const ObjectTemplate>("template", "Turret");
+    ASSERT_TRUE(tmpl);
+    Object* a = h.world().spawn(*tmpl, Vec3(100, 0, 0));
+    auto* ga = a->getComponent<Gun>();
+    ga->ammo = 0;
+    ga->runtimeShots = 9;
+    Object* holder = h.object("holder");
+    Object* b = h.world().spawn(*tmpl, Vec3(0, 50, 0), 0, holder);
+    auto* gb = b->getComponent<Gun>();
+    EXPECT_EQ(gb->ammo, 5);
+    EXPECT_EQ(gb->runtimeShots, 0);
+    EXPECT_EQ(b->transform().parent(), &holder->transform());
+    EXPECT_EQ(b->transform().position(), Vec3(0, 50, 0));
+    ASSERT_EQ(b->transform().childCount(), 1u);
+    Object* tipB = &b->transform().child(0)->object();
+    EXPECT_EQ(gb->muzzle.get(), tipB) << "references point into the same spawn";
+    EXPECT_EQ(tipB->transform().position(), Vec3(0, 52, 0));
+    EXPECT_EQ(tipB->getComponent<Gun>()->label, "tip");
+    EXPECT_EQ(b->getComponent<Trigger>()->gun.get(), gb);
+    EXPECT_EQ(gb->shot->name(), "Shot");
+
+    journal().lines.clear();
+    b->getComponent<Trigger>()->onActivate.raise();
+    EXPECT_EQ(journal().lines, (Lines{"Tip.fire"}));
+}
+
+}  // namespace
