@@ -24,7 +24,7 @@ void setFill(const ImageRef&, float) {}
 void setText(const TextRef&, const std::string&) {}
 SpriteRendererRef findSprite(engine::Object&) { return {}; }
 
-const std::vector<engine::Object*>& rayActors(engine::Component&, engine::Vec2, engine::Vec2, float, unsigned) {
+const std::vector<engine::Object*>& rayActors(engine::Component&, engine::Vec2, engine::Vec2, float, engine::LayerMask) {
     static std::vector<engine::Object*> none;
     return none;
 }

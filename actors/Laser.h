@@ -6,6 +6,7 @@
 
 #include "actors/Weapon.h"
 #include "actors/WeaponParts.h"
+#include "engine/physics/PhysicsLayers.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ public:
         AnimatorRef animator;
         float DurationRay = 0;
         int DamageRay = 0;       // hit points per second for each actor on the ray
-        unsigned layerMask = 0;  // physics layers the ray tests
+        engine::LayerMask layerMask = engine::LayerMask::none();  // physics layers the ray tests
         float DurationRayTime = 0;
         bool _attack = false;
         float bufferDamage = 0;  // damage remainder shared by every actor the ray hits
@@ -38,7 +39,7 @@ public:
         AnimatorRef animator;
         float DurationRay = 0;
         int DamageRay = 0;
-        unsigned layerMask = 0;
+        engine::LayerMask layerMask = engine::LayerMask::none();
         float DurationLightingTime = 0;
         bool _attack = false;
         float bufferDamage = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsLayers.h"
 
 namespace engine {
 class Component;
@@ -14,6 +15,6 @@ namespace game {
 
 // The result lives until the next call.
 const std::vector<engine::Object*>& rayActors(engine::Component& caster, engine::Vec2 origin, engine::Vec2 direction,
-                                              float length, unsigned layerMask);
+                                              float length, engine::LayerMask layerMask);
 
 }  // namespace game
