@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+
+#include "engine/input/Input.h"
+#include "engine/l10n/Localization.h"
 
 namespace game::services {
 
@@ -19,30 +21,26 @@ float listenerVolume() { return g_volume; }
 std::pair<int, int> screenSize() { return {0, 0}; }
 void setScreenResolution(int, int) {}
 
-std::string systemLanguage() {
-    // LANG such as "ru_RU.UTF-8": the part before "_" or ".".
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const char* v = std::getenv(var); v && *v) {
-            std::string s(v);
-            s = s.substr(0, s.find_first_of("_.@"));
-            if (s == "C" || s == "POSIX") return "en";
-            return s;
-        }
-    }
-    return "en";
-}
+std::string systemLanguage() { return engine::Localization::systemLanguage(); }
 
-bool languageSupported(const std::string& code) { return code == "en" || code == "ru" || code == "es"; }
-namespace {
-std::string g_language = "en";
+// Without a localisation service (some tests) only the default language exists.
+bool languageSupported(const std::string& code) {
+    const engine::Localization* l = engine::Localization::instance();
+    return l ? l->supports(code) : code == engine::Localization::kDefaultLanguage;
 }
 void changeLanguage(const std::string& code) {
-    if (languageSupported(code)) g_language = code;
+    if (engine::Localization* l = engine::Localization::instance()) l->changeLanguage(code);
 }
-std::string loadedLanguage() { return g_language; }
-std::string defaultLanguage() { return "en"; }
+std::string loadedLanguage() {
+    const engine::Localization* l = engine::Localization::instance();
+    return l ? l->loadedLanguage() : engine::Localization::kDefaultLanguage;
+}
+std::string defaultLanguage() {
+    const engine::Localization* l = engine::Localization::instance();
+    return l ? l->defaultLanguage() : engine::Localization::kDefaultLanguage;
+}
 
-std::vector<std::string> joystickNames() { return {}; }
+std::vector<std::string> joystickNames() { return engine::Input::joystickNames(); }
 
 void drawFadeOverlay(float) {}
 

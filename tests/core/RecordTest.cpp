@@ -6,6 +6,7 @@
 #include "CoreFixture.h"
 #include "core/SaveDocument.h"
 #include "core/Services.h"
+#include "engine/l10n/Localization.h"
 
 using namespace coretest;
 
@@ -147,6 +148,7 @@ TEST(Record, ScreenResolutionOutsideTheListDoesNothing) {
 
 TEST(Record, LanguageFollowsSupportedCodesOnly) {
     LogCapture log;
+    engine::Localization texts;  // the game's real tables
     auto d = freshRecord();
     d->SetLanguage("es");
     EXPECT_EQ(d->LanguageName(), "es");
