@@ -8,11 +8,16 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/data/SceneData.h"
 #include "engine/l10n/Localization.h"
 
 namespace app {
 
 using namespace engine;
+
+void registerComponents() {
+    registerDataComponents();
+}
 
 int runGame(const Options& o) {
     if (!o.logFile.empty() && !Log::openFile(o.logFile)) {
@@ -29,7 +34,9 @@ int runGame(const Options& o) {
     Localization localization;  // the texts of every language, read once at start
     World world;
     SceneManager& scenes = world.scenes();
-    if (scenes.buildIndexOf("StartScane") < 0) scenes.registerScene("StartScane", [](World&) {});
+    registerComponents();
+    scenes.setSceneList(readSceneList());
+    scenes.setSource(std::make_shared<JsonSceneSource>());
 
     Log::info(cat("Game started (data folder ", Application::dataPath(), ")"));
     if (!scenes.loadSceneNow("StartScane")) return 1;

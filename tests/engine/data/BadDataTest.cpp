@@ -1,0 +1,153 @@
+// Bad data: each mistake gives one exact message naming the file, the object
+// path, the component, the field and what was expected; a scene with errors
+// builds nothing and the current scene stays.
+#include <gtest/gtest.h>
+
+#include "TempAssets.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/data/DataTemplate.h"
+#include "engine/testing/Harness.h"
+
+using namespace engine;
+using namespace fixture;
+using engine::testing::Harness;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+struct BadDataTest : TempAssets {};
+
+// A scene of two objects: "A" with the components given, "B" with a Hit.
+std::string sceneWith(const std::string& componentsOfA) {
+    return R"({"objects": [{"name": "A", "components": [)" + componentsOfA +
+           R"(], "children": [{"name": "X"}, {"name": "X"}]}, {"name": "B", "components": [{"type": "Hit"}]}]})";
+}
+
+TEST_F(BadDataTest, EachMistakeGivesItsExactMessage) {
+    struct Case {
+        const char* what;
+        std::string text;
+        Lines errors;
+    };
+    const std::string at = "scenes/Bad.json: object \"A\", ";
+    const std::vector<Case> cases = {
+        {"unknown component type", sceneWith(R"({"type": "Gunn"})"),
+         {"scenes/Bad.json: object \"A\": unknown component type \"Gunn\""}},
+        {"abstract component type", sceneWith(R"({"type": "AbstractBase"})"),
+         {"scenes/Bad.json: object \"A\": component type \"AbstractBase\" is abstract and cannot be added"}},
+        {"unknown field", sceneWith(R"({"type": "Gun", "fields": {"amo": 1}})"),
+         {at + "component \"Gun\", field \"amo\": unknown field; Gun has ammo, cooldown, label, armed, offset, aim, tint, "
+               "kind, levels, shot, muzzle, clip, clips"}},
+        {"text for a number", sceneWith(R"({"type": "Gun", "fields": {"ammo": "ten"}})"),
+         {at + "component \"Gun\", field \"ammo\": expected a whole number, got \"ten\""}},
+        {"fraction for a whole number", sceneWith(R"({"type": "Gun", "fields": {"ammo": 1.5}})"),
+         {at + "component \"Gun\", field \"ammo\": expected a whole number, got 1.5"}},
+        {"unknown enum name", sceneWith(R"({"type": "Gun", "fields": {"kind": "Side"}})"),
+         {at + "component \"Gun\", field \"kind\": expected one of Central, Lateral, Extreme, got \"Side\""}},
+        {"short vector", sceneWith(R"({"type": "Gun", "fields": {"offset": [1]}})"),
+         {at + "component \"Gun\", field \"offset\": expected [x, y], got [1]"}},
+        {"colour out of range", sceneWith(R"({"type": "Gun", "fields": {"tint": [255, 0, 0]}})"),
+         {at + "component \"Gun\", field \"tint\": expected [r, g, b] or [r, g, b, a] from 0 to 1, or \"#RRGGBB\" or "
+               "\"#RRGGBBAA\", got [255,0,0]"}},
+        {"wrong kind inside a nested record", sceneWith(R"({"type": "Trigger", "fields": {"level": {"waves": [{}, {"budget": "x"}]}}})"),
+         {at + "component \"Trigger\", field \"level.waves[1].budget\": expected a whole number, got \"x\""}},
+        {"unknown field of a nested record", sceneWith(R"({"type": "Trigger", "fields": {"level": {"waves": [{"bugdet": 1}]}}})"),
+         {at + "component \"Trigger\", field \"level.waves[0].bugdet\": unknown field; Fixture.Wave has enemies, budget, cooldown"}},
+        {"unresolved object path", sceneWith(R"({"type": "Gun", "fields": {"muzzle": "A/Nope"}})"),
+         {at + "component \"Gun\", field \"muzzle\": expected a path to an object, or null, got \"A/Nope\" (no object "
+               "\"Nope\" under \"A\")"}},
+        {"ambiguous object path", sceneWith(R"({"type": "Gun", "fields": {"muzzle": "./X"}})"),
+         {at + "component \"Gun\", field \"muzzle\": expected a path to an object, or null, got \"./X\" (2 objects are "
+               "named \"X\" under \"A\")"}},
+        {"object without the referenced component", sceneWith(R"({"type": "Trigger", "fields": {"gun": "B"}})"),
+         {at + "component \"Trigger\", field \"gun\": expected a path to an object with a Gun, or null, got \"B\" (object "
+               "\"B\" has no Gun)"}},
+        {"missing asset", sceneWith(R"({"type": "Gun", "fields": {"clips": ["ok", "bang"]}})"),
+         {at + "component \"Gun\", field \"clips[1]\": expected the name of a clip, or null, got \"bang\" (no such clip)"}},
+        {"missing template", sceneWith(R"({"type": "Gun", "fields": {"shot": "Nope"}})"),
+         {at + "component \"Gun\", field \"shot\": expected a template name, or null, got \"Nope\" (there is no "
+               "templates/Nope.json)"}},
+        {"unknown bound operation",
+         sceneWith(R"({"type": "Gun"}, {"type": "Trigger", "fields": {"onActivate": [{"component": "Gun", "operation": "Shoot"}]}})"),
+         {at + "component \"Trigger\", field \"onActivate[0].operation\": expected an operation of Gun, got \"Shoot\" (Gun "
+               "has Fire, SetAmmo, SetLabel, SetArmed, SetCooldown, Level)"}},
+        {"bound operation of other parameters",
+         sceneWith(R"({"type": "Gun"}, {"type": "Trigger", "fields": {"onLevel": [{"component": "Gun", "operation": "SetAmmo"}]}})"),
+         {at + "component \"Trigger\", field \"onLevel[0].operation\": expected an operation of Gun taking (int, int) or "
+               "nothing, got \"SetAmmo\" (which takes (int); give an \"argument\" to call it with a fixed value)"}},
+        {"fixed argument of the wrong kind",
+         sceneWith(R"({"type": "Gun"}, {"type": "Trigger", "fields": {"onActivate": [{"component": "Gun", "operation": "SetAmmo", "argument": "x"}]}})"),
+         {at + "component \"Trigger\", field \"onActivate[0].argument\": expected an argument for Gun.SetAmmo(int), got \"x\""}},
+        {"bound target without the component",
+         sceneWith(R"({"type": "Trigger", "fields": {"onActivate": [{"target": "B", "component": "Gun", "operation": "Fire"}]}})"),
+         {at + "component \"Trigger\", field \"onActivate[0].component\": expected a component of object \"B\", got \"Gun\" "
+               "(the object has no Gun)"}},
+        {"several mistakes at once", R"({"objects": [{"nmae": "A", "layer": 40}]})",
+         {"scenes/Bad.json: object \"?\", field \"name\": expected a text, got nothing",
+          "scenes/Bad.json: object \"?\", field \"layer\": expected a whole number from 0 to 31, got 40",
+          "scenes/Bad.json: object \"?\": unknown key \"nmae\"; an object has name, tag, layer, active, position, rotation, "
+          "scale, components, children"}},
+        {"not a scene", R"({"objects": 3})", {"scenes/Bad.json: expected a scene {\"objects\": [...]}, got {\"objects\":3}"}},
+        {"broken JSON", "{\"objects\": [}",
+         {"scenes/Bad.json: not valid JSON: parse error at line 1, column 14: syntax error while parsing value - unexpected "
+          "'}'; expected '[', '{', or a literal"}},
+    };
+    for (const Case& c : cases) {
+        CompileResult r = compileDocument("scenes/Bad.json", c.text, DocumentKind::Scene);
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_EQ(r.errors, c.errors) << c.what;
+    }
+}
+
+TEST_F(BadDataTest, ACycleOfTemplatesIsReportedWithTheChain) {
+    write("templates/A.json", R"({"name": "A", "components": [{"type": "Gun", "fields": {"shot": "B"}}]})");
+    write("templates/B.json", R"({"name": "B", "children": [{"name": "C", "components": [{"type": "Gun", "fields": {"shot": "A"}}]}]})");
+    Lines logged;
+    Log::messageReceived().add(this, [&](const std::string& text, LogLevel) { logged.push_back(text); });
+    EXPECT_FALSE(Assets::load("template", "A"));
+    Log::messageReceived().remove(this);
+    EXPECT_EQ(logged, (Lines{
+                          "templates/B.json: object \"B/C\", component \"Gun\", field \"shot\": a cycle of templates: A -> B -> A",
+                          "Asset template \"B\" cannot be loaded: templates/B.json has 1 error",
+                          "templates/A.json: object \"A\", component \"Gun\", field \"shot\": expected a template name, or "
+                          "null, got \"B\" (templates/B.json has 1 error)",
+                          "Asset template \"A\" cannot be loaded: templates/A.json has 1 error",
+                      }));
+}
+
+TEST_F(BadDataTest, AFailedSceneLoadLogsEveryErrorAndKeepsTheCurrentScene) {
+    write("scenes/Good.json", R"({"objects": [{"name": "Keep", "components": [{"type": "Gun"}]}]})");
+    write("scenes/Bad.json", sceneWith(R"({"type": "Gun", "fields": {"ammo": "ten", "kind": 2}})"));
+    Harness h;
+    auto& scenes = h.world().scenes();
+    scenes.setSceneList({"Good", "Bad"});
+    auto source = std::make_shared<JsonSceneSource>();
+    scenes.setSource(source);
+    int loads = 0;
+    scenes.sceneLoaded().add(this, [&](const Scene&, LoadSceneMode) { ++loads; });
+    ASSERT_TRUE(scenes.loadSceneNow("Good"));
+
+    Lines logged;
+    Log::messageReceived().add(this, [&](const std::string& text, LogLevel) { logged.push_back(text); });
+    scenes.loadScene("Bad");
+    h.frames(1);  // the load is carried out at the end of the frame
+    EXPECT_FALSE(scenes.loadSceneNow("Missing"));
+    Log::messageReceived().remove(this);
+
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(scenes.activeScene().name, "Good");
+    ASSERT_TRUE(h.world().find("Keep"));
+    EXPECT_TRUE(h.world().find("Keep")->getComponent<Gun>());
+    EXPECT_FALSE(h.world().find("A"));
+    EXPECT_EQ(logged, (Lines{
+                          "scenes/Bad.json: object \"A\", component \"Gun\", field \"ammo\": expected a whole number, got \"ten\"",
+                          "scenes/Bad.json: object \"A\", component \"Gun\", field \"kind\": expected one of Central, "
+                          "Lateral, Extreme, got 2",
+                          "Scene \"Bad\" could not be loaded; the current scene stays",
+                          "scenes/Missing.json: cannot be read",
+                          "Scene \"Missing\" could not be loaded; the current scene stays",
+                      }));
+}
+
+}  // namespace
