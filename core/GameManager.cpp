@@ -121,7 +121,8 @@ void GameManager::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMod
 engine::Routine GameManager::StartGame() {
     co_await engine::WaitForPhysicsStep{};
     LoadData();
-    co_await engine::WaitWhile{[] { return LoadingLevel(); }};
+    engine::WaitWhile changing{[] { return LoadingLevel(); }};
+    co_await changing;
     // Development runs may start somewhere else than the main menu.
     LoadScane(engine::Application::setting("start_scene", "MainMenu"));
     co_await engine::NextFrame{};
@@ -227,7 +228,9 @@ engine::Routine GameManager::_Read_Date() {
     } else {
         while (!address.empty() && address.back() == '/') address.pop_back();
         auto request = engine::HttpClient::shared().get(address + "/!_Day.php");
-        co_await engine::WaitUntil{[request] { return request->finished(); }};
+        // A named wait: g++ 12 destroys a temporary awaiter with a capture twice.
+        engine::WaitUntil answered{[request] { return request->finished(); }};
+        co_await answered;
         if (!request->ok()) {
             Log::warning(cat("Date service ", request->url(), ": ", request->error()));
             co_return;

@@ -1,0 +1,256 @@
+// Reading the save files at start and bringing the loaded record in line with the catalogue.
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+#include "core/Services.h"
+
+using namespace coretest;
+using game::SaveDocument;
+using game::SaveEncoding;
+
+namespace {
+
+// A saved document with the given members, as the game writes it (UTF-16 with its mark).
+std::string savedDocument(const std::string& members) {
+    return SaveDocument::write(*recordFrom(members), SaveEncoding::Utf16BigEndian);
+}
+
+std::string saveItems(const char* list, std::initializer_list<std::pair<const char*, const char*>> items) {
+    std::string s = std::string("<") + list + ">";
+    for (auto& [k, p] : items) s += std::string("<SaveItem><key>") + k + "</key><typePurchase>" + p + "</typePurchase></SaveItem>";
+    return s + "</" + list + ">";
+}
+
+// A game manager in a world with the files of `folder` loaded through LoadData.
+struct Loaded {
+    explicit Loaded(GameManager::Catalogue c = catalogue()) : world(std::move(c)) { result = world.gm->LoadData(); }
+    Data& data() { return world.gm->data(); }
+    ManagerWorld world;
+    bool result = false;
+};
+
+}  // namespace
+
+TEST(Load, MissingFilesKeepTheFreshRecord) {
+    TempDataFolder folder;
+    LogCapture log;
+    Loaded l;
+    EXPECT_FALSE(l.result);
+    EXPECT_TRUE(log.inOrder({"Loading Data...", "No Data...", "Loading Archive Data...", "No Archive Data..."}));
+    EXPECT_EQ(l.data().NumberOfVisits(), 1);
+}
+
+TEST(Load, BadMainFilesFallBackToTheArchive) {
+    const std::string good = savedDocument("<NumberOfVisits>4</NumberOfVisits><PlayerScore>77</PlayerScore>");
+    struct Case {
+        const char* name;
+        std::string main;
+    } cases[] = {
+        {"corrupt", std::string("\xFE\xFF\x00<\x00D", 6)},
+        {"empty", ""},
+        {"binary", std::string("\x7F" "ELF\x02\x01\x01\x00\x00\x00", 10)},
+        {"element inside a text", ""},  // made below
+        {"over 4 MiB", good + std::string(SaveDocument::kMaxFileSize, '\0')},
+    };
+    cases[3].main = SaveDocument::write(*recordFrom("<NamePlayer>x</NamePlayer>"), SaveEncoding::Utf16BigEndian);
+    // "NamePlayer" holding elements is refused: put a child element into it (UTF-16, one byte of zero per ASCII letter).
+    {
+        const std::string from = std::string("\0x", 2), to = std::string("\0<\0b\0/\0>", 8);
+        cases[3].main.replace(cases[3].main.find(from, 2 + 2 * 100), 2, to);
+    }
+    for (const Case& c : cases) {
+        TempDataFolder folder;
+        folder.write("sd45.kv7", c.main);
+        folder.write("sda45.kv7", good);
+        LogCapture log;
+        Loaded l;
+        EXPECT_TRUE(l.result) << c.name;
+        EXPECT_TRUE(log.inOrder({"Loading Data...", "Error Retrieving Data...", "Loading Archive Data...", "Data Uploaded..."}))
+            << c.name << ::testing::PrintToString(log.lines);
+        EXPECT_EQ(l.data().NumberOfVisits(), 5) << c.name << ": the archive's record, one visit more";
+        EXPECT_EQ(l.data().PlayerScore(), 77) << c.name;
+    }
+}
+
+TEST(Load, BothFilesBadKeepTheFreshRecord) {
+    TempDataFolder folder;
+    folder.write("sd45.kv7", "garbage");
+    folder.write("sda45.kv7", "garbage");
+    LogCapture log;
+    Loaded l;
+    EXPECT_FALSE(l.result);
+    EXPECT_TRUE(log.inOrder({"Error Retrieving Data...", "Loading Archive Data...", "Error Retrieving Archive Data..."}));
+    EXPECT_EQ(log.levelOf("Error Retrieving Archive Data..."), engine::LogLevel::Warning);
+    EXPECT_EQ(l.data().PlayerScore(), 100);
+}
+
+TEST(Load, TheLoadedRecordIsLoggedAndLevelsUp) {
+    TempDataFolder folder;
+    folder.write("sd45.kv7", savedDocument(
+        "<NamePlayer>ZED</NamePlayer><PlayerLevel>1</PlayerLevel><PlayerExperience>900</PlayerExperience>"
+        "<NextPlayerExperience>800</NextPlayerExperience><PlayerHealth>100</PlayerHealth><NumberOfVisits>2</NumberOfVisits>"
+        "<PlayerScore>5</PlayerScore><NumberOfDamage>3</NumberOfDamage><NumberOfKills>4</NumberOfKills>"
+        "<NumberOfDeaths>6</NumberOfDeaths><GameTime>1.5</GameTime><activeChapter>1</activeChapter>"
+        "<activeLevel>2</activeLevel><SoundVolume>0.25</SoundVolume><LanguageName>en</LanguageName>"));
+    LogCapture log;
+    Loaded l;
+    ASSERT_TRUE(l.result);
+    EXPECT_EQ(l.data().PlayerLevel(), 2);
+    EXPECT_EQ(l.data().PlayerExperience(), 100);
+    EXPECT_EQ(l.data().NextPlayerExperience(), 1200);
+    EXPECT_EQ(l.data().PlayerHealth(), 140);
+    EXPECT_EQ(game::services::listenerVolume(), 0.25f);
+    EXPECT_TRUE(log.inOrder({
+        "//ДАННЫЕ...",
+        "     Number Of Visits: 3, Name Player: ZED, Player Score: 5",
+        "     Player Level: 2, Player Experience: 100, Next Player Experience: 1200",
+        "     Player Health: 140, Number Of Damage: 3, Number Of Kills: 4",
+        "     Number Of Deaths: 6, Game Time: 1.5",
+        "     Active Chapter: 1, Active Level: 2",
+        "//НАСТРОЙКИ",
+        "     SoundVolume: 0.25, Language: en",
+        "//ИНВЕНТАРЬ...",
+        "    //ОРУЖИЕ: NULL",
+        "    //БОНУСЫ: NULL",
+        "    //СКИНЫ: NULL",
+        "//ДАННЫЕ ЗАГРУЖЕНЫ...",
+        "Data Uploaded...",
+    })) << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(log.levelOf("    //ОРУЖИЕ: NULL"), engine::LogLevel::Error);
+    EXPECT_EQ(l.data().GetItemsDressedCentral()->Key(), "Pistol") << "absent arrays keep the catalogue's state";
+}
+
+TEST(Load, SavedWeaponsAreAppliedToTheCatalogue) {
+    TempDataFolder folder;
+    folder.write("sd45.kv7", savedDocument(
+        saveItems("_itemsStoreWeaponsSave", {{"Pistol", "NotDressed"}, {"Laser", "NotDressed"}, {"Mine", "NotDressed"},
+                                             {"Gone", "NotDressed"}, {"Saw", "NotPurchased"}}) +
+        "<_itemsDressedCentralIndex>Rifle</_itemsDressedCentralIndex>"
+        "<_itemsDressedExtremeIndex>Mine</_itemsDressedExtremeIndex>"
+        "<_itemsDressedLateralIndex>Vanished</_itemsDressedLateralIndex>"));
+    LogCapture log;
+    Loaded l;
+    Data& d = l.data();
+    // The Rifle, dressed at the save, swaps with the catalogue's dressed Pistol.
+    ASSERT_TRUE(d.GetItemsDressedCentral());
+    EXPECT_EQ(d.GetItemsDressedCentral()->Key(), "Rifle");
+    EXPECT_EQ(d.GetItemsDressedExtreme()->Key(), "Mine") << "its entry is skipped, the slot dresses it";
+    EXPECT_FALSE(d.GetItemsDressedLateral()) << "a key no longer in the catalogue dresses nothing";
+    EXPECT_EQ(keys(d.GetItemsStoreWeapons()), (std::vector<std::string>{"Pistol", "Laser", "Rocket", "Saw"}));
+    EXPECT_EQ(find(d.GetItemsStoreWeapons(), "Pistol")->Storage(), TypePurchase::NotDressed);
+    EXPECT_EQ(find(d.GetItemsStoreWeapons(), "Laser")->Storage(), TypePurchase::NotDressed);
+    EXPECT_EQ(find(d.GetItemsStoreWeapons(), "Saw")->Storage(), TypePurchase::NotPurchased);
+    EXPECT_TRUE(log.inOrder({"    //ОРУЖИЕ: 5", "//ОДЕТОЕ ОРУЖИЕ...", "    //ЦЕНТРАЛЬНОЕ: Rifle", "    //ДОПОЛНИТЕЛЬНОЕ: Mine"}))
+        << ::testing::PrintToString(log.lines);
+    EXPECT_FALSE(log.has("    //ОСНОВНОЕ УЖЕ ОДЕТО: Vanished")) << "the lateral slot was empty";
+}
+
+TEST(Load, AnEmptySavedSlotTakesOffTheCatalogueWeapon) {
+    TempDataFolder folder;
+    {
+        auto d = freshRecord();
+        ASSERT_TRUE(d->RemoveItemsDressedCentral());
+        d->SetData();
+    }
+    LogCapture log;
+    Loaded l;
+    EXPECT_NE(folder.read("sdt45.kv7").find("<_itemsDressedCentralIndex />"), std::string::npos);
+    EXPECT_TRUE(log.has("    //ЦЕНТРАЛЬНОЕ: NULL"));
+    EXPECT_FALSE(l.data().GetItemsDressedCentral());
+    auto pistol = find(l.data().GetItemsStoreWeapons(), "Pistol");
+    ASSERT_TRUE(pistol);
+    EXPECT_EQ(pistol->Storage(), TypePurchase::NotDressed);
+    EXPECT_EQ(l.data().GetItemsStoreWeapons().front(), pistol);
+}
+
+TEST(Load, AlreadyDressedLines) {
+    {
+        // The catalogue dresses the Pistol; the save names keys that are not in the store list.
+        TempDataFolder folder;
+        folder.write("sd45.kv7", savedDocument(
+            "<_itemsStoreWeaponsSave/><_itemsDressedCentralIndex>Other</_itemsDressedCentralIndex>"));
+        LogCapture log;
+        Loaded l;
+        EXPECT_TRUE(log.has("    //ЦЕНТРАЛЬНОЕ УЖЕ ОДЕТО: Other")) << "the slot holds an item with another key";
+        EXPECT_EQ(l.data().GetItemsDressedCentral()->Key(), "Pistol");
+    }
+    auto c = catalogue();
+    c.weapons.push_back(item("Bow", TypeItem::Lateral, TypePurchase::Dressed));
+    TempDataFolder folder2;
+    folder2.write("sd45.kv7", savedDocument(
+        "<_itemsStoreWeaponsSave/><_itemsDressedLateralIndex>Bow</_itemsDressedLateralIndex>"));
+    LogCapture log2;
+    Loaded l2(c);
+    EXPECT_TRUE(log2.has("    //ОСНОВНОЕ УЖЕ ОДЕТО: Bow")) << "the lateral line comes with the same key";
+}
+
+TEST(Load, SavedSkinsAndBonuses) {
+    TempDataFolder folder;
+    folder.write("sd45.kv7", savedDocument(
+        saveItems("_itemsStoreSkinsSave", {{"Standart", "Dressed"}, {"Camo", "Dressed"}}) +
+        saveItems("_itemsStoreBonusesSave", {{"Shield", "Dressed"}, {"Dron", "NotDressed"}, {"Nope", "Dressed"}}) +
+        "<_itemsDressedSkinIndex>Camo</_itemsDressedSkinIndex>"));
+    LogCapture log;
+    Loaded l;
+    Data& d = l.data();
+    EXPECT_EQ(d.dressedSkin()->Key(), "Camo");
+    EXPECT_EQ(find(d.GetItemsStoreSkins(), "Camo")->Storage(), TypePurchase::Dressed);
+    EXPECT_EQ(find(d.GetItemsStoreSkins(), "Standart")->Storage(), TypePurchase::NotDressed)
+        << "a saved Dressed skin that is not the saved dressed skin loads as NotDressed";
+    EXPECT_EQ(keys(d.GetItemsActiveBonuses()), (std::vector<std::string>{"Shield"}));
+    EXPECT_EQ(find(d.GetItemsStoreBonuses(), "Dron")->Storage(), TypePurchase::NotDressed);
+    EXPECT_TRUE(log.inOrder({"    //БОНУСЫ:  3", "    //СКИНЫ: 2", "Dressed, Standart, Camo", "Dressed, Camo, Camo",
+                             "        //ОДЕТЫЙ СКИН: Camo"}))
+        << ::testing::PrintToString(log.lines);
+}
+
+TEST(Load, NoDressedSkinDressesStandart) {
+    auto c = catalogue();
+    c.skins = {item("Standart", TypeItem::Skin, TypePurchase::NotDressed), item("Camo", TypeItem::Skin, TypePurchase::NotDressed)};
+    TempDataFolder folder;
+    folder.write("sd45.kv7", savedDocument(saveItems("_itemsStoreSkinsSave", {{"Camo", "Dressed"}})));
+    LogCapture log;
+    Loaded l(c);
+    EXPECT_TRUE(log.has("        //НЕТ ОДЕТОГО СКИНА..."));
+    EXPECT_EQ(l.data().dressedSkin()->Key(), "Standart");
+}
+
+TEST(Load, ProgressOutsideTheChapterTableIsBroughtBack) {
+    struct Case {
+        int chapter, level, wantChapter, wantLevel;
+    } cases[] = {{-4, 2, 0, 2}, {1, 99, 1, 9}, {7, 3, 3, 0}, {3, 0, 3, 0}, {2, -1, 2, 0}};
+    for (const Case& c : cases) {
+        auto d = recordFrom("<activeChapter>" + std::to_string(c.chapter) + "</activeChapter><activeLevel>" +
+                            std::to_string(c.level) + "</activeLevel>");
+        d->useCatalogue(std::make_shared<const GameManager::Catalogue>(catalogue()));
+        LogCapture log;
+        d->DownloadedData();
+        EXPECT_EQ(d->activeChapter(), c.wantChapter) << c.chapter << "/" << c.level;
+        EXPECT_EQ(d->activeLevel(), c.wantLevel) << c.chapter << "/" << c.level;
+        d->NextLevel();  // never indexes outside the table
+    }
+}
+
+TEST(Load, LoadingAndSavingWithoutChangesKeepsTheDocument) {
+    TempDataFolder folder;
+    {
+        auto d = freshRecord();
+        auto camo = find(d->GetItemsStoreSkins(), "Camo");
+        d->SetPlayerScore(200);
+        ASSERT_TRUE(d->BuyItem(camo));
+        ASSERT_TRUE(d->DressedPlayerInventory(camo));
+        ASSERT_TRUE(d->DressedPlayerInventory(find(d->GetItemsStoreWeapons(), "Rocket")));
+        d->SetData();
+    }
+    const std::string before = folder.read("sdt45.kv7");
+    {
+        LogCapture log;
+        Loaded l;
+        ASSERT_TRUE(l.result);
+        l.data().SetData();
+    }
+    std::string after = folder.read("sdt45.kv7");
+    std::string expected = before;
+    expected.replace(expected.find("<NumberOfVisits>1<"), 18, "<NumberOfVisits>2<");
+    EXPECT_EQ(after, expected);
+}
