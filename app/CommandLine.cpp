@@ -47,7 +47,13 @@ std::string helpText() {
            "  --scene NAME           start-up goes to scene NAME instead of \"MainMenu\"\n"
            "  --log FILE             also write the log to FILE\n"
            "  --window WxH           window size in pixels (also the screen of a headless run)\n"
-           "  --set KEY=VALUE        a setting of the build (may be given several times)\n";
+           "  --set KEY=VALUE        a setting of the build (may be given several times)\n"
+           "  --input FILE           scripted input: events injected at given frames, one a line:\n"
+           "                           <frame> key down|up <SDL key name>   <frame> text <UTF-8 text>\n"
+           "                           <frame> mouse move <x> <y>           <frame> mouse down|up left|right\n"
+           "                           <frame> touch down|move|up <finger> <x 0..1> <y 0..1>\n"
+           "                           <frame> pad connect|disconnect       <frame> pad button down|up <name>\n"
+           "                           <frame> pad axis <name> <-1..1>      <frame> quit\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -109,6 +115,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.windowGiven = true;
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return r;
+            if (o.inputFile.empty()) {
+                r.error = "--input needs a file";
+                return r;
+            }
         } else if (a == "--set") {
             if (!value(v)) return r;
             const auto eq = v.find('=');

@@ -1,14 +1,20 @@
 #include "app/Game.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneData.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputMapping.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/l10n/Localization.h"
 
 namespace app {
@@ -17,6 +23,7 @@ using namespace engine;
 
 void registerComponents() {
     registerDataComponents();
+    registerAudioComponents();
 }
 
 int runGame(const Options& o) {
@@ -30,6 +37,30 @@ int runGame(const Options& o) {
     if (!o.scene.empty()) Application::setSetting("start_scene", o.scene);
     Random::seed(o.seed.value_or(static_cast<std::uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count())));
+
+    // Scripted input is checked as a whole before anything runs.
+    std::optional<ScriptedInput> script;
+    if (!o.inputFile.empty()) {
+        std::string error;
+        script = ScriptedInput::load(o.inputFile, error);
+        if (!script) {
+            Log::error(cat("Scripted input: ", error));
+            Log::closeFile();
+            return 2;
+        }
+    }
+    // Input and sound outlive the world's objects and close after them.
+    struct Devices {
+        explicit Devices(bool headless) {
+            Input::start();
+            InputMapping::loadBindings();
+            Audio::start(headless);
+        }
+        ~Devices() {
+            Audio::shutdown();
+            Input::shutdown();
+        }
+    } devices(o.headless);
 
     Localization localization;  // the texts of every language, read once at start
     World world;
@@ -58,10 +89,12 @@ int runGame(const Options& o) {
                 last = after;
             }
         }
+        if (script) script->inject(frame);  // queued for this frame's event pump
         world.runFrame(dt);
         ++frame;
     }
     world.applicationQuit();
+    script.reset();  // unplugs its virtual pad
     Log::info(cat("Game ended after ", frame, " frames"));
     world.clear();
     Log::closeFile();
