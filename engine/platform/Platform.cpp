@@ -1,0 +1,250 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/PlatformState.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+PlatformState& platformState() {
+    static PlatformState s;
+    return s;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void updatePaused(World& world) {
+    PlatformState& s = platformState();
+    const bool now = s.focusLost || s.minimized || s.background;
+    if (now == s.paused) return;
+    s.paused = now;
+    world.applicationPause(now);
+}
+
+void handle(World& world, const SDL_Event& e) {
+    PlatformState& s = platformState();
+    switch (e.type) {
+    case SDL_QUIT:
+        world.requestQuit();
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        s.background = true;
+        updatePaused(world);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        s.background = false;
+        updatePaused(world);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: s.focusLost = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: s.focusLost = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED: s.minimized = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: s.minimized = false; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            const SizeI size = Graphics::screenSize();
+            if (!(size == s.lastSize)) {
+                s.lastSize = size;
+                s.resized.raise(size.w, size.h);
+            }
+            break;
+        }
+        default: break;
+        }
+        updatePaused(world);
+        break;
+    case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                              ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                               (e.key.keysym.mod & KMOD_ALT))))
+            s.toggleFullScreen();
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void PlatformState::toggleFullScreen() {
+    setFullScreen(!fullScreen);
+}
+
+void PlatformState::setFullScreen(bool on) {
+    // Headless there is no display to fill: the flag changes, the screen does not.
+    if (window && !headless) {
+        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            Log::warning(cat("Full screen cannot be ", on ? "entered" : "left", ": ", SDL_GetError()));
+            return;
+        }
+    }
+    fullScreen = on;
+    noteSize();
+}
+
+void PlatformState::noteSize() {
+    const SizeI size = Graphics::screenSize();
+    if (size == lastSize) return;
+    lastSize = size;
+    resized.raise(size.w, size.h);
+}
+
+bool Platform::init(const PlatformOptions& o) {
+    PlatformState& s = platformState();
+    if (s.initialized) return true;
+    s.headless = o.headless;
+    if (o.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::error(cat("The video system cannot start: ", SDL_GetError()));
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        Log::warning(cat("The audio system cannot start, the game runs without sound: ", SDL_GetError()));
+
+    s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                SDL_WINDOW_RESIZABLE);
+    if (!s.window) {
+        Log::error(cat("The window cannot be opened: ", SDL_GetError()));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
+        return false;
+    }
+    if (!o.headless) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (o.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+        s.renderer = SDL_CreateRenderer(s.window, -1, flags);
+    }
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.renderer) {
+        Log::error(cat("No renderer for the window: ", SDL_GetError()));
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(s.renderer, &info);
+    Graphics::attachRenderer(s.renderer);
+    s.initialized = true;
+    s.lastSize = Graphics::screenSize();
+    s.paused = s.focusLost = s.minimized = s.background = false;
+    s.clockStarted = false;
+    Log::info(cat("Screen ", s.lastSize.w, " x ", s.lastSize.h, ", renderer ", info.name ? info.name : "?",
+                  o.headless ? ", headless" : ""));
+    return true;
+}
+
+void Platform::shutdown() {
+    PlatformState& s = platformState();
+    if (!s.initialized) return;
+    Graphics::setScreenSize(Graphics::screenSize());
+    Graphics::detachRenderer();
+    SDL_DestroyRenderer(s.renderer);
+    SDL_DestroyWindow(s.window);
+    s.renderer = nullptr;
+    s.window = nullptr;
+    s.initialized = false;
+    s.fullScreen = false;
+    s.lock = CursorLockMode::None;
+    s.shots.clear();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
+}
+
+bool Platform::initialized() { return platformState().initialized; }
+bool Platform::headless() { return platformState().headless; }
+SDL_Window* Platform::window() { return platformState().window; }
+SDL_Renderer* Platform::renderer() { return platformState().renderer; }
+bool Platform::paused() { return platformState().paused; }
+
+Event<const SDL_Event&>& Platform::sdlEvents() { return platformState().events; }
+
+void Platform::attach(World& world) {
+    World* w = &world;
+    world.beginFrame().add(&platformState(), [w] { Platform::pumpEvents(*w); });
+    world.present().add(&platformState(), [w] { Platform::presentFrame(*w); });
+    RenderSystem::of(world);  // the screen is cleared every frame even before any camera exists
+}
+
+void Platform::detach(World& world) {
+    world.beginFrame().remove(&platformState());
+    world.present().remove(&platformState());
+}
+
+void Platform::pumpEvents(World& world) {
+    if (!platformState().initialized) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        platformState().events.raise(e);
+        handle(world, e);
+    }
+}
+
+void Platform::presentFrame(World& world) {
+    PlatformState& s = platformState();
+    if (!s.initialized) return;
+    const long long frame = world.time().frameCount - 1;
+    if (!s.shots.empty()) {
+        Graphics::setTarget(nullptr);
+        for (auto it = s.shots.begin(); it != s.shots.end();) {
+            if (it->first == frame) {
+                if (saveScreenshot(it->second)) Log::info(cat("Screenshot of frame ", frame, " written to ", it->second));
+                it = s.shots.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    SDL_RenderPresent(s.renderer);
+}
+
+float Platform::nextFrameTime(float fixed) {
+    PlatformState& s = platformState();
+    if (s.headless || !s.initialized) return fixed;
+    const auto now = Clock::now();
+    if (!s.clockStarted) {
+        s.clockStarted = true;
+        s.last = now;
+        return fixed;
+    }
+    float dt = std::chrono::duration<float>(now - s.last).count();
+    constexpr float kShortest = 1.0f / 240.0f;  // without vsync, do not spin
+    if (dt < kShortest) {
+        std::this_thread::sleep_for(std::chrono::duration<float>(kShortest - dt));
+        const auto after = Clock::now();
+        dt = std::chrono::duration<float>(after - s.last).count();
+        s.last = after;
+    } else {
+        s.last = now;
+    }
+    return dt;
+}
+
+void Platform::requestScreenshot(long long frame, const std::string& file) { platformState().shots.emplace_back(frame, file); }
+
+std::vector<std::pair<long long, std::string>> Platform::pendingScreenshots() { return platformState().shots; }
+
+bool Platform::saveScreenshot(const std::string& file) {
+    std::error_code ec;
+    const auto parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    Graphics::TargetScope screen(nullptr);
+    return Graphics::savePng(file);
+}
+
+}  // namespace engine

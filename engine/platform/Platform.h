@@ -1,0 +1,76 @@
+#pragma once
+// The platform: SDL, the window with its renderer, the per-frame event pump,
+// the frame clock and screenshots.
+//
+// Headless runs are the same program: SDL's dummy video driver with the
+// software renderer (the same picture, readable for screenshots) and the dummy
+// audio driver. The window size is the screen size in both cases.
+//
+// Once attached to a world:
+//   - World::beginFrame: every pending SDL event is polled and raised through
+//     sdlEvents() (input listens there) before anything else of the frame; a
+//     quit event requests the quit, losing focus or being minimised calls the
+//     application-pause hooks with true, getting it back with false; F11 and
+//     Alt+Enter toggle full screen.
+//   - World::present: the screenshots requested for this frame are written
+//     (frames count from 0), then the picture is presented.
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+
+union SDL_Event;
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class World;
+
+struct PlatformOptions {
+    bool headless = false;
+    int width = 1280;   // the window, which is the screen headless too
+    int height = 720;
+    std::string title = "Top-Down Shooter";
+    bool vsync = true;  // windowed only
+};
+
+class Platform {
+public:
+    // Starts SDL (video, audio, events), opens the window and its renderer and
+    // attaches it to the drawing API. False, with an error line, when it cannot.
+    static bool init(const PlatformOptions& options);
+    static void shutdown();
+    static bool initialized();
+    static bool headless();
+    static SDL_Window* window();
+    static SDL_Renderer* renderer();
+
+    // Every polled SDL event, in order, at the start of the frame.
+    static Event<const SDL_Event&>& sdlEvents();
+
+    // Hooks the pump and the present into a world (first in its beginFrame list
+    // when called right after the world is made).
+    static void attach(World& world);
+    static void detach(World& world);
+    // Polls the pending events now (what the beginFrame hook does).
+    static void pumpEvents(World& world);
+    // Takes this frame's screenshots and presents the picture.
+    static void presentFrame(World& world);
+
+    // The time of the frame about to run: measured windowed (at least 1/240 s,
+    // waiting when the frame was quicker), `fixed` headless.
+    static float nextFrameTime(float fixed);
+
+    // Writes frame `frame` (counted from 0) as a PNG to `file`, at the present of that frame.
+    static void requestScreenshot(long long frame, const std::string& file);
+    // Requests not yet served (their frames have not been drawn).
+    static std::vector<std::pair<long long, std::string>> pendingScreenshots();
+    // Writes the screen's current picture now.
+    static bool saveScreenshot(const std::string& file);
+
+    // True while the application counts as paused (focus lost or minimised).
+    static bool paused();
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Inside the platform service: the state behind Platform, Screen and Cursor.
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Rect.h"
+
+union SDL_Event;
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+struct PlatformState {
+    bool initialized = false;
+    bool headless = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    Event<const SDL_Event&> events;
+    std::vector<std::pair<long long, std::string>> shots;
+    bool paused = false, focusLost = false, minimized = false, background = false;
+    bool fullScreen = false;
+    bool cursorVisible = true;
+    CursorLockMode lock = CursorLockMode::None;
+    SizeI lastSize;
+    Event<int, int> resized;
+    std::chrono::steady_clock::time_point last;
+    bool clockStarted = false;
+
+    void toggleFullScreen();
+    void setFullScreen(bool on);
+    // Raises resized() when the screen size differs from the last one seen.
+    void noteSize();
+};
+
+PlatformState& platformState();
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The screen, its resolutions, full screen and the cursor, for game code.
+//
+// The screen is the window's drawable area in pixels (the --window size when
+// headless). Resolutions are the display's modes, largest first, without
+// repeats of the same size.
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+
+namespace engine {
+
+struct Resolution {
+    int width = 0;
+    int height = 0;
+    int refreshRate = 0;  // Hz, 0 when unknown
+    bool operator==(const Resolution& o) const { return width == o.width && height == o.height; }
+    // "1920 x 1080 @ 60Hz"
+    std::string toString() const;
+};
+
+enum class CursorLockMode { None, Locked, Confined };
+// "None", "Locked", "Confined"
+const char* cursorLockModeName(CursorLockMode mode);
+
+class Screen {
+public:
+    static int width();
+    static int height();
+    // The current size (and the display's refresh rate).
+    static Resolution currentResolution();
+    static std::vector<Resolution> resolutions();
+    // Sets the window (or, in full screen, the display mode) to width × height.
+    static void setResolution(int width, int height, bool fullScreen);
+    static bool fullScreen();
+    static void setFullScreen(bool on);
+    static void toggleFullScreen();
+
+    // Raised with the new size when the screen changes size.
+    static Event<int, int>& resized();
+};
+
+class Cursor {
+public:
+    static CursorLockMode lockState();
+    // Confined keeps the pointer inside the window; Locked also hides it and
+    // reports relative motion.
+    static void setLockState(CursorLockMode mode);
+    static bool visible();
+    static void setVisible(bool on);
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/render/Camera.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+void Camera::onEnable() { RenderSystem::of(world()).add(this); }
+
+void Camera::onDisable() {
+    if (auto* s = world().findService<RenderSystem>()) s->remove(this);
+}
+
+Camera* Camera::main() {
+    World* w = World::current();
+    if (!w) return nullptr;
+    auto cams = RenderSystem::of(*w).cameras();
+    for (Camera* c : cams)
+        if (c->object().compareTag("MainCamera")) return c;
+    return cams.empty() ? nullptr : cams.front();
+}
+
+SizeI Camera::destinationSize() const { return targetTexture ? targetTexture->size() : Graphics::screenSize(); }
+
+SizeI Camera::sourceSize() const { return renderSize.w > 0 && renderSize.h > 0 ? renderSize : destinationSize(); }
+
+float Camera::aspect() const {
+    const SizeI s = destinationSize();
+    return s.h > 0 ? static_cast<float>(s.w) / static_cast<float>(s.h) : 1.0f;
+}
+
+RenderPass Camera::passFor(SizeI size) const {
+    RenderPass p;
+    p.camera = this;
+    p.center = transform().position().xy();
+    p.size = size;
+    p.pixelsPerUnit = orthographicSize > 0 ? static_cast<float>(size.h) / (2.0f * orthographicSize) : 1.0f;
+    return p;
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world) const {
+    const Vec2 p = passFor(destinationSize()).toPixels(world.xy());
+    return {p.x, p.y, world.z};
+}
+
+Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
+    const Vec2 p = passFor(destinationSize()).toWorld(screen.xy());
+    return {p.x, p.y, screen.z};
+}
+
+void Camera::render(RenderSystem& system) {
+    if (orthographicSize <= 0) return;  // no view to draw
+    Texture* destination = targetTexture.get();
+    if (destination && !destination->isRenderTarget()) {
+        Log::error(cat("Camera on ", object().path(), ": its target texture ", destination->name(),
+                       " is not a render target"));
+        return;
+    }
+    std::vector<Ref<Component>> hooks;
+    for (const auto& c : object().components())
+        if (dynamic_cast<PostRenderHook*>(c.get()) && c->isActiveAndEnabled()) hooks.emplace_back(c.get());
+
+    const bool ownSize = renderSize.w > 0 && renderSize.h > 0;
+    const SizeI size = sourceSize();
+    std::shared_ptr<Texture> source;
+    if (ownSize || !hooks.empty()) source = Texture::getTemporary(size.w, size.h);
+    Texture* picture = source ? source.get() : destination;
+
+    Graphics::setTarget(picture);
+    if (clearPicture) Graphics::clear(backgroundColor);
+    pass_ = passFor(size);
+    pass_.ambient = system.ambientLight;
+    system.drawWorld(pass_);
+    Ref<Component> self(this);
+    overlays_.raise(*this);
+    if (!self) {
+        if (source) Texture::releaseTemporary(source);
+        return;
+    }
+
+    if (source) {
+        if (hooks.empty()) {
+            Graphics::blit(*source, destination);
+        } else {
+            // Hooks chain: each writes the next one's source; the last one the destination.
+            std::shared_ptr<Texture> in = source;
+            std::vector<std::shared_ptr<Texture>> between;
+            for (std::size_t i = 0; i < hooks.size(); ++i) {
+                auto* hook = hooks[i] ? dynamic_cast<PostRenderHook*>(hooks[i].get()) : nullptr;
+                if (!hook) continue;
+                std::shared_ptr<Texture> out;
+                if (i + 1 < hooks.size()) between.push_back(out = Texture::getTemporary(size.w, size.h));
+                Graphics::setTarget(out ? out.get() : destination);
+                hook->onRenderImage(*in, out ? out.get() : destination);
+                if (out) in = out;
+            }
+            for (auto& t : between) Texture::releaseTemporary(t);
+        }
+        Texture::releaseTemporary(source);
+    }
+    Graphics::setTarget(nullptr);
+}
+
+}  // namespace engine

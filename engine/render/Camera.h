@@ -1,0 +1,79 @@
+#pragma once
+// An orthographic camera. Its size is half the height of its view in world
+// units; its picture is its destination (a render target texture, or the
+// screen) and its pixel width and height are the destination's.
+//
+// Drawing, each frame (cameras in order of depth):
+//   1. The source picture: the destination itself, or, when `renderSize` is
+//      set or a post-render hook is present, a temporary render target
+//      (renderSize, else the destination size). It is cleared to
+//      backgroundColor.
+//   2. The world's sprites and particles, then overlays() (interface canvases
+//      drawn by the camera, in source pixels: Graphics::targetSize()).
+//   3. With post-render hooks: each enabled component of the camera's object
+//      that is a PostRenderHook gets onRenderImage(source, destination) and
+//      must fill the destination. Without hooks, a source other than the
+//      destination is copied onto it with point sampling.
+//
+// The pixel-art path: renderSize 480 × 270 with size 135 draws one art pixel
+// per source pixel, and the copy scales it up in whole blocks.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/render/Rect.h"
+#include "engine/render/RenderPass.h"
+
+namespace engine {
+
+class Texture;
+class RenderSystem;
+
+class PostRenderHook {
+public:
+    virtual ~PostRenderHook() = default;
+    // source: the camera's picture; destination: its target (null: the screen).
+    virtual void onRenderImage(Texture& source, Texture* destination) = 0;
+};
+
+class Camera : public Component {
+public:
+    float orthographicSize = 5;
+    Color backgroundColor = Color::black();
+    int depth = 0;
+    bool clearPicture = true;
+    std::shared_ptr<Texture> targetTexture;  // null: the screen
+    SizeI renderSize;                        // 0 × 0: the destination's size
+
+    void onEnable() override;
+    void onDisable() override;
+
+    // The enabled camera tagged "MainCamera", else the first enabled camera.
+    static Camera* main();
+
+    int pixelWidth() const { return destinationSize().w; }
+    int pixelHeight() const { return destinationSize().h; }
+    float aspect() const;
+    SizeI destinationSize() const;
+    SizeI sourceSize() const;
+
+    // World point to pixels of the destination (top-left origin, y down) and back; z is kept.
+    Vec3 worldToScreenPoint(Vec3 world) const;
+    Vec3 screenToWorldPoint(Vec3 screen) const;
+    // The pass for a picture of `size` pixels.
+    RenderPass passFor(SizeI size) const;
+
+    // Raised with the camera after its world is drawn, into its source picture.
+    Event<Camera&>& overlays() { return overlays_; }
+    // The pass being drawn (valid during overlays()).
+    const RenderPass& currentPass() const { return pass_; }
+
+    void render(RenderSystem& system);
+
+private:
+    Event<Camera&> overlays_;
+    RenderPass pass_;
+};
+
+}  // namespace engine

@@ -1,0 +1,233 @@
+#include "engine/render/Graphics.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+
+struct State {
+    SDL_Renderer* renderer = nullptr;
+    unsigned generation = 1;
+    SizeI screen{1280, 720};
+    Texture* target = nullptr;
+    Color gui = Color::white();
+};
+State& state() {
+    static State s;
+    return s;
+}
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+
+SDL_FRect toSdl(const RectF& r) { return {r.x, r.y, r.w, r.h}; }
+
+SDL_RendererFlip toSdl(Flip f) {
+    int out = SDL_FLIP_NONE;
+    if (hasFlip(f, Flip::X)) out |= SDL_FLIP_HORIZONTAL;
+    if (hasFlip(f, Flip::Y)) out |= SDL_FLIP_VERTICAL;
+    return static_cast<SDL_RendererFlip>(out);
+}
+
+}  // namespace
+
+std::uint32_t packRgba(Color c) {
+    return (std::uint32_t{channel(c.r)} << 24) | (std::uint32_t{channel(c.g)} << 16) |
+           (std::uint32_t{channel(c.b)} << 8) | std::uint32_t{channel(c.a)};
+}
+
+Color unpackRgba(std::uint32_t p) {
+    return {static_cast<float>((p >> 24) & 0xFF) / 255.0f, static_cast<float>((p >> 16) & 0xFF) / 255.0f,
+            static_cast<float>((p >> 8) & 0xFF) / 255.0f, static_cast<float>(p & 0xFF) / 255.0f};
+}
+
+void Graphics::attachRenderer(SDL_Renderer* renderer) {
+    State& s = state();
+    s.renderer = renderer;
+    s.target = nullptr;
+    ++s.generation;
+    if (renderer) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) s.screen = {w, h};
+    }
+}
+
+void Graphics::detachRenderer() {
+    State& s = state();
+    if (s.renderer) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(s.renderer, &w, &h) == 0 && w > 0 && h > 0) s.screen = {w, h};
+    }
+    s.renderer = nullptr;
+    s.target = nullptr;
+    ++s.generation;
+}
+
+bool Graphics::ready() { return state().renderer != nullptr; }
+SDL_Renderer* Graphics::sdlRenderer() { return state().renderer; }
+unsigned Graphics::generation() { return state().generation; }
+
+SizeI Graphics::screenSize() {
+    State& s = state();
+    if (s.renderer) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(s.renderer, &w, &h) == 0 && w > 0 && h > 0) return {w, h};
+    }
+    return s.screen;
+}
+
+void Graphics::setScreenSize(SizeI size) {
+    if (size.w > 0 && size.h > 0) state().screen = size;
+}
+
+void Graphics::setTarget(Texture* target) {
+    State& s = state();
+    if (target && !target->isRenderTarget()) {
+        Log::error(cat("Texture ", target->name(), " is not a render target"));
+        return;
+    }
+    s.target = target;
+    if (!s.renderer) return;
+    SDL_SetRenderTarget(s.renderer, target ? target->sdlTexture() : nullptr);
+}
+
+Texture* Graphics::target() { return state().target; }
+
+SizeI Graphics::targetSize() {
+    Texture* t = state().target;
+    return t ? t->size() : screenSize();
+}
+
+Graphics::TargetScope::TargetScope(Texture* t) : previous_(Graphics::target()) { Graphics::setTarget(t); }
+Graphics::TargetScope::~TargetScope() { Graphics::setTarget(previous_); }
+
+void Graphics::clear(Color c) {
+    SDL_Renderer* r = state().renderer;
+    if (!r) return;
+    SDL_SetRenderDrawColor(r, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+    SDL_RenderClear(r);
+}
+
+void Graphics::drawTexture(Texture& texture, const RectF& dst, const RectI* src, Color color, float angle,
+                           const Vec2* pivot, Flip flip) {
+    SDL_Renderer* r = state().renderer;
+    if (!r || color.a <= 0) return;
+    SDL_Texture* t = texture.sdlTexture();
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, channel(color.r), channel(color.g), channel(color.b));
+    SDL_SetTextureAlphaMod(t, channel(color.a));
+    const SDL_FRect d = toSdl(dst);
+    SDL_Rect s;
+    if (src) s = {src->x, src->y, src->w, src->h};
+    if (angle == 0 && flip == Flip::None) {
+        SDL_RenderCopyF(r, t, src ? &s : nullptr, &d);
+        return;
+    }
+    SDL_FPoint c{dst.w * 0.5f, dst.h * 0.5f};
+    if (pivot) c = {pivot->x, pivot->y};
+    SDL_RenderCopyExF(r, t, src ? &s : nullptr, &d, angle, &c, toSdl(flip));
+}
+
+void Graphics::drawSprite(const Sprite& sprite, const RectF& dst, Color color, Flip flip) {
+    if (!sprite.texture) return;
+    drawTexture(*sprite.texture, dst, &sprite.rect, color, 0, nullptr, flip);
+}
+
+void Graphics::fillRect(const RectF& rect, Color color) {
+    SDL_Renderer* r = state().renderer;
+    if (!r || color.a <= 0) return;
+    SDL_SetRenderDrawBlendMode(r, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+    const SDL_FRect d = toSdl(rect);
+    SDL_RenderFillRectF(r, &d);
+}
+
+void Graphics::drawRect(const RectF& rect, Color color) {
+    if (rect.w <= 0 || rect.h <= 0) return;
+    fillRect({rect.x, rect.y, rect.w, 1}, color);
+    if (rect.h > 1) fillRect({rect.x, rect.y + rect.h - 1, rect.w, 1}, color);
+    if (rect.h > 2) {
+        fillRect({rect.x, rect.y + 1, 1, rect.h - 2}, color);
+        if (rect.w > 1) fillRect({rect.x + rect.w - 1, rect.y + 1, 1, rect.h - 2}, color);
+    }
+}
+
+void Graphics::blit(Texture& source, Texture* destination) {
+    State& s = state();
+    if (!s.renderer || &source == destination) return;
+    SDL_Texture* t = source.sdlTexture();
+    if (!t) return;
+    Texture* previous = s.target;
+    if (previous != destination) setTarget(destination);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_RenderCopy(s.renderer, t, nullptr, nullptr);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (previous != destination) setTarget(previous);
+}
+
+void Graphics::setClipRect(const RectI* rect) {
+    SDL_Renderer* r = state().renderer;
+    if (!r) return;
+    if (!rect) {
+        SDL_RenderSetClipRect(r, nullptr);
+        return;
+    }
+    const SDL_Rect c{rect->x, rect->y, rect->w, rect->h};
+    SDL_RenderSetClipRect(r, &c);
+}
+
+Color Graphics::guiColor() { return state().gui; }
+void Graphics::setGuiColor(Color c) { state().gui = c; }
+
+void Graphics::drawTextureGui(Texture& texture, const RectF& screenRect) {
+    TargetScope screen(nullptr);
+    drawTexture(texture, screenRect, nullptr, state().gui);
+}
+
+void Graphics::drawFullScreen(Texture& texture) {
+    const SizeI s = screenSize();
+    drawTextureGui(texture, {0, 0, static_cast<float>(s.w), static_cast<float>(s.h)});
+}
+
+bool Graphics::readPixels(std::vector<std::uint32_t>& out, SizeI& size) {
+    SDL_Renderer* r = state().renderer;
+    if (!r) return false;
+    size = targetSize();
+    out.assign(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h), 0);
+    if (out.empty()) return false;
+    return SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA8888, out.data(), size.w * 4) == 0;
+}
+
+bool Graphics::savePng(const std::string& file) {
+    std::vector<std::uint32_t> pixels;
+    SizeI size;
+    if (!readPixels(pixels, size)) {
+        Log::error(cat("Picture for ", file, " cannot be read: ", ready() ? SDL_GetError() : "no renderer"));
+        return false;
+    }
+    // The screen has no meaningful alpha: write it opaque.
+    if (!state().target)
+        for (auto& p : pixels) p |= 0xFFu;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.w, size.h, 32, size.w * 4,
+                                                        SDL_PIXELFORMAT_RGBA8888);
+    if (!s) {
+        Log::error(cat("Picture for ", file, " cannot be stored: ", SDL_GetError()));
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) Log::error(cat("PNG ", file, " cannot be written: ", IMG_GetError()));
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#pragma once
+// The drawing API: what cameras, sprites, particles and the interface toolkit
+// draw with. It draws into the current target (a render target texture or the
+// screen) of the renderer that the platform attached; without a renderer every
+// call does nothing, so headless logic runs the same with or without a picture.
+//
+// Coordinates are pixels of the current target, origin at its top-left corner,
+// y downwards. Angles are degrees clockwise on the target (a world rotation of
+// +90°, counter-clockwise with y up, is drawn with angle -90). Colours multiply
+// the picture (tint) and their alpha its opacity; pictures blend by alpha.
+//
+// Passes of a frame, in order:
+//   1. World: each camera clears its picture and draws the sprites and
+//      particles, then the overlays drawn by that camera (Camera::overlays(),
+//      for interface canvases that go through the camera's low-resolution pixel
+//      pass), then its post-render hooks copy the picture to its destination.
+//   2. Interface draw pass (Component::onGui): the current target is the
+//      screen; interface canvases over the screen draw here, and so does the
+//      scene fade (drawFullScreen with guiColor()).
+//   3. Present (the platform), after screenshots have been taken.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Rect.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Texture;
+struct Sprite;
+
+class Graphics {
+public:
+    // --- the renderer (the platform attaches it) ------------------------------------
+    static void attachRenderer(SDL_Renderer* renderer);
+    static void detachRenderer();
+    static bool ready();
+    static SDL_Renderer* sdlRenderer();
+    // Changes whenever a renderer is attached or detached (textures remake their copies).
+    static unsigned generation();
+
+    // The screen in pixels: the renderer's output, else the size last set here
+    // (1280 × 720 until then), so that layout works without a window too.
+    static SizeI screenSize();
+    static void setScreenSize(SizeI size);
+
+    // --- targets --------------------------------------------------------------------
+    // Null draws on the screen. The texture must be a render target.
+    static void setTarget(Texture* target);
+    static Texture* target();
+    static SizeI targetSize();
+    // Keeps the target of the moment and restores it when it goes out of scope.
+    class TargetScope {
+    public:
+        explicit TargetScope(Texture* t);
+        ~TargetScope();
+        TargetScope(const TargetScope&) = delete;
+        TargetScope& operator=(const TargetScope&) = delete;
+
+    private:
+        Texture* previous_;
+    };
+
+    // --- drawing --------------------------------------------------------------------
+    // Fills the whole current target (no blending).
+    static void clear(Color c);
+    // Draws `src` of the texture (all of it when null) into `dst`, tinted by
+    // `color`, turned by `angle` degrees clockwise about `pivot` (pixels from
+    // dst's top-left corner; the centre when null) and mirrored by `flip`.
+    static void drawTexture(Texture& texture, const RectF& dst, const RectI* src = nullptr,
+                            Color color = Color::white(), float angle = 0, const Vec2* pivot = nullptr,
+                            Flip flip = Flip::None);
+    // A sprite's region stretched into dst.
+    static void drawSprite(const Sprite& sprite, const RectF& dst, Color color = Color::white(), Flip flip = Flip::None);
+    static void fillRect(const RectF& r, Color color);
+    // A one-pixel outline inside r.
+    static void drawRect(const RectF& r, Color color);
+    // Copies the whole source into the whole destination (null: the screen),
+    // replacing what was there, with point sampling unless the source is set to
+    // bilinear. The source must not be the destination.
+    static void blit(Texture& source, Texture* destination);
+    // Drawing outside the clip rectangle (target pixels) is dropped; null clears it.
+    static void setClipRect(const RectI* r);
+
+    // --- the interface draw pass ----------------------------------------------------
+    // The interface drawing colour: draws of the interface pass are tinted with it.
+    static Color guiColor();
+    static void setGuiColor(Color c);
+    // Draws a texture into a rectangle of the screen, tinted by guiColor().
+    static void drawTextureGui(Texture& texture, const RectF& screenRect);
+    // The texture stretched from (0, 0) to (screen width, screen height), tinted by guiColor().
+    static void drawFullScreen(Texture& texture);
+
+    // --- reading the picture ----------------------------------------------------------
+    // The pixels of the current target as 0xRRGGBBAA, row by row from the top.
+    static bool readPixels(std::vector<std::uint32_t>& out, SizeI& size);
+    // The current target written as a PNG file. False (and an error line in the log) on failure.
+    static bool savePng(const std::string& file);
+};
+
+// 0xRRGGBBAA of a colour (channels rounded to 0..255) and back.
+std::uint32_t packRgba(Color c);
+Color unpackRgba(std::uint32_t rgba);
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// Base of everything a camera draws in the world (sprites, particles), sorted
+// by sorting layer, then by order within the layer, then farther z first, then
+// the order in which they were first enabled.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/RenderPass.h"
+
+namespace engine {
+
+class Renderer : public Component {
+public:
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+
+    // Subclasses that override these call them.
+    void onEnable() override;
+    void onDisable() override;
+
+    virtual void draw(const RenderPass& pass) = 0;
+
+    int sortingLayerIndex() const;
+    unsigned long long serial() const { return serial_; }
+
+private:
+    friend class RenderSystem;
+    int slot_ = -1;  // place in the render system's list
+    unsigned long long serial_ = 0;
+    mutable int layerIndex_ = 0;
+    mutable unsigned layerVersion_ = 0;
+    mutable std::string layerName_;
+};
+
+}  // namespace engine

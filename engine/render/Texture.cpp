@@ -1,0 +1,171 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/render/Graphics.h"
+
+namespace engine {
+
+namespace {
+
+// Pixels kept as ARGB8888, the software renderer's own format, so that uploads
+// and software draws need no conversion.
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+
+struct Pooled {
+    std::shared_ptr<Texture> texture;
+    bool inUse = false;
+};
+std::vector<Pooled>& pool() {
+    static std::vector<Pooled> p;
+    return p;
+}
+constexpr std::size_t kMaxFreeTemporaries = 8;
+
+}  // namespace
+
+Texture::~Texture() {
+    dropRendererCopy();
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Texture::dropRendererCopy() {
+    // A copy made for an earlier renderer went with that renderer.
+    if (texture_ && generation_ == Graphics::generation() && Graphics::ready()) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+}
+
+std::shared_ptr<Texture> Texture::load(const std::string& file, std::string* error) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        if (error) *error = "cannot read image " + file + ": " + IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, kFormat, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) {
+        if (error) *error = "cannot convert image " + file + ": " + SDL_GetError();
+        return nullptr;
+    }
+    std::shared_ptr<Texture> t(new Texture());
+    t->surface_ = converted;
+    t->width_ = converted->w;
+    t->height_ = converted->h;
+    t->name_ = file;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::fromPixels(int w, int h, const std::vector<std::uint32_t>& pixels,
+                                             const std::string& name) {
+    if (w <= 0 || h <= 0 || pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+    if (!s) return nullptr;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+            row[x] = (p >> 8) | (p << 24);  // RRGGBBAA to AARRGGBB
+        }
+    }
+    std::shared_ptr<Texture> t(new Texture());
+    t->surface_ = s;
+    t->width_ = w;
+    t->height_ = h;
+    t->name_ = name;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::solid(Color c) { return fromPixels(1, 1, {packRgba(c)}, "solid"); }
+
+const std::shared_ptr<Texture>& Texture::white() {
+    static const std::shared_ptr<Texture> w = solid(Color::white());
+    return w;
+}
+
+std::shared_ptr<Texture> Texture::renderTarget(int w, int h, const std::string& name) {
+    if (w <= 0 || h <= 0) return nullptr;
+    std::shared_ptr<Texture> t(new Texture());
+    t->target_ = true;
+    t->width_ = w;
+    t->height_ = h;
+    t->name_ = name;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::getTemporary(int w, int h) {
+    for (auto& p : pool()) {
+        if (!p.inUse && p.texture->width_ == w && p.texture->height_ == h) {
+            p.inUse = true;
+            p.texture->setFilterMode(FilterMode::Point);
+            return p.texture;
+        }
+    }
+    auto t = renderTarget(w, h, "temporary");
+    if (t) pool().push_back({t, true});
+    return t;
+}
+
+void Texture::releaseTemporary(const std::shared_ptr<Texture>& t) {
+    auto& p = pool();
+    for (auto& e : p)
+        if (e.texture == t) e.inUse = false;
+    // Keep a few spare targets; drop the oldest free ones beyond that.
+    std::size_t free = 0;
+    for (auto& e : p) free += e.inUse ? 0 : 1;
+    for (auto it = p.begin(); free > kMaxFreeTemporaries && it != p.end();) {
+        if (!it->inUse) {
+            it = p.erase(it);
+            --free;
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::size_t Texture::freeTemporaryCount() {
+    std::size_t n = 0;
+    for (auto& e : pool()) n += e.inUse ? 0 : 1;
+    return n;
+}
+
+void Texture::setFilterMode(FilterMode f) {
+    filter_ = f;
+    if (texture_ && generation_ == Graphics::generation())
+        SDL_SetTextureScaleMode(texture_, f == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
+std::uint32_t Texture::pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+    const Uint32 p = row[x];
+    return (p << 8) | (p >> 24);
+}
+
+SDL_Texture* Texture::sdlTexture() {
+    if (!Graphics::ready()) return nullptr;
+    if (texture_ && generation_ == Graphics::generation()) return texture_;
+    texture_ = nullptr;
+    SDL_Renderer* r = Graphics::sdlRenderer();
+    if (target_) {
+        texture_ = SDL_CreateTexture(r, kFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (texture_) {
+            SDL_Texture* before = SDL_GetRenderTarget(r);
+            SDL_SetRenderTarget(r, texture_);
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+            SDL_RenderClear(r);
+            SDL_SetRenderTarget(r, before);
+        }
+    } else if (surface_) {
+        texture_ = SDL_CreateTextureFromSurface(r, surface_);
+    }
+    if (!texture_) return nullptr;
+    generation_ = Graphics::generation();
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture_, filter_ == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return texture_;
+}
+
+}  // namespace engine
