@@ -44,6 +44,7 @@ struct State {
     bool started = false;
     long long manualFrame = 0;
     std::unordered_map<int, ButtonState> keys;
+    std::unordered_map<int, long long> keyRepeats;  // frame of the last auto-repeat
     std::array<ButtonState, 8> mouse{};
     Vec2 pointer;
     Vec2 wheel;
@@ -283,6 +284,7 @@ void Input::shutdown() {
 void Input::reset() {
     State& s = state();
     s.keys.clear();
+    s.keyRepeats.clear();
     s.mouse = {};
     s.pointer = {};
     s.wheel = {};
@@ -310,7 +312,8 @@ void Input::handleEvent(const SDL_Event& e) {
     const long long now = frame();
     switch (e.type) {
         case SDL_KEYDOWN:
-            if (!e.key.repeat) press(s.keys[e.key.keysym.sym], now);
+            if (e.key.repeat) s.keyRepeats[e.key.keysym.sym] = now;
+            else press(s.keys[e.key.keysym.sym], now);
             break;
         case SDL_KEYUP:
             release(s.keys[e.key.keysym.sym], now);
@@ -397,6 +400,13 @@ Input::ButtonState Input::keyState(int keycode) {
 bool Input::getKey(const std::string& name) { return keyState(keycodeOf(name)).held; }
 bool Input::getKeyDown(const std::string& name) { return isThisFrame(keyState(keycodeOf(name)).downFrame); }
 bool Input::getKeyUp(const std::string& name) { return isThisFrame(keyState(keycodeOf(name)).upFrame); }
+
+bool Input::getKeyRepeat(const std::string& name) {
+    const int code = keycodeOf(name);
+    if (isThisFrame(keyState(code).downFrame)) return true;
+    auto it = state().keyRepeats.find(code);
+    return it != state().keyRepeats.end() && isThisFrame(it->second);
+}
 
 bool Input::anyKeyDown() { return isThisFrame(state().anyDownFrame); }
 

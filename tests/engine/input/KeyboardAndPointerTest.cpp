@@ -45,6 +45,9 @@ TEST_F(InputTest, KeyRepeatIsNotANewPress) {
     step();
     EXPECT_TRUE(Input::getKey("Space"));
     EXPECT_FALSE(Input::getKeyDown("Space"));
+    EXPECT_TRUE(Input::getKeyRepeat("Space")) << "a text field repeats on it";
+    step();
+    EXPECT_FALSE(Input::getKeyRepeat("Space"));
 }
 
 TEST_F(InputTest, RawAxesAndButtonsFollowTheEngineSettings) {
