@@ -1,25 +1,23 @@
 #include "core/Services.h"
 
-#include <algorithm>
-#include <cmath>
+#include <memory>
 
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/l10n/Localization.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
 
 namespace game::services {
 
-namespace {
-float g_volume = 1;
-}
+void setListenerVolume(float volume) { engine::AudioListener::setVolume(volume); }
+float listenerVolume() { return engine::AudioListener::volume(); }
 
-void setListenerVolume(float volume) {
-    if (std::isnan(volume)) volume = 0;
-    g_volume = std::clamp(volume, 0.0f, 1.0f);
+std::pair<int, int> screenSize() { return {engine::Screen::width(), engine::Screen::height()}; }
+void setScreenResolution(int width, int height) {
+    engine::Screen::setResolution(width, height, engine::Screen::fullScreen());
 }
-float listenerVolume() { return g_volume; }
-
-std::pair<int, int> screenSize() { return {0, 0}; }
-void setScreenResolution(int, int) {}
 
 std::string systemLanguage() { return engine::Localization::systemLanguage(); }
 
@@ -42,6 +40,15 @@ std::string defaultLanguage() {
 
 std::vector<std::string> joystickNames() { return engine::Input::joystickNames(); }
 
-void drawFadeOverlay(float) {}
+void drawFadeOverlay(float opacity) {
+    // One black pixel, made on first use and kept for the run.
+    static std::shared_ptr<engine::Texture> fadeTexture;
+    if (!fadeTexture) fadeTexture = engine::Texture::solid(engine::Color::black());
+    if (!fadeTexture) return;
+    const engine::Color before = engine::Graphics::guiColor();
+    engine::Graphics::setGuiColor({before.r, before.g, before.b, opacity});
+    engine::Graphics::drawFullScreen(*fadeTexture);
+    engine::Graphics::setGuiColor(before);  // later drawers of the pass get their own colour back
+}
 
 }  // namespace game::services
