@@ -438,8 +438,7 @@ private:
             if (key == "tag") {
                 readText(v, n.tag);
             } else if (key == "layer") {
-                long long l = 0;
-                if (readInt(v, l, 0, 31)) n.layer = static_cast<int>(l);
+                readLayer(v, n.layer);
             } else if (key == "active") {
                 readBool(v, n.active);
             } else if (key == "position" || key == "scale") {
@@ -454,6 +453,22 @@ private:
         const auto& cjs = componentJson_[static_cast<std::size_t>(idx)];
         for (std::size_t k = 0; k < cjs.size(); ++k) compileComponent(n.components[k], *cjs[k]);
         component_.clear();
+    }
+
+    // An index 0..31, or a name of Registry::layerNames().
+    void readLayer(const Json& v, int& layer) {
+        const auto& names = Registry::get().layerNames();
+        if (v.is_string()) {
+            auto it = std::find(names.begin(), names.end(), v.get<std::string>());
+            if (it != names.end()) {
+                layer = static_cast<int>(it - names.begin());
+                return;
+            }
+        } else if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 31) {
+            layer = v.get<int>();
+            return;
+        }
+        fail(names.empty() ? "a whole number from 0 to 31" : "a whole number from 0 to 31 or a layer name (" + joinNames(names) + ")", v);
     }
 
     void compileComponent(Blueprint::ComponentPlan& plan, const Json& c) {

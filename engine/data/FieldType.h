@@ -141,15 +141,16 @@ namespace detail {
 template <class T>
 class IntFieldType final : public FieldType {
 public:
-    std::string expected() const override {
-        return describeIntegerRange(static_cast<long long>(std::numeric_limits<T>::min()),
-                                    static_cast<long long>(std::numeric_limits<T>::max()));
-    }
+    // The range of T, as far as it fits in a long long.
+    static constexpr long long kMin = static_cast<long long>(std::numeric_limits<T>::min());
+    static constexpr long long kMax =
+        static_cast<unsigned long long>(std::numeric_limits<T>::max()) > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+            ? std::numeric_limits<long long>::max()
+            : static_cast<long long>(std::numeric_limits<T>::max());
+    std::string expected() const override { return describeIntegerRange(kMin, kMax); }
     bool compile(const Json& j, CompileContext& ctx, Applier& out) const override {
         long long v = 0;
-        if (!ctx.readInt(j, v, static_cast<long long>(std::numeric_limits<T>::min()),
-                         static_cast<long long>(std::numeric_limits<T>::max())))
-            return false;
+        if (!ctx.readInt(j, v, kMin, kMax)) return false;
         const T value = static_cast<T>(v);
         out = [value](void* dst, const ResolveContext&) { *static_cast<T*>(dst) = value; };
         return true;

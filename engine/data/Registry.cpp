@@ -119,6 +119,7 @@ void Registry::clear() {
     byType_.clear();
     records_.clear();
     enums_.clear();
+    layerNames_.clear();
 }
 
 std::string registeredName(const std::type_info& type) { return Registry::get().nameOf(type); }

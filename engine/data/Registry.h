@@ -117,6 +117,11 @@ public:
     // The registered name of a component, record or enum type, else the C++ name.
     std::string nameOf(const std::type_info& type) const;
 
+    // Names of the object layers (index = place in the list), so that an object
+    // in the data may say "layer": "Enemy" as well as "layer": 8.
+    void setLayerNames(std::vector<std::string> names) { layerNames_ = std::move(names); }
+    const std::vector<std::string>& layerNames() const { return layerNames_; }
+
     // Forgets every registration (tests).
     void clear();
 
@@ -129,6 +134,7 @@ private:
     std::map<std::type_index, std::shared_ptr<ComponentType>> byType_;
     std::map<std::type_index, std::shared_ptr<RecordType>> records_;
     std::map<std::type_index, EnumType> enums_;
+    std::vector<std::string> layerNames_;
 };
 
 namespace detail {

@@ -94,10 +94,15 @@ TEST_F(BadDataTest, EachMistakeGivesItsExactMessage) {
           "'}'; expected '[', '{', or a literal"}},
     };
     for (const Case& c : cases) {
+        Registry::get().setLayerNames({});
         CompileResult r = compileDocument("scenes/Bad.json", c.text, DocumentKind::Scene);
         EXPECT_FALSE(r.ok()) << c.what;
         EXPECT_EQ(r.errors, c.errors) << c.what;
     }
+    Registry::get().setLayerNames({"Default", "Player"});
+    EXPECT_EQ(compileDocument("scenes/Bad.json", R"({"objects": [{"name": "A", "layer": "Boss"}]})", DocumentKind::Scene).errors,
+              (Lines{"scenes/Bad.json: object \"A\", field \"layer\": expected a whole number from 0 to 31 or a layer name "
+                     "(Default, Player), got \"Boss\""}));
 }
 
 TEST_F(BadDataTest, ACycleOfTemplatesIsReportedWithTheChain) {

@@ -39,11 +39,12 @@ TEST_F(LoaderTest, SceneLoadsByNameWithEveryFieldKind) {
           "tint": "#FF800040", "kind": "Extreme", "levels": [1, 2, 3], "shot": "Shot", "muzzle": "Player/Barrel/Tip",
           "clip": "ok-bang", "clips": ["ok-1", null, "ok-2"]}}],
        "children": [{"name": "Barrel", "active": false, "children": [{"name": "Tip", "position": [0, 5, 1]}]}]},
-      {"name": "Spawner", "components": [
+      {"name": "Spawner", "layer": "Enemy", "components": [
         {"type": "Trigger", "enabled": false, "fields": {
           "gun": "Player", "targets": ["Player/Barrel", ".", null],
           "level": {"maxEnemy": 4, "waves": [{"budget": 3, "cooldown": 0.25, "enemies": ["Shot", "Shot"]}, {}]}}}]}
     ]})");
+    Registry::get().setLayerNames({"Default", "Player", "Enemy"});
     Harness h;
     std::vector<std::pair<std::string, int>> loaded;
     h.world().scenes().sceneLoaded().add(this, [&](const Scene& s, LoadSceneMode) { loaded.emplace_back(s.name, s.buildIndex); });
@@ -90,6 +91,7 @@ TEST_F(LoaderTest, SceneLoadsByNameWithEveryFieldKind) {
     EXPECT_EQ(g->runtimeShots, 0);
 
     Object* spawner = h.world().find("Spawner");
+    EXPECT_EQ(spawner->layer, 2);
     auto* t = spawner->getComponent<Trigger>();
     ASSERT_TRUE(t);
     EXPECT_FALSE(t->enabled());

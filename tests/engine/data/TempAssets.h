@@ -25,6 +25,7 @@ protected:
         engine::Assets::clearCache();
         engine::registerDataComponents();
         registerFixtures();
+        engine::Registry::get().setLayerNames({});
         journal().lines.clear();
     }
     void TearDown() override {
