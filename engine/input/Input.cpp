@@ -8,6 +8,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -263,6 +264,9 @@ bool rawButton(const std::string& name, ButtonState& out) {
 void Input::start() {
     State& s = state();
     if (s.started) return;
+    // SDL drops pad events while a window exists without keyboard focus; a
+    // headless window never has focus.
+    if (Application::isHeadless()) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         Log::error(cat("Input: game controllers are not available: ", SDL_GetError()));
         return;

@@ -42,7 +42,8 @@ struct Touch {
 class Input {
 public:
     // Opens SDL's controller support (so that pads already plugged in and later
-    // hot-plugged ones arrive as events). Safe to call more than once.
+    // hot-plugged ones arrive as events). Headless, pad events are taken
+    // without window focus. Safe to call more than once.
     static void start();
     // Closes the controllers and forgets every state.
     static void shutdown();

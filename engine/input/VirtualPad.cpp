@@ -11,6 +11,8 @@ VirtualPad::~VirtualPad() { disconnect(); }
 
 bool VirtualPad::connect(std::string& error) {
     if (joystick_) return true;
+    // Scripted pads must be heard whether or not the window has the focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         error = SDL_GetError();
         return false;
