@@ -15,6 +15,9 @@ public:
     engine::Vec3 rot{};            // the rate drawn at start, about z
     bool Active = true;
 
+    // Switches the movement on or off (bound from scene data, such as Events relays).
+    void SetActive(bool on) { Active = on; }
+
     void onStart() override;
     void update() override;
 };

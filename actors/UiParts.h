@@ -10,17 +10,19 @@
 namespace engine {
 class Object;
 class SpriteRenderer;
-class Sprite;
-class Image;
-class Text;
+struct Sprite;
 }  // namespace engine
+namespace engine::ui {
+class Image;
+class Label;
+}  // namespace engine::ui
 
 namespace game {
 
 using SpriteRendererRef = engine::Ref<engine::SpriteRenderer>;
-using SpriteAsset = std::shared_ptr<const engine::Sprite>;
-using ImageRef = engine::Ref<engine::Image>;
-using TextRef = engine::Ref<engine::Text>;
+using SpriteAsset = std::shared_ptr<engine::Sprite>;
+using ImageRef = engine::Ref<engine::ui::Image>;
+using TextRef = engine::Ref<engine::ui::Label>;
 
 void tint(const SpriteRendererRef& sprite, engine::Color c);
 void showImage(const ImageRef& image, const SpriteAsset& sprite);

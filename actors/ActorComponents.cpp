@@ -1,0 +1,134 @@
+#include "actors/ActorComponents.h"
+
+#include "actors/Controller.h"
+#include "actors/Enemy.h"
+#include "actors/Events.h"
+#include "actors/Health.h"
+#include "actors/Heroes.h"
+#include "actors/Laser.h"
+#include "actors/LookAt.h"
+#include "actors/Movemet.h"
+#include "actors/Ognemet.h"
+#include "actors/Pickups.h"
+#include "actors/Player.h"
+#include "actors/Standart.h"
+#include "actors/Weapon.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/data/Registry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace game {
+
+void registerActorComponents() {
+    auto& r = engine::Registry::get();
+    r.enumeration<heroes>("heroes", {{"Null", heroes::Null},
+                                     {"Player", heroes::Player},
+                                     {"Enemy", heroes::Enemy},
+                                     {"Dron", heroes::Dron}});
+
+    // --- actors and health ---------------------------------------------------------
+    r.component<Heroes>("Heroes")
+        .field("collider", &Heroes::collider)
+        .field("health", &Heroes::health)
+        .field("speed", &Heroes::speed)
+        .field("scaleMapCentre", &Heroes::scaleMapCentre)
+        .field("scaleMapK", &Heroes::scaleMapK);
+    r.component<Health>("Health")
+        .field("hero", &Health::hero)
+        .field("_health", &Health::_health)
+        .field("template", &Health::template_)
+        .field("Count", &Health::Count)
+        .field("_maxhealth", &Health::_maxhealth)
+        .field("ParentUIHealth", &Health::ParentUIHealth)
+        .field("time", &Health::time);
+    r.component<Player>("Player").base<Heroes>();
+    r.component<Enemy>("Enemy")
+        .base<Heroes>()
+        .field("CooldownMovement", &Enemy::CooldownMovement)
+        .field("CooldownAttack", &Enemy::CooldownAttack)
+        .field("DurationAttack", &Enemy::DurationAttack)
+        .field("start", &Enemy::start)
+        .field("FlyDeath", &Enemy::FlyDeath)
+        .op("SetPoint", &Enemy::SetPoint);
+
+    // --- movers --------------------------------------------------------------------
+    r.component<Controller>("Controller")
+        .field("rb2", &Controller::rb2)
+        .field("scaleMap", &Controller::scaleMap)
+        .field("centerMap", &Controller::centerMap);
+    r.component<LookAt>("LookAt")
+        .field("goal", &LookAt::goal)
+        .field("Acceleration", &LookAt::Acceleration)
+        .field("speed", &LookAt::speed)
+        .field("time", &LookAt::time)
+        .field("TransformGoal", &LookAt::TransformGoal);
+    r.component<Movemet>("Movemet")
+        .field("velocity", &Movemet::velocity)
+        .field("movUp", &Movemet::movUp)
+        .field("rotation", &Movemet::rotation)
+        .field("Active", &Movemet::Active)
+        .op("Active", &Movemet::SetActive);
+
+    // --- pickups and trigger helpers ---------------------------------------------------
+    r.component<AddHealth>("AddHealth")
+        .field("TemplateEffect", &AddHealth::TemplateEffect)
+        .field("health", &AddHealth::health);
+    r.component<AddScore>("AddScore")
+        .field("TemplateEffect", &AddScore::TemplateEffect)
+        .field("ScoreMin", &AddScore::ScoreMin)
+        .field("ScoreMax", &AddScore::ScoreMax);
+    r.component<Damage>("Damage")
+        .field("damage", &Damage::damage)
+        .field("destroy", &Damage::destroy)
+        .field("template", &Damage::template_);
+    r.component<DestroyTimer>("DestroyTimer")
+        .field("_active", &DestroyTimer::_active)
+        .field("template", &DestroyTimer::template_)
+        .field("Timer", &DestroyTimer::Timer)
+        .op("Active", &DestroyTimer::setActive);
+    r.component<Events>("Events")
+        .field("OnContactEnter", &Events::OnContactEnter)
+        .field("OnContactStay", &Events::OnContactStay)
+        .field("onRemoved", &Events::onRemoved)
+        .field("onActivate", &Events::onActivate);
+
+    // --- weapons -------------------------------------------------------------------
+    r.component<Weapon>("Weapon").field("hero", &Weapon::hero);
+    r.record<Standart::StandartStruct>("Standart.StandartStruct")
+        .field("Cooldown", &Standart::StandartStruct::Cooldown)
+        .field("posAttack", &Standart::StandartStruct::posAttack);
+    r.component<Standart>("Standart")
+        .base<Weapon>()
+        .field("Template", &Standart::Template)
+        .field("audioSource", &Standart::audioSource)
+        .field("weaponStructs", &Standart::weaponStructs);
+    r.record<Laser::LaserStruct>("Laser.LaserStruct")
+        .field("Cooldown", &Laser::LaserStruct::Cooldown)
+        .field("DurationRay", &Laser::LaserStruct::DurationRay)
+        .field("DamageRay", &Laser::LaserStruct::DamageRay)
+        .field("layerMask", &Laser::LaserStruct::layerMask);
+    r.component<Laser>("Laser")
+        .base<Weapon>()
+        .field("audioSource", &Laser::audioSource)
+        .field("weaponStructs", &Laser::weaponStructs);
+    r.record<Lighting::LaserStruct>("Lighting.LaserStruct")
+        .field("Cooldown", &Lighting::LaserStruct::Cooldown)
+        .field("DurationRay", &Lighting::LaserStruct::DurationRay)
+        .field("DamageRay", &Lighting::LaserStruct::DamageRay)
+        .field("layerMask", &Lighting::LaserStruct::layerMask);
+    r.component<Lighting>("Lighting")
+        .base<Weapon>()
+        .field("audioSource", &Lighting::audioSource)
+        .field("weaponStructs", &Lighting::weaponStructs);
+    r.record<Ognemet::OgnemetStruct>("Ognemet.OgnemetStruct");
+    r.component<Ognemet>("Ognemet")
+        .base<Weapon>()
+        .field("Template", &Ognemet::Template)
+        .field("Cooldown", &Ognemet::Cooldown)
+        .field("CooldownParticle", &Ognemet::CooldownParticle)
+        .field("audioSource", &Ognemet::audioSource)
+        .field("weaponStructs", &Ognemet::weaponStructs);
+}
+
+}  // namespace game
