@@ -338,47 +338,93 @@ def defeat():
                   [("C3", 2), ("Ab2", 2), ("G2", 5)], beat, kind="saw", tail=0.2)
 
 
-def music_loop():
-    """Four bars at 120 beats a minute, A minor: Am F C G. Every note ends inside the
-    loop, so it repeats without a seam."""
-    bpm = 120
+def song(bpm, chords, melody, bass_kind="triangle", drums="full", lead_duty=0.25, lead_gain=0.3,
+         arp_gain=0.12):
+    """One bar per chord, 4 beats a bar. chords: (bass root, triad); melody: (beat, note, beats).
+    Every note ends inside the loop, so it repeats without a seam."""
     beat = 60.0 / bpm
-    bars = 4
-    length = bars * 4 * beat
-    chords = [("A2", ["A4", "C5", "E5"]), ("F2", ["F4", "A4", "C5"]),
-              ("C3", ["C5", "E5", "G5"]), ("G2", ["G4", "B4", "D5"])]
-    melody = [  # (beat within the loop, note, beats)
-        (0, "E5", 1), (1, "A5", 1), (2, "G5", 0.5), (2.5, "E5", 0.5), (3, "C5", 1),
-        (4, "F5", 1.5), (5.5, "E5", 0.5), (6, "C5", 1), (7, "A4", 1),
-        (8, "G4", 0.5), (8.5, "C5", 0.5), (9, "E5", 1), (10, "G5", 1), (11, "E5", 1),
-        (12, "D5", 1.5), (13.5, "B4", 0.5), (14, "G4", 1), (15, "B4", 1),
-    ]
+    length = len(chords) * 4 * beat
     parts = []
     for bar, (root, triad) in enumerate(chords):
         start = bar * 4 * beat
         # bass: root on every half beat, octave jump on the offbeats
         for k in range(8):
             f = note(root) * (2 if k % 2 else 1)
-            parts.append((start + k * beat / 2, envelope(tone("triangle", beat / 2 * 0.9, f),
-                                                          attack=0.003, release=0.02), 0.55))
-        # chord stabs, quiet, arpeggiated in sixteenths
+            parts.append((start + k * beat / 2, envelope(tone(bass_kind, beat / 2 * 0.9, f),
+                                                          attack=0.003, release=0.02), 0.5))
+        # the chord arpeggiated in sixteenths, quiet
         for k in range(16):
             f = note(triad[k % 3]) * (2 if k % 6 >= 3 else 1) / 2
-            parts.append((start + k * beat / 4, decay(tone("square", beat / 4 * 0.9, f, duty=0.125), 1.5), 0.12))
-        # drums: kick on 1 and 3, snare on 2 and 4, hats on the eighths
-        for k in range(4):
-            t = start + k * beat
-            if k % 2 == 0:
-                parts.append((t, decay(tone("sine", 0.15, 150, 45), 2), 0.8))
-            else:
-                parts.append((t, decay(lowpass(noise(0.14, 100 + bar * 4 + k, 2), 4000), 2), 0.45))
-        for k in range(8):
-            parts.append((start + k * beat / 2, decay(noise(0.03, 200 + bar * 8 + k, 1), 3), 0.15))
+            parts.append((start + k * beat / 4, decay(tone("square", beat / 4 * 0.9, f, duty=0.125), 1.5),
+                          arp_gain))
+        seed = 100 + bar * 16
+        if drums == "full":  # kick on 1 and 3, snare on 2 and 4
+            for k in range(4):
+                t = start + k * beat
+                if k % 2 == 0:
+                    parts.append((t, decay(tone("sine", 0.15, 150, 45), 2), 0.8))
+                else:
+                    parts.append((t, decay(lowpass(noise(0.14, seed + k, 2), 4000), 2), 0.45))
+        if drums == "drive":  # kick on every beat, snare on 2 and 4 over it
+            for k in range(4):
+                t = start + k * beat
+                parts.append((t, decay(tone("sine", 0.12, 160, 45), 2), 0.8))
+                if k % 2:
+                    parts.append((t, decay(lowpass(noise(0.12, seed + k, 2), 5000), 2), 0.5))
+        if drums in ("full", "drive", "soft"):  # hats on the eighths
+            for k in range(8):
+                parts.append((start + k * beat / 2, decay(noise(0.03, seed + 8 + k, 1), 3),
+                              0.08 if drums == "soft" else 0.15))
     for at, n, beats in melody:
-        parts.append((at * beat, envelope(tone("square", beats * beat * 0.9, note(n), duty=0.25,
+        parts.append((at * beat, envelope(tone("square", beats * beat * 0.9, note(n), duty=lead_duty,
                                                vibrato=(0.005, 5)),
-                                          attack=0.005, decay=0.1, sustain=0.7, release=0.03), 0.3))
+                                          attack=0.005, decay=0.1, sustain=0.7, release=0.03), lead_gain))
     return mix(length, *parts)
+
+
+def music_loop():
+    """The level music: 120 beats a minute, A minor, Am F C G."""
+    chords = [("A2", ["A4", "C5", "E5"]), ("F2", ["F4", "A4", "C5"]),
+              ("C3", ["C5", "E5", "G5"]), ("G2", ["G4", "B4", "D5"])]
+    melody = [
+        (0, "E5", 1), (1, "A5", 1), (2, "G5", 0.5), (2.5, "E5", 0.5), (3, "C5", 1),
+        (4, "F5", 1.5), (5.5, "E5", 0.5), (6, "C5", 1), (7, "A4", 1),
+        (8, "G4", 0.5), (8.5, "C5", 0.5), (9, "E5", 1), (10, "G5", 1), (11, "E5", 1),
+        (12, "D5", 1.5), (13.5, "B4", 0.5), (14, "G4", 1), (15, "B4", 1),
+    ]
+    return song(120, chords, melody)
+
+
+def music_menu():
+    """The menu music: 90 beats a minute, calm, C major, C Am F G, no kick or snare."""
+    chords = [("C3", ["C5", "E5", "G5"]), ("A2", ["A4", "C5", "E5"]),
+              ("F2", ["F4", "A4", "C5"]), ("G2", ["G4", "B4", "D5"])]
+    melody = [
+        (0, "G5", 2), (2, "E5", 1), (3, "C5", 1),
+        (4, "E5", 2), (6, "A5", 1.5), (7.5, "G5", 0.5),
+        (8, "F5", 2), (10, "C5", 1), (11, "A4", 1),
+        (12, "B4", 2), (14, "D5", 1.5),
+    ]
+    return song(90, chords, melody, drums="soft", lead_duty=0.5, lead_gain=0.22, arp_gain=0.1)
+
+
+def music_boss():
+    """The boss music: 150 beats a minute, E minor, driving saw bass, Em C D B."""
+    chords = [("E2", ["E4", "G4", "B4"]), ("C2", ["C4", "E4", "G4"]),
+              ("D2", ["D4", "F#4", "A4"]), ("B1", ["B3", "D#4", "F#4"])]
+    melody = [
+        (0, "E5", 0.5), (0.5, "E5", 0.5), (1, "G5", 0.5), (1.5, "E5", 0.5), (2, "B5", 1), (3, "A5", 1),
+        (4, "G5", 0.5), (4.5, "G5", 0.5), (5, "E5", 0.5), (5.5, "G5", 0.5), (6, "C6", 1), (7, "B5", 1),
+        (8, "A5", 0.5), (8.5, "A5", 0.5), (9, "F#5", 0.5), (9.5, "A5", 0.5), (10, "D6", 1), (11, "C6", 1),
+        (12, "B5", 1.5), (13.5, "A5", 0.5), (14, "F#5", 1), (15, "D#5", 1),
+    ]
+    return song(150, chords, melody, bass_kind="saw", drums="drive", lead_gain=0.28)
+
+
+def explosion_medium():
+    crash = decay(lowpass(noise(0.7, 14, 2, 14), 3500), 1.9)
+    thump = decay(tone("sine", 0.3, 120, 35), 2)
+    return mix(0.7, (0, crash, 0.9), (0, thump, 0.7))
 
 
 # name: (recipe, peak level 0..1, seam-free loop, what it is for)
@@ -390,6 +436,7 @@ SOUNDS = {
     "lightning_crackle": (lightning_crackle, 0.65, False, "an open lightning ray: crackling bursts"),
     "flame": (flame, 0.6, False, "the flamethrower: one second of fluttering roar"),
     "explosion_small": (explosion_small, 0.8, False, "an enemy blown up"),
+    "explosion_medium": (explosion_medium, 0.85, False, "a bomber or drone blown up"),
     "explosion_large": (explosion_large, 0.9, False, "a boss blown up: crash and long rumble"),
     "hit": (hit, 0.6, False, "a shot striking a ship"),
     "pickup_health": (pickup_health, 0.6, False, "health picked up: a rising major arpeggio"),
@@ -406,7 +453,9 @@ SOUNDS = {
     "boss_alarm": (boss_alarm, 0.35, False, "a boss arrives: two sirens"),
     "victory": (victory, 0.7, False, "the level won: a bright jingle"),
     "defeat": (defeat, 0.7, False, "the level lost: a falling minor jingle"),
-    "music_loop": (music_loop, 0.7, True, "music: 8 s, four bars in A minor, repeats without a seam"),
+    "music_loop": (music_loop, 0.7, True, "level music: 8 s, four bars in A minor, repeats without a seam"),
+    "music_menu": (music_menu, 0.45, True, "menu music: 10.7 s, calm, C major, repeats without a seam"),
+    "music_boss": (music_boss, 0.7, True, "boss music: 6.4 s, driving, E minor, repeats without a seam"),
 }
 
 
