@@ -17,6 +17,7 @@
 #include "engine/data/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ void registerActorComponents() {
         .field("scaleMapK", &Heroes::scaleMapK);
     r.component<Health>("Health")
         .field("hero", &Health::hero)
+        .field("sprite", &Health::sprite)
         .field("_health", &Health::_health)
         .field("template", &Health::template_)
         .field("Count", &Health::Count)

@@ -13,8 +13,6 @@ bool emitterPlaying(const EmitterRef&) { return false; }
 bool emitterStopped(const EmitterRef&) { return true; }
 engine::Vec3 emitterPosition(const EmitterRef&, engine::Vec3 fallback) { return fallback; }
 
-void tint(const SpriteRendererRef&, engine::Color) {}
-SpriteRendererRef findSprite(engine::Object&) { return {}; }
 void showImage(const ImageRef&, const SpriteAsset&) {}
 void setFill(const ImageRef&, float) {}
 void setText(const TextRef&, const std::string&) {}

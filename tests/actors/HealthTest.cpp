@@ -4,6 +4,7 @@
 #include "actors/Health.h"
 #include "actors/SpawnManagerLink.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
 
 using namespace game;
 using actors_test::CountingTemplate;
@@ -192,4 +193,34 @@ TEST(HealthDeath, WaitsItsTimeBeforeTheRemovalAndIgnoresLaterAssignments) {
     EXPECT_TRUE(obj);
     s.h.frames(3);
     EXPECT_FALSE(obj);
+}
+
+TEST(HealthBlink, ArmsOnTheFirstAssignmentThenFadesToOneFifthAndBack) {
+    engine::testing::Harness h(0.0625f);  // a step of 0.25 alpha a frame
+    engine::Object* o = h.object("ship");
+    auto* sprite = o->addComponent<engine::SpriteRenderer>();
+    auto* hp = o->addComponent<Health>();
+    hp->_maxhealth = 10;
+    hp->_health = 10;
+    hp->SetSprite(sprite);
+    auto run = [&](int frames) {
+        std::vector<float> alphas;
+        for (int i = 0; i < frames; ++i) {
+            h.frames(1);
+            alphas.push_back(sprite->color.a);
+        }
+        return alphas;
+    };
+    hp->setHealth(9);
+    EXPECT_EQ(run(2), (std::vector<float>{1, 1})) << "the first assignment only arms the blink";
+    EXPECT_TRUE(hp->upalpha);
+    EXPECT_FALSE(hp->damage);
+
+    hp->setHealth(9);  // the same value still starts a blink
+    EXPECT_TRUE(hp->damage);
+    EXPECT_EQ(run(3), (std::vector<float>{0.75f, 0.5f, 0.25f}));
+    hp->setHealth(8);  // during the fade out: it goes on fading out
+    EXPECT_EQ(run(6), (std::vector<float>{0.2f, 0.45f, 0.7f, 0.95f, 1, 1}));
+    EXPECT_FALSE(hp->damage) << "back to idle";
+    EXPECT_EQ(sprite->color, (engine::Color{1, 1, 1, 1}));
 }
