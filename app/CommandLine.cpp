@@ -48,6 +48,7 @@ std::string helpText() {
            "  --log FILE             also write the log to FILE\n"
            "  --window WxH           window size in pixels (also the screen of a headless run)\n"
            "  --set KEY=VALUE        a setting of the build (may be given several times)\n"
+           "  --screenshot N:FILE    write frame N (counted from 0) as a PNG file; may be given several times\n"
            "  --input FILE           scripted input: events injected at given frames, one a line:\n"
            "                           <frame> key down|up <SDL key name>   <frame> text <UTF-8 text>\n"
            "                           <frame> mouse move <x> <y>           <frame> mouse down|up left|right\n"
@@ -115,6 +116,15 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.windowGiven = true;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return r;
+            const auto colon = v.find(':');
+            long long n = -1;
+            if (colon == std::string::npos || !parseNumber(v.substr(0, colon), n) || n < 0 || colon + 1 >= v.size()) {
+                r.error = "--screenshot needs FRAME:FILE, such as 120:shot.png, got \"" + v + "\"";
+                return r;
+            }
+            o.screenshots.emplace_back(n, v.substr(colon + 1));
         } else if (a == "--input") {
             if (!value(o.inputFile)) return r;
             if (o.inputFile.empty()) {

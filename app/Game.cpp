@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <optional>
-#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -16,6 +15,8 @@
 #include "engine/input/InputMapping.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/l10n/Localization.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderComponents.h"
 
 namespace app {
 
@@ -24,6 +25,7 @@ using namespace engine;
 void registerComponents() {
     registerDataComponents();
     registerAudioComponents();
+    registerRenderComponents();
 }
 
 int runGame(const Options& o) {
@@ -49,6 +51,20 @@ int runGame(const Options& o) {
             return 2;
         }
     }
+    // The window (headless: SDL's dummy video driver, same picture) outlives everything else.
+    PlatformOptions platformOptions;
+    platformOptions.headless = o.headless;
+    platformOptions.width = o.windowWidth;
+    platformOptions.height = o.windowHeight;
+    if (!Platform::init(platformOptions)) {
+        Log::closeFile();
+        return 1;
+    }
+    struct PlatformGuard {
+        ~PlatformGuard() { Platform::shutdown(); }
+    } platformGuard;
+    for (auto& [n, file] : o.screenshots) Platform::requestScreenshot(n, file);
+
     // Input and sound outlive the world's objects and close after them.
     struct Devices {
         explicit Devices(bool headless) {
@@ -64,6 +80,7 @@ int runGame(const Options& o) {
 
     Localization localization;  // the texts of every language, read once at start
     World world;
+    Platform::attach(world);  // its event pump runs first in every frame
     SceneManager& scenes = world.scenes();
     registerComponents();
     scenes.setSceneList(readSceneList());
@@ -72,23 +89,10 @@ int runGame(const Options& o) {
     Log::info(cat("Game started (data folder ", Application::dataPath(), ")"));
     if (!scenes.loadSceneNow("StartScane")) return 1;
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
     long long frame = 0;
     while (!world.quitRequested()) {
         if (o.frames >= 0 && frame >= o.frames) break;
-        float dt = o.frameTime;
-        if (!o.headless) {
-            const auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (dt < 1.0f / 240.0f) {
-                std::this_thread::sleep_for(std::chrono::duration<float>(1.0f / 240.0f - dt));
-                const auto after = Clock::now();
-                dt += std::chrono::duration<float>(after - last).count();
-                last = after;
-            }
-        }
+        const float dt = Platform::nextFrameTime(o.frameTime);  // measured windowed, fixed headless
         if (script) script->inject(frame);  // queued for this frame's event pump
         world.runFrame(dt);
         ++frame;
@@ -96,6 +100,8 @@ int runGame(const Options& o) {
     world.applicationQuit();
     script.reset();  // unplugs its virtual pad
     Log::info(cat("Game ended after ", frame, " frames"));
+    for (auto& [n, file] : Platform::pendingScreenshots())
+        Log::warning(cat("Screenshot of frame ", n, " not written to ", file, ": the run ended after ", frame, " frames"));
     world.clear();
     Log::closeFile();
     return 0;

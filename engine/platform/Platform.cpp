@@ -115,14 +115,13 @@ bool Platform::init(const PlatformOptions& o) {
         Log::error(cat("The video system cannot start: ", SDL_GetError()));
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        Log::warning(cat("The audio system cannot start, the game runs without sound: ", SDL_GetError()));
+    // The sound service starts SDL's audio itself; headless it finds the dummy driver set above.
 
     s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                 SDL_WINDOW_RESIZABLE);
     if (!s.window) {
         Log::error(cat("The window cannot be opened: ", SDL_GetError()));
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     if (!o.headless) {
@@ -135,7 +134,7 @@ bool Platform::init(const PlatformOptions& o) {
         Log::error(cat("No renderer for the window: ", SDL_GetError()));
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     SDL_RendererInfo info{};
@@ -163,7 +162,7 @@ void Platform::shutdown() {
     s.fullScreen = false;
     s.lock = CursorLockMode::None;
     s.shots.clear();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool Platform::initialized() { return platformState().initialized; }

@@ -40,6 +40,17 @@ TEST(CommandLine, MalformedOptionsAreRefusedWithAClearMessage) {
         {{"--set", "novalue"}, "--set needs KEY=VALUE, got \"novalue\""},
         {{"--set", "=v"}, "--set needs KEY=VALUE, got \"=v\""},
         {{"--scene", ""}, "--scene needs a scene name"},
+        {{"--screenshot", "shot.png"}, "--screenshot needs FRAME:FILE, such as 120:shot.png, got \"shot.png\""},
+        {{"--screenshot", "-1:a.png"}, "--screenshot needs FRAME:FILE, such as 120:shot.png, got \"-1:a.png\""},
+        {{"--screenshot", "5:"}, "--screenshot needs FRAME:FILE, such as 120:shot.png, got \"5:\""},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(parseCommandLine(args).error, message) << args[0];
+}
+
+TEST(CommandLine, ScreenshotsRepeatInOrder) {
+    const auto r = parseCommandLine({"--screenshot", "0:first.png", "--screenshot", "120:out/C:second.png"});
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.options.screenshots.size(), 2u);
+    EXPECT_EQ(r.options.screenshots[0], (std::pair<long long, std::string>{0, "first.png"}));
+    EXPECT_EQ(r.options.screenshots[1], (std::pair<long long, std::string>{120, "out/C:second.png"})) << "the first ':' splits";
 }

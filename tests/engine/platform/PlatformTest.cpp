@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/testing/Harness.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PauseRecorder : public Component {
+public:
+    std::vector<bool> calls;
+    void onApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+// A PNG read back as 0xRRGGBBAA pixels.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels.at(static_cast<std::size_t>(y * w + x)); }
+};
+Picture readPng(const std::string& file) {
+    Picture p;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return p;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+    SDL_FreeSurface(loaded);
+    p.w = rgba->w;
+    p.h = rgba->h;
+    p.pixels.resize(static_cast<std::size_t>(p.w * p.h));
+    for (int y = 0; y < p.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+        std::copy(row, row + p.w, p.pixels.begin() + y * p.w);
+    }
+    SDL_FreeSurface(rgba);
+    return p;
+}
+
+class HeadlessPlatform : public ::testing::Test {
+protected:
+    void start(int w, int h) {
+        PlatformOptions o;
+        o.headless = true;
+        o.width = w;
+        o.height = h;
+        ASSERT_TRUE(Platform::init(o));
+        Platform::attach(h_.world());
+    }
+    void TearDown() override {
+        Platform::detach(h_.world());
+        Platform::shutdown();
+    }
+    void push(Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_WINDOWEVENT) {
+            e.window.event = windowEvent;
+            e.window.windowID = SDL_GetWindowID(Platform::window());
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void pushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        e.key.keysym.mod = mod;
+        e.key.state = SDL_PRESSED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    std::string tempFile(const std::string& name) {
+        const fs::path dir = fs::path(::testing::TempDir()) / ("platform_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        return (dir / name).string();
+    }
+
+    engine::testing::Harness h_;
+};
+
+}  // namespace
+
+TEST_F(HeadlessPlatform, ScreenshotOfA1920x1080FrameShowsTheArtPixelsScaledUpInBlocks) {
+    start(1920, 1080);
+    EXPECT_EQ(Screen::width(), 1920);
+    EXPECT_EQ(Screen::height(), 1080);
+    auto* cam = h_.object("Camera")->addComponent<Camera>();
+    cam->orthographicSize = 135;       // 270 art pixels high
+    cam->renderSize = {480, 270};      // drawn at the game resolution, scaled up ×4
+    cam->backgroundColor = {0, 0, 1, 1};
+    auto* o = h_.object("Box");
+    o->transform().setPosition({-100, 50, 0});
+    auto* r = o->addComponent<SpriteRenderer>();
+    r->sprite = Sprite::fromTexture(Texture::fromPixels(3, 2, std::vector<std::uint32_t>(6, 0xFF0000FF)), {0, 0});
+
+    const std::string file = tempFile("frame1.png");
+    fs::remove(file);
+    Platform::requestScreenshot(1, file);
+    h_.frames(1);
+    EXPECT_FALSE(fs::exists(file)) << "frame 0 is not frame 1";
+    h_.frames(2);
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_TRUE(Platform::pendingScreenshots().empty());
+
+    const Picture shot = readPng(file);
+    ASSERT_EQ(shot.w, 1920);
+    ASSERT_EQ(shot.h, 1080);
+    // Art pixel (240 - 100, 135 - 50 - 2) .. 3 × 2 art pixels, each 4 × 4 screen pixels.
+    const int x0 = (240 - 100) * 4, y0 = (135 - 50 - 2) * 4;
+    for (int y = y0 - 1; y <= y0 + 8; ++y)
+        for (int x = x0 - 1; x <= x0 + 12; ++x) {
+            const bool inside = x >= x0 && x < x0 + 12 && y >= y0 && y < y0 + 8;
+            ASSERT_EQ(shot.at(x, y), inside ? 0xFF0000FFu : 0x0000FFFFu) << "at " << x << ", " << y;
+        }
+    EXPECT_EQ(std::count(shot.pixels.begin(), shot.pixels.end(), 0xFF0000FFu), 12 * 8) << "nothing else is red";
+    EXPECT_EQ(shot.at(1919, 1079), 0x0000FFFFu);
+}
+
+TEST_F(HeadlessPlatform, EventsArePumpedAtTheStartOfTheFrameAndQuitAndFocusFollow) {
+    start(320, 180);
+    auto* rec = h_.object("Recorder")->addComponent<PauseRecorder>();
+    std::vector<Uint32> seen;
+    Platform::sdlEvents().add(&seen, [&](const SDL_Event& e) { seen.push_back(e.type); });
+    std::size_t seenAtBeginFrame = 0;
+    h_.world().beginFrame().add(&seenAtBeginFrame, [&] { seenAtBeginFrame = seen.size(); });
+
+    push(SDL_USEREVENT);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    h_.frames(1);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), Uint32{SDL_USEREVENT}), seen.end());
+    EXPECT_EQ(seenAtBeginFrame, seen.size()) << "the pump runs before the frame's other listeners";
+    EXPECT_EQ(rec->calls, (std::vector<bool>{true}));
+    EXPECT_TRUE(Platform::paused());
+
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);  // already paused: no second call
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    h_.frames(1);
+    EXPECT_EQ(rec->calls, (std::vector<bool>{true})) << "still minimised";
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    h_.frames(1);
+    EXPECT_EQ(rec->calls, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(h_.world().quitRequested());
+
+    push(SDL_QUIT);
+    h_.frames(1);
+    EXPECT_TRUE(h_.world().quitRequested());
+    Platform::sdlEvents().remove(&seen);
+}
+
+TEST_F(HeadlessPlatform, FullScreenTogglesOnF11AndAltEnterAndResolutionsResizeTheScreen) {
+    start(640, 360);
+    EXPECT_FALSE(Screen::fullScreen());
+    pushKey(SDLK_F11);
+    h_.frames(1);
+    EXPECT_TRUE(Screen::fullScreen());
+    pushKey(SDLK_RETURN);  // Enter alone does nothing
+    h_.frames(1);
+    EXPECT_TRUE(Screen::fullScreen());
+    pushKey(SDLK_RETURN, KMOD_LALT);
+    h_.frames(1);
+    EXPECT_FALSE(Screen::fullScreen());
+    EXPECT_EQ(Screen::width(), 640) << "headless, full screen leaves the screen size";
+
+    std::vector<std::pair<int, int>> sizes;
+    Screen::resized().add(&sizes, [&](int w, int h) { sizes.emplace_back(w, h); });
+    Screen::setResolution(800, 600, false);
+    EXPECT_EQ(Screen::width(), 800);
+    EXPECT_EQ(Screen::height(), 600);
+    EXPECT_EQ(Screen::currentResolution(), (Resolution{800, 600, 0}));
+    h_.frames(1);
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{800, 600}})) << "once, though the window event follows";
+    Screen::resized().remove(&sizes);
+    const auto list = Screen::resolutions();
+    ASSERT_FALSE(list.empty());
+    for (std::size_t i = 1; i < list.size(); ++i) EXPECT_GE(list[i - 1].width, list[i].width) << "largest first";
+
+    const std::string file = tempFile("resized.png");
+    ASSERT_TRUE(Platform::saveScreenshot(file));
+    const Picture shot = readPng(file);
+    EXPECT_EQ(shot.w, 800);
+    EXPECT_EQ(shot.h, 600);
+
+    Cursor::setLockState(CursorLockMode::Confined);
+    EXPECT_STREQ(cursorLockModeName(Cursor::lockState()), "Confined");
+    EXPECT_FLOAT_EQ(Platform::nextFrameTime(0.02f), 0.02f) << "headless frames take the fixed time";
+}
