@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -51,6 +53,12 @@ std::string shortJson(const Json& j) {
     std::string s = j.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (s.size() > 60) s = s.substr(0, 57) + "...";
     return s;
+}
+
+// A JSON number that a float can hold.
+bool fitsFloat(const Json& j) {
+    const double d = j.get<double>();
+    return std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 std::string joinNames(const std::vector<std::string>& names) {
@@ -145,7 +153,7 @@ public:
     }
     bool readFloats(const Json& j, float* out, int min, int max, const std::string& expected) override {
         const bool shape = j.is_array() && static_cast<int>(j.size()) >= min && static_cast<int>(j.size()) <= max &&
-                           std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
+                           std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number() && fitsFloat(e); });
         if (!shape) return fail(expected, j), false;
         for (std::size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
         return true;
@@ -445,8 +453,8 @@ private:
                 float f[3] = {0, 0, key == "scale" ? 1.0f : 0.0f};
                 if (readFloats(v, f, 2, 3, "[x, y] or [x, y, z]")) (key == "position" ? n.position : n.scale) = Vec3{f[0], f[1], f[2]};
             } else if (key == "rotation") {
-                double d = 0;
-                if (readNumber(v, d)) n.rotation = static_cast<float>(d);
+                if (v.is_number() && fitsFloat(v)) n.rotation = v.get<float>();
+                else fail("a number of degrees", v);
             }
             pop();
         }
@@ -630,7 +638,7 @@ bool Compiler::readEntry(const Json& e, const std::vector<ArgSpec>& args, Entry&
                 if (op->params.size() != 1 || op->params[0].kind != want) continue;
                 const bool fits = (want == ArgKind::Bool && a->is_boolean()) ||
                                   (want == ArgKind::Int && a->is_number_integer()) ||
-                                  (want == ArgKind::Float && a->is_number()) ||
+                                  (want == ArgKind::Float && a->is_number() && fitsFloat(*a)) ||
                                   (want == ArgKind::Text && a->is_string()) ||
                                   ((want == ArgKind::Object || want == ArgKind::Component) && (a->is_string() || a->is_null()));
                 if (fits && !pick) pick = &op;

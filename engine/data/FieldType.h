@@ -27,6 +27,7 @@
 //
 // A new kind: derive from FieldType and specialise CustomFieldType<T> with
 // `static std::shared_ptr<const FieldType> make();`.
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -165,6 +166,7 @@ public:
     bool compile(const Json& j, CompileContext& ctx, Applier& out) const override {
         double v = 0;
         if (!ctx.readNumber(j, v)) return false;
+        if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<T>::max()))) return ctx.fail(expected(), j), false;
         const T value = static_cast<T>(v);
         out = [value](void* dst, const ResolveContext&) { *static_cast<T*>(dst) = value; };
         return true;
