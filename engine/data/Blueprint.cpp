@@ -506,7 +506,14 @@ private:
         pushField(name);
         if (const Field* f = plan.type->field(name)) {
             Applier a;
-            if (f->type->compile(v, *this, a))
+            bool ok = false;
+            try {
+                ok = f->type->compile(v, *this, a);
+            } catch (const std::exception& e) {
+                // A field kind or an asset loader that throws is one more error of this field.
+                failText(e.what());
+            }
+            if (ok)
                 plan.fields.push_back([access = f->access, a = std::move(a)](void* self, const ResolveContext& rc) {
                     a(access(self), rc);
                 });
@@ -729,7 +736,13 @@ CompileResult compileDocument(const std::string& file, const std::string& text, 
         return r;
     }
     Compiler c(file, r.errors);
-    r.blueprint = c.run(doc, kind);
+    try {
+        r.blueprint = c.run(doc, kind);
+    } catch (const std::exception& e) {
+        r.errors.push_back(file + ": " + e.what());
+        r.blueprint = nullptr;
+    }
+    if (!r.errors.empty()) r.blueprint = nullptr;
     return r;
 }
 

@@ -65,6 +65,8 @@ TEST_F(BadDataTest, EachMistakeGivesItsExactMessage) {
                "\"B\" has no Gun)"}},
         {"missing asset", sceneWith(R"({"type": "Gun", "fields": {"clips": ["ok", "bang"]}})"),
          {at + "component \"Gun\", field \"clips[1]\": expected the name of a clip, or null, got \"bang\" (no such clip)"}},
+        {"asset loader that throws", sceneWith(R"({"type": "Gun", "fields": {"clip": "damaged"}})"),
+         {at + "component \"Gun\", field \"clip\": the clip file is damaged"}},
         {"missing template", sceneWith(R"({"type": "Gun", "fields": {"shot": "Nope"}})"),
          {at + "component \"Gun\", field \"shot\": expected a template name, or null, got \"Nope\" (there is no "
                "templates/Nope.json)"}},

@@ -1,5 +1,7 @@
 #include "Fixtures.h"
 
+#include <stdexcept>
+
 #include "engine/core/Assets.h"
 
 namespace fixture {
@@ -21,6 +23,7 @@ void Trigger::onCreate() {
 
 void registerFixtures() {
     Assets::registerLoader("clip", [](const std::string& name, std::string& why) -> std::shared_ptr<void> {
+        if (name == "damaged") throw std::runtime_error("the clip file is damaged");
         if (name.rfind("ok", 0) != 0) {
             why = "no such clip";
             return nullptr;

@@ -90,7 +90,7 @@ struct Derived : AbstractBase {
 };
 
 // Registers the fixture types (idempotent) and the "clip" loader, which knows
-// every name that starts with "ok".
+// every name that starts with "ok" and throws for "damaged".
 void registerFixtures();
 
 }  // namespace fixture
