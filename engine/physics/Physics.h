@@ -66,8 +66,16 @@ enum class QueryTriggers { Include, Ignore };
 
 class Physics {
 public:
-    // Chosen for crowds of moved triggers: see the note in Physics.cpp.
-    static constexpr float kDefaultPixelsPerMetre = 32.0f;
+    // 8 art pixels to the metre. Box2D 2.4's step grows fastest with the number of
+    // moved triggers; with 3,000 of them it costs about 5 ms here at 1 to 8 pixels
+    // per metre, 6 ms at 16, 7 ms at 32 and 9 ms at 100 (bench_physics), because the
+    // margin Box2D adds around each shape (0.1 m) grows with the scale and with it
+    // the pairs it must test. Below 8 nothing is gained, while Box2D's speed limit
+    // for bodies moved by velocity (2 m a step) would fall below 800 pixels a
+    // second. At 8, shots of 3 pixels are 0.4 m and a 480-pixel screen is 60 m, well
+    // inside the sizes Box2D is made for, and its polygon skin on solid shapes
+    // (0.01 m) is 0.08 pixel.
+    static constexpr float kDefaultPixelsPerMetre = 8.0f;
 
     explicit Physics(World& world);
     ~Physics();
