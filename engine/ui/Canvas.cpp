@@ -1,0 +1,187 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PanelGroup.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine::ui {
+
+void Canvas::setScreenSize(Vec2 size) {
+    Graphics::setScreenSize({static_cast<int>(size.x), static_cast<int>(size.y)});
+}
+
+Vec2 Canvas::screenSize() {
+    const SizeI s = Graphics::screenSize();
+    return {static_cast<float>(s.w), static_cast<float>(s.h)};
+}
+
+engine::Camera* Canvas::drawingCamera() const {
+    if (mode != Mode::Camera) return nullptr;
+    if (engine::Camera* c = camera.get(); c && c->isActiveAndEnabled()) return c;
+    return engine::Camera::main();
+}
+
+Vec2 Canvas::targetSize() const {
+    if (engine::Camera* c = drawingCamera()) {
+        const SizeI s = c->sourceSize();
+        if (s.w > 0 && s.h > 0) return {static_cast<float>(s.w), static_cast<float>(s.h)};
+    }
+    return screenSize();
+}
+
+float Canvas::scale() const {
+    if (auto* s = object().getComponent<CanvasScaler>(); s && s->enabled()) return s->scaleFor(targetSize());
+    return 1;
+}
+
+Vec2 Canvas::size() const {
+    const Vec2 t = targetSize();
+    const float s = scale();
+    return {t.x / s, t.y / s};
+}
+
+RectF Canvas::toTarget(const RectF& r) const {
+    const float s = scale();
+    const float h = targetSize().y;
+    return {r.x * s, h - (r.y + r.h) * s, r.w * s, r.h * s};
+}
+
+Vec2 Canvas::screenToTarget(Vec2 p) const {
+    const Vec2 screen = screenSize();
+    const Vec2 target = targetSize();
+    if (screen.x <= 0 || screen.y <= 0) return p;
+    return {p.x * target.x / screen.x, p.y * target.y / screen.y};
+}
+
+void Canvas::walk(const std::function<void(Graphic&, const RectF&, float, bool)>& visit) const {
+    struct Frame {
+        Object* obj;
+        RectF local;
+        UiSpace space;
+        float alpha;
+        bool blocks;
+    };
+    const Vec2 sz = size();
+    std::vector<Frame> stack;
+    stack.push_back({&object(), {0, 0, sz.x, sz.y}, {}, 1.0f, true});
+    bool root = true;
+    while (!stack.empty()) {
+        Frame f = stack.back();
+        stack.pop_back();
+        Object& o = *f.obj;
+        if (!o.activeInHierarchy()) continue;
+        if (!root && o.getComponent<Canvas>()) continue;  // a canvas of its own draws separately
+        if (!root) {
+            if (auto* r = o.getComponent<UiRect>()) {
+                RectF local;
+                UiSpace space;
+                r->resolveIn(f.local, f.space, local, space);
+                f.local = local;
+                f.space = space;
+            }
+        }
+        root = false;
+        for (PanelGroup* g : o.getComponents<PanelGroup>()) {
+            if (!g->enabled()) continue;
+            const float a = std::clamp(g->alpha, 0.0f, 1.0f);
+            f.alpha = g->ignoreParentGroups ? a : f.alpha * a;
+            f.blocks = g->ignoreParentGroups ? g->blocksPointer : (f.blocks && g->blocksPointer);
+        }
+        const RectF target = toTarget(f.space.apply(f.local));
+        for (Graphic* g : o.getComponents<Graphic>())
+            if (g->enabled()) visit(*g, target, f.alpha, f.blocks);
+        const auto& children = o.transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back({&(*it)->object(), f.local, f.space, f.alpha, f.blocks});
+    }
+}
+
+void Canvas::buildDrawList(DrawList& out) const {
+    const float s = scale();
+    walk([&](Graphic& g, const RectF& target, float alpha, bool) {
+        if (alpha <= 0) return;
+        DrawContext ctx{target, alpha, s, this};
+        g.draw(out, ctx);
+    });
+}
+
+void Canvas::hits(std::vector<UiHit>& out) const {
+    walk([&](Graphic& g, const RectF& target, float, bool blocks) {
+        if (g.raycastTarget) out.push_back({&g, target, blocks});
+    });
+}
+
+std::vector<Canvas*> Canvas::all() {
+    std::vector<Canvas*> out;
+    World* w = World::current();
+    if (!w) return out;
+    for (Canvas* c : w->findComponents<Canvas>()) {
+        if (c->enabled()) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+void Canvas::paint(const DrawList& list) {
+    if (!Graphics::ready()) return;
+    for (const auto* part : {&list.commands, &list.overlay}) {
+        for (const DrawCommand& c : *part) {
+            const engine::RectF dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+            if (c.kind == DrawCommand::Kind::Fill || !c.texture) {
+                if (c.kind == DrawCommand::Kind::Fill) Graphics::fillRect(dst, c.color);
+                continue;
+            }
+            const RectI src{static_cast<int>(std::lround(c.src.x)), static_cast<int>(std::lround(c.src.y)),
+                            static_cast<int>(std::lround(c.src.w)), static_cast<int>(std::lround(c.src.h))};
+            Graphics::drawTexture(*const_cast<Texture*>(static_cast<const Texture*>(c.texture)), dst, &src, c.color);
+        }
+    }
+}
+
+void Canvas::follow(engine::Camera* cam) {
+    if (followed_.get() == cam) return;
+    if (engine::Camera* old = followed_.get()) old->overlays().remove(this, &Canvas::drawThroughCamera);
+    followed_ = Ref<engine::Camera>(cam);
+    if (cam) cam->overlays().add(this, &Canvas::drawThroughCamera);
+}
+
+void Canvas::onEnable() { follow(drawingCamera()); }
+
+void Canvas::onDisable() { follow(nullptr); }
+
+void Canvas::drawThroughCamera(engine::Camera& cam) {
+    if (!isActiveAndEnabled() || drawingCamera() != &cam) return;
+    DrawList list;
+    buildDrawList(list);
+    paint(list);
+}
+
+void Canvas::onGui() {
+    // The first canvas called in a frame draws every overlay canvas, so that the sort order holds.
+    const long long frame = Time::frameCount();
+    if (drawnFrame_ == frame) return;
+    auto canvases = all();
+    for (Canvas* c : canvases) c->drawnFrame_ = frame;
+    DrawList list;
+    for (Canvas* c : canvases) {
+        // Camera canvases draw in their camera's picture (from the next frame on, once followed).
+        engine::Camera* cam = c->drawingCamera();
+        c->follow(cam);
+        if (cam) continue;
+        list.clear();
+        c->buildDrawList(list);
+        paint(list);
+    }
+}
+
+}  // namespace engine::ui

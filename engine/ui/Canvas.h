@@ -1,0 +1,85 @@
+#pragma once
+// The root of an interface tree. Everything under it with an interface
+// rectangle is laid out in canvas units and drawn in the interface draw pass.
+//
+// A canvas draws either on the screen itself in the interface draw pass
+// (Overlay), scaled by its canvas scaler, or through a camera (Camera mode):
+// into the camera's own picture after the world, so that with the camera's
+// low-resolution pixel pass (a render size of 480 art pixels across) the menus
+// come out as blocky as the world. Camera mode without a camera (none set and
+// no main camera) draws like an overlay.
+//
+// Without a renderer (tests, headless logic) the canvas still lays out, builds
+// its draw list and answers pointer hits.
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/DrawList.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace engine::ui {
+
+class Graphic;
+class CanvasScaler;
+
+// A graphic as the pointer sees it, in drawing order.
+struct UiHit {
+    Graphic* graphic = nullptr;
+    RectF target;       // target pixels
+    bool blocks = true; // its panel groups let it take the pointer
+};
+
+class Canvas : public Component {
+public:
+    enum class Mode { Overlay, Camera };
+    Mode mode = Mode::Overlay;
+    // Camera mode: the camera that draws it (none: the main camera).
+    Ref<engine::Camera> camera;
+    // Canvases draw in ascending order; equal orders keep their creation order.
+    int sortOrder = 0;
+
+    void onGui() override;
+    void onEnable() override;
+    void onDisable() override;
+    // The camera that draws this canvas now (Camera mode with a camera), else null.
+    engine::Camera* drawingCamera() const;
+
+    // The size of what the canvas draws into, in pixels, and its scale (pixels per canvas unit).
+    Vec2 targetSize() const;
+    float scale() const;
+    // The canvas in canvas units.
+    Vec2 size() const;
+    // A rectangle in canvas units (y up) as target pixels (y down).
+    RectF toTarget(const RectF& canvasRect) const;
+    // A point in screen pixels (window, y down) as target pixels.
+    Vec2 screenToTarget(Vec2 screen) const;
+
+    // Lays out and draws the tree into `out`.
+    void buildDrawList(DrawList& out) const;
+    // The graphics that can take the pointer, in drawing order.
+    void hits(std::vector<UiHit>& out) const;
+
+    // Active canvases of the running world in drawing order.
+    static std::vector<Canvas*> all();
+
+    // The screen in pixels (the drawing API's screen size).
+    static void setScreenSize(Vec2 size);
+    static Vec2 screenSize();
+
+    // Draws a list with the drawing API into the current target.
+    static void paint(const DrawList& list);
+
+private:
+    void walk(const std::function<void(Graphic&, const RectF&, float alpha, bool blocks)>& visit) const;
+    void drawThroughCamera(engine::Camera& cam);
+    void follow(engine::Camera* cam);
+    mutable long long drawnFrame_ = -1;
+    Ref<engine::Camera> followed_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,44 @@
+#pragma once
+// An image: a sprite (or a plain rectangle of its colour when it has none),
+// tinted by its colour, cut by its fill amount (health and experience bars).
+#include <memory>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+struct Sprite;
+class Texture;
+}
+
+namespace engine::ui {
+
+class Image : public Graphic {
+public:
+    enum class FillMethod { Horizontal, Vertical };
+    std::shared_ptr<Sprite> sprite;
+    // 0..1 of the image shown, from `fillOrigin`: 0 the left (bottom) edge, 1 the right (top) edge.
+    float fillAmount = 1;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
+    // Keeps the sprite's proportions inside the rectangle (centred).
+    bool preserveAspect = false;
+
+    void setSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
+
+    void draw(DrawList& out, const DrawContext& ctx) override;
+};
+
+// Any texture, such as the frames of a video, over its rectangle.
+class RawImage : public Graphic {
+public:
+    std::shared_ptr<Texture> texture;
+    RectF uvRect{0, 0, 1, 1};  // the part of the texture shown, 0..1 from its top-left
+
+    void setTexture(std::shared_ptr<Texture> t) { texture = std::move(t); }
+    void draw(DrawList& out, const DrawContext& ctx) override;
+};
+
+// The part of a rectangle (and of its source) that a fill amount leaves.
+void applyFill(RectF& dst, RectF& src, float amount, Image::FillMethod method, int origin);
+
+}  // namespace engine::ui

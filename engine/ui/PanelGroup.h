@@ -1,0 +1,28 @@
+#pragma once
+// A panel group: the alpha, interactable and blocks-pointer settings of a panel
+// and everything under it. Alphas multiply down the tree; a group that is not
+// interactable switches off every widget below; one that does not block the
+// pointer lets clicks fall through its graphics to whatever lies beneath.
+// A group with ignoreParentGroups starts afresh from its own values.
+#include "engine/core/Component.h"
+
+namespace engine {
+class Object;
+}
+
+namespace engine::ui {
+
+class PanelGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksPointer = true;
+    bool ignoreParentGroups = false;
+
+    // The combined values at an object, from the enabled groups on it and above it.
+    static float alphaAt(const Object& obj);
+    static bool interactableAt(const Object& obj);
+    static bool blocksPointerAt(const Object& obj);
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,207 @@
+#include "engine/ui/SelectionSystem.h"
+
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine::ui {
+
+SingletonSlot<SelectionSystem> SelectionSystem::slot_;
+
+SelectionSystem* SelectionSystem::current() { return slot_.get(); }
+
+UiInput UiInput::fromEngineInput() {
+    UiInput in;
+    const std::vector<Touch> touches = Input::touches();
+    if (touches.empty()) {
+        UiInput::Pointer m;
+        m.id = -1;
+        m.position = Input::pointerPosition();
+        m.pressed = Input::getMouseButtonDown(MouseButton::Left);
+        m.released = Input::getMouseButtonUp(MouseButton::Left);
+        m.held = Input::getMouseButton(MouseButton::Left);
+        in.pointers.push_back(m);
+    }
+    const Vec2 screen = Canvas::screenSize();
+    for (const Touch& t : touches) {
+        UiInput::Pointer p;
+        p.id = t.fingerId;
+        p.position = {t.position.x * screen.x, t.position.y * screen.y};
+        p.pressed = t.phase == TouchPhase::Began;
+        p.released = t.phase == TouchPhase::Ended;
+        p.held = t.phase != TouchPhase::Ended;
+        in.pointers.push_back(p);
+    }
+    auto axis = [](const char* neg, const char* pos, const char* padNeg, const char* padPos, const char* stick,
+                   float stickSign) {
+        float v = 0;
+        if (Input::getKey(pos) || Input::getPadButton(padPos)) v += 1;
+        if (Input::getKey(neg) || Input::getPadButton(padNeg)) v -= 1;
+        if (v == 0) {
+            const float s = Input::getPadAxis(stick) * stickSign;
+            if (s > 0.5f) v = 1;
+            else if (s < -0.5f) v = -1;
+        }
+        return v;
+    };
+    in.direction.x = axis("Left", "Right", "dpleft", "dpright", "leftx", 1);
+    in.direction.y = axis("Down", "Up", "dpdown", "dpup", "lefty", -1);  // the stick's y runs down
+    in.submitNoSpace = Input::getKeyDown("Return") || Input::getKeyDown("Keypad Enter") || Input::getPadButtonDown("a");
+    in.submit = in.submitNoSpace || Input::getKeyDown("Space");
+    in.cancel = Input::getKeyDown("Escape") || Input::getPadButtonDown("b");
+    in.text = Input::textThisFrame();
+    in.backspaces = Input::getKeyDown("Backspace") ? 1 : 0;
+    return in;
+}
+
+void SelectionSystem::onCreate() { slot_.claim(this); }
+
+void SelectionSystem::onStart() {
+    if (!selected_ && firstSelected) setSelected(firstSelected.get());
+}
+
+void SelectionSystem::onDestroy() { slot_.release(this); }
+
+Selectable* SelectionSystem::selectedSelectable() const {
+    Object* o = selected_.get();
+    if (!o) return nullptr;
+    for (Selectable* s : o->getComponents<Selectable>())
+        if (s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+void SelectionSystem::setSelected(Object* obj) {
+    if (selected_.get() == obj) return;
+    Selectable* before = selectedSelectable();
+    selected_ = Ref<Object>(obj);
+    if (before) before->onDeselect();
+    if (Selectable* now = selectedSelectable()) now->onSelect();
+}
+
+PointerTarget SelectionSystem::pointerTarget(Vec2 window) {
+    PointerTarget out;
+    auto canvases = Canvas::all();
+    std::vector<UiHit> hits;
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        hits.clear();
+        (*c)->hits(hits);
+        const Vec2 p = (*c)->screenToTarget(window);
+        for (auto h = hits.rbegin(); h != hits.rend(); ++h) {
+            if (!h->blocks || !h->target.contains(p)) continue;
+            out.graphic = h->graphic;
+            out.canvas = *c;
+            out.point = p;
+            for (Transform* t = &h->graphic->transform(); t && !out.selectable; t = t->parent())
+                for (Selectable* s : t->object().getComponents<Selectable>())
+                    if (s->isActiveAndEnabled()) {
+                        out.selectable = s;
+                        break;
+                    }
+            return out;
+        }
+    }
+    return out;
+}
+
+void SelectionSystem::update() {
+    UiInput in = UiInput::fromEngineInput();
+    process(in, Time::unscaledDeltaTime());
+}
+
+void SelectionSystem::processPointer(const UiInput::Pointer& p, bool hoverAllowed) {
+    // An open list takes the pointer first.
+    if (auto* sel = selectedSelectable()) {
+        if (auto* d = dynamic_cast<Dropdown*>(sel); d && d->isExpanded() && (p.pressed || p.released || p.held)) {
+            Vec2 at = p.position;
+            if (auto* c = d->object().getComponentInParent<Canvas>()) at = c->screenToTarget(p.position);
+            if (d->handlePointer(at, p.pressed, p.released)) {
+                if (p.released && pressed_.get() == d) pressed_.reset();
+                return;
+            }
+        }
+    }
+    const PointerTarget t = pointerTarget(p.position);
+    Selectable* under = t.selectable && t.selectable->isInteractable() ? t.selectable : nullptr;
+    if (hoverAllowed) hovered_ = Ref<Selectable>(under);
+
+    if (p.pressed) {
+        pressed_ = Ref<Selectable>(under);
+        pressedId_ = p.id;
+        // A press selects what it presses; one over nothing clears the selection.
+        if (under) setSelected(&under->object());
+        else if (!t.selectable) setSelected(nullptr);
+        if (under) under->onPointerDown(t.point);
+    } else if (p.held && pressed_ && pressedId_ == p.id) {
+        Vec2 at = p.position;
+        if (auto* c = pressed_->object().getComponentInParent<Canvas>()) at = c->screenToTarget(p.position);
+        pressed_->onPointerDrag(at);
+    }
+    if (p.released && pressedId_ == p.id) {
+        if (Selectable* s = pressed_.get()) {
+            s->onPointerUp();
+            if (s == under) s->onPointerClick();
+        }
+        pressed_.reset();
+    }
+}
+
+void SelectionSystem::navigate(Vec2 dir) {
+    Selectable* sel = selectedSelectable();
+    if (!sel) return;
+    if (sel->onMove(dir)) return;
+    if (Selectable* next = sel->neighbour(dir)) setSelected(&next->object());
+}
+
+void SelectionSystem::process(const UiInput& in, float dt) {
+    bool mouseSeen = false;
+    for (const auto& p : in.pointers) {
+        processPointer(p, p.id == -1);
+        mouseSeen = mouseSeen || p.id == -1;
+    }
+    if (!mouseSeen) hovered_.reset();
+    if (pressed_ && !pressed_->isInteractable()) pressed_.reset();
+
+    Selectable* sel = selectedSelectable();
+    auto* field = dynamic_cast<InputField*>(sel);
+    if (field && field->isFocused()) {
+        // A focused field keeps the keyboard: text, backspace, and its own submit and cancel.
+        if (!in.text.empty()) field->typeText(in.text);
+        for (int i = 0; i < in.backspaces; ++i) field->backspace();
+        if (in.submitNoSpace) field->onSubmit();
+        else if (in.cancel) field->onCancel();
+        heldDir_ = {};
+        return;
+    }
+
+    if (sendNavigation) {
+        Vec2 dir{};
+        if (std::fabs(in.direction.x) > std::fabs(in.direction.y)) dir = {in.direction.x > 0 ? 1.0f : -1.0f, 0};
+        else if (in.direction.y != 0) dir = {0, in.direction.y > 0 ? 1.0f : -1.0f};
+        if (dir.x == 0 && dir.y == 0) {
+            heldDir_ = {};
+        } else if (!(dir == heldDir_)) {
+            heldDir_ = dir;
+            heldTime_ = 0;
+            nextRepeat_ = repeatDelay;
+            navigate(dir);
+        } else {
+            heldTime_ += dt;
+            if (heldTime_ >= nextRepeat_) {
+                nextRepeat_ += repeatInterval > 0 ? repeatInterval : 0.1f;
+                navigate(dir);
+            }
+        }
+    }
+    sel = selectedSelectable();
+    if (!sel) return;
+    if (in.submit) sel->onSubmit();
+    else if (in.cancel) sel->onCancel();
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,110 @@
+#pragma once
+// The selection system of a scene: which widget is selected, and the routing of
+// the player's input to widgets.
+//
+//   keys, d-pad and left stick  move the selection by position (Selectable),
+//                               repeating while held (first after repeatDelay,
+//                               then every repeatInterval, in unscaled time so
+//                               that pause menus work)
+//   Return, Keypad Enter, Space, pad A   submit the selected widget
+//   Escape, pad B                        cancel (close a list, end editing)
+//   mouse and touch             press, drag and click the topmost widget under
+//                               the pointer; a press selects what it presses (or
+//                               clears the selection over nothing); the mouse
+//                               highlights what it hovers
+//   typed text, Backspace       go to the focused text input field, which also
+//                               keeps the arrows, Space and the rest to itself
+//
+// One per scene: the first registers itself, a second removes its object.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
+
+namespace engine {
+class Object;
+}
+
+namespace engine::ui {
+
+class Selectable;
+class Canvas;
+class Graphic;
+
+// One frame of the input the interface reacts to.
+struct UiInput {
+    struct Pointer {
+        long long id = -1;      // -1 the mouse, else a finger
+        Vec2 position;          // window pixels
+        bool pressed = false;   // went down this frame
+        bool released = false;  // went up this frame
+        bool held = false;
+    };
+    std::vector<Pointer> pointers;
+    Vec2 direction;             // held direction, each axis -1, 0 or 1; +y is up
+    bool submit = false;        // a submit key went down (Space included)
+    bool submitNoSpace = false; // the same without Space (ends a text field's editing)
+    bool cancel = false;
+    std::string text;           // typed this frame
+    int backspaces = 0;
+
+    // The present state of the engine's input.
+    static UiInput fromEngineInput();
+};
+
+// What the pointer is over.
+struct PointerTarget {
+    Graphic* graphic = nullptr;
+    Selectable* selectable = nullptr;  // the nearest enabled selectable at or above the graphic
+    Canvas* canvas = nullptr;
+    Vec2 point;                        // in the canvas's target pixels
+};
+
+class SelectionSystem : public Component {
+public:
+    Ref<Object> firstSelected;  // selected at start
+    float repeatDelay = 0.5f;
+    float repeatInterval = 0.1f;
+    bool sendNavigation = true;
+
+    static SelectionSystem* current();
+
+    Object* selected() const { return selected_.get(); }
+    // Selects an object (null clears), telling the widgets that lose and get it.
+    void setSelected(Object* obj);
+    void clearSelection() { setSelected(nullptr); }
+    Selectable* selectedSelectable() const;
+
+    Selectable* hovered() const { return hovered_.get(); }
+    Selectable* pressed() const { return pressed_.get(); }
+    bool pointerIsMouse() const { return pressedId_ == -1; }
+
+    // The topmost graphic under a window point that takes the pointer.
+    static PointerTarget pointerTarget(Vec2 window);
+
+    void onCreate() override;
+    void onStart() override;
+    void onDestroy() override;
+    void update() override;
+
+    // Reacts to one frame of input; dt in unscaled seconds (update() reads the engine's input).
+    void process(const UiInput& in, float dt);
+
+private:
+    void processPointer(const UiInput::Pointer& p, bool hoverAllowed);
+    void navigate(Vec2 dir);
+
+    Ref<Object> selected_;
+    Ref<Selectable> hovered_;
+    Ref<Selectable> pressed_;
+    long long pressedId_ = -1;
+    Vec2 heldDir_{};
+    float heldTime_ = 0;
+    float nextRepeat_ = 0;
+    static SingletonSlot<SelectionSystem> slot_;
+};
+
+}  // namespace engine::ui

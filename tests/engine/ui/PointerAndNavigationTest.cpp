@@ -1,0 +1,145 @@
+#include "UiFixture.h"
+
+using engine::Vec2;
+
+namespace {
+// Counts the clicks of each button.
+struct Clicks {
+    std::vector<std::string> log;
+    void watch(ui::Button* b) {
+        b->onClick.add(b, [this, b] { log.push_back(b->object().name); });
+    }
+};
+}  // namespace
+
+TEST_F(UiTest, PanelsBlockThePointerUnlessTheirGroupLetsItThrough) {
+    auto* button = widget<ui::Button>("Button", {0, 0}, {60, 20});
+    Clicks clicks;
+    clicks.watch(button);
+    // A panel drawn over the button (later in the hierarchy).
+    auto* panel = box("Panel", nullptr, {0, 0}, {200, 100});
+    panel->addComponent<ui::Image>()->color = {0, 0, 0, 0.5f};
+    auto* group = panel->addComponent<ui::PanelGroup>();
+    const std::string click = "mouse move " + at({5, 2}) + "\n1 mouse down left\n2 mouse up left\n";
+
+    script("0 " + click);
+    play();
+    EXPECT_TRUE(clicks.log.empty()) << "the panel is on top";
+
+    group->alpha = 0;  // invisible, but it still blocks
+    script("0 " + click);
+    play();
+    EXPECT_TRUE(clicks.log.empty());
+
+    group->blocksPointer = false;
+    script("0 " + click);
+    play();
+    EXPECT_EQ(clicks.log, std::vector<std::string>{"Button"});
+    EXPECT_EQ(selection->selected(), &button->object());
+
+    // A group above the button that is not interactable: the button is disabled and takes nothing.
+    auto* holder = button->object().addComponent<ui::PanelGroup>();
+    holder->interactable = false;
+    script("0 " + click + "3 key down Return\n4 key up Return\n");
+    play();
+    EXPECT_EQ(clicks.log.size(), 1u);
+    EXPECT_EQ(button->state(), ui::Selectable::State::Disabled);
+    h.frames(1);
+    EXPECT_EQ(button->object().getComponent<ui::Image>()->stateTint, button->disabledColor);
+}
+
+TEST_F(UiTest, PointerClicksNeedPressAndReleaseOverTheSameWidget) {
+    auto* a = widget<ui::Button>("A", {-50, 0});
+    auto* b = widget<ui::Button>("B", {50, 0});
+    Clicks clicks;
+    clicks.watch(a);
+    clicks.watch(b);
+    script("0 mouse move " + at({-50, 0}) + "\n"
+           "1 mouse down left\n"
+           "2 mouse move " + at({50, 0}) + "\n"
+           "3 mouse up left\n"          // released over B: no click
+           "4 mouse down left\n"
+           "5 mouse up left\n"          // B
+           "6 mouse move " + at({0, 100}) + "\n"
+           "7 mouse down left\n"        // over nothing: the selection goes
+           "8 mouse up left\n"
+           "9 touch down 1 0.4479 0.5\n"  // a tap on A: (-50, 0) is x = 860 of 1920
+           "10 touch up 1 0.4479 0.5\n");
+    h.frames(2);
+    EXPECT_EQ(selection->selected(), &a->object());
+    EXPECT_EQ(a->state(), ui::Selectable::State::Pressed);
+    h.frames(1);
+    EXPECT_EQ(b->state(), ui::Selectable::State::Highlighted);
+    h.frames(3);
+    EXPECT_EQ(clicks.log, std::vector<std::string>{"B"});
+    h.frames(3);
+    EXPECT_EQ(selection->selected(), nullptr);
+    play();
+    EXPECT_EQ(clicks.log, (std::vector<std::string>{"B", "A"}));
+}
+
+TEST_F(UiTest, NavigationMovesBetweenWidgetsByPosition) {
+    // A 3 x 3 grid, 40 units apart, and one widget far off to the right.
+    ui::Button* grid[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            grid[r][c] = widget<ui::Button>(std::string(1, static_cast<char>('a' + r * 3 + c)),
+                                            {static_cast<float>(c - 1) * 40, static_cast<float>(1 - r) * 40},
+                                            {30, 14});
+    auto* far = widget<ui::Button>("far", {200, -100}, {30, 14});
+    auto name = [&] { return selection->selected() ? selection->selected()->name : std::string("-"); };
+    selection->setSelected(&grid[1][1]->object());  // e, in the middle
+
+    struct Step {
+        const char* input;  // script lines at frame 0 and 1 (press, release)
+        const char* want;
+    };
+    const Step steps[] = {
+        {"0 key down Right\n1 key up Right\n", "f"},
+        {"0 key down Up\n1 key up Up\n", "c"},
+        {"0 key down Up\n1 key up Up\n", "c"},  // nothing above: stays
+        {"0 key down Left\n1 key up Left\n", "b"},
+        {"0 pad connect\n1 pad button down dpdown\n2 pad button up dpdown\n3 pad disconnect\n", "e"},
+        {"0 pad connect\n1 pad axis leftx -1\n2 pad axis leftx 0\n3 pad disconnect\n", "d"},
+        {"0 pad connect\n1 pad axis lefty 1\n2 pad axis lefty 0\n3 pad disconnect\n", "g"},  // the stick's y runs down
+        {"0 key down Right\n1 key up Right\n", "h"},
+        {"0 key down Right\n1 key up Right\n", "i"},
+        {"0 key down Down\n1 key up Down\n", "far"},
+    };
+    for (const Step& s : steps) {
+        script(s.input);
+        play();
+        EXPECT_EQ(name(), s.want) << s.input;
+    }
+
+    // Explicit neighbours and no navigation.
+    far->navigation = ui::Selectable::Navigation::Explicit;
+    far->selectOnLeft = engine::Ref<ui::Selectable>(grid[0][0]);
+    script("0 key down Left\n1 key up Left\n2 key down Up\n3 key up Up\n");
+    play();
+    EXPECT_EQ(name(), "a");
+    grid[0][0]->navigation = ui::Selectable::Navigation::None;
+    script("0 key down Right\n1 key up Right\n");
+    play();
+    EXPECT_EQ(name(), "a");
+    // Non-interactable widgets are skipped.
+    grid[0][0]->navigation = ui::Selectable::Navigation::Automatic;
+    grid[0][1]->interactable = false;
+    script("0 key down Right\n1 key up Right\n");
+    play();
+    EXPECT_EQ(name(), "c");
+}
+
+TEST_F(UiTest, AHeldDirectionRepeatsAfterADelayEvenWhilePaused) {
+    std::vector<ui::Button*> column;
+    for (int i = 0; i < 8; ++i)
+        column.push_back(widget<ui::Button>("b" + std::to_string(i), {0, 100 - static_cast<float>(i) * 25}, {40, 10}));
+    selection->setSelected(&column[0]->object());
+    engine::Time::setTimeScale(0);  // the menus of a paused game still move
+    h.setFrameTime(0.05f);
+    // Held for 0.8 s: one step at once, then 0.5 s later, then every 0.1 s.
+    script("0 key down Down\n16 key up Down\n");
+    play();
+    EXPECT_EQ(selection->selected()->name, "b4");
+    engine::Time::setTimeScale(1);
+}

@@ -1,0 +1,117 @@
+#pragma once
+// A headless interface scene: real SDL (dummy video driver) feeding the engine's
+// input, a scripted input file injected frame by frame the way the game does it,
+// and a canvas scaled from 480 art pixels onto a 1920 x 1080 screen.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/PanelGroup.h"
+#include "engine/ui/SelectionSystem.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/Widgets.h"
+
+namespace ui = engine::ui;
+
+class UiTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        engine::Input::start();
+    }
+    static void TearDownTestSuite() {
+        engine::Input::shutdown();
+        SDL_Quit();
+    }
+    void SetUp() override {
+        drain();
+        engine::Input::reset();
+        ui::Canvas::setScreenSize({1920, 1080});
+        h.world().beginFrame().add(this, [this] {
+            if (script_) script_->inject(frame_);
+            ++frame_;
+            pump();
+        });
+        canvasObj = h.object("Canvas");
+        canvas = canvasObj->addComponent<ui::Canvas>();
+        canvasObj->addComponent<ui::CanvasScaler>();
+        systemObj = h.object("Selection");
+        selection = systemObj->addComponent<ui::SelectionSystem>();
+    }
+    void TearDown() override {
+        script_.reset();
+        h.world().clear();
+        drain();
+    }
+
+    // Loads scripted input; its frame 0 is the next frame run.
+    void script(const std::string& text) {
+        std::istringstream in(text);
+        std::string error;
+        auto s = engine::ScriptedInput::parse(in, "test.input", error);
+        ASSERT_TRUE(s.has_value()) << error;
+        script_.emplace(std::move(*s));
+        frame_ = 0;
+    }
+    // Runs frames until the script has been played out, and one more.
+    void play() {
+        while (script_ && !script_->finished()) h.frames(1);
+        h.frames(1);
+    }
+
+    // An object with an interface rectangle: anchored at `anchor` of its parent,
+    // its centre `pos` canvas units from there, `size` canvas units big.
+    engine::Object* box(const std::string& name, engine::Object* parent, engine::Vec2 pos, engine::Vec2 size,
+                        engine::Vec2 anchor = {0.5f, 0.5f}) {
+        auto* o = h.object(name, parent ? parent : canvasObj);
+        auto* r = o->addComponent<ui::UiRect>();
+        r->setAnchor(anchor);
+        r->anchoredPosition = pos;
+        r->sizeDelta = size;
+        return o;
+    }
+    template <class W>
+    W* widget(const std::string& name, engine::Vec2 pos, engine::Vec2 size = {60, 14}, engine::Object* parent = nullptr) {
+        auto* o = box(name, parent, pos, size);
+        o->addComponent<ui::Image>();
+        return o->addComponent<W>();
+    }
+    // Window pixels of a canvas point given in canvas units from the canvas centre (y up).
+    static std::string at(engine::Vec2 p) {
+        const float s = 4;  // 1920 / 480
+        std::ostringstream o;
+        o << static_cast<int>(960 + p.x * s) << " " << static_cast<int>(540 - p.y * s);
+        return o.str();
+    }
+
+    static void pump() {
+        SDL_Event e;
+        SDL_PumpEvents();
+        while (SDL_PollEvent(&e)) engine::Input::handleEvent(e);
+    }
+    static void drain() {
+        SDL_Event e;
+        SDL_PumpEvents();
+        while (SDL_PollEvent(&e)) {
+        }
+    }
+
+    engine::testing::Harness h;
+    engine::Object* canvasObj = nullptr;
+    ui::Canvas* canvas = nullptr;
+    engine::Object* systemObj = nullptr;
+    ui::SelectionSystem* selection = nullptr;
+    std::optional<engine::ScriptedInput> script_;
+    long long frame_ = 0;
+};
