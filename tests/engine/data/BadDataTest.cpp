@@ -53,7 +53,7 @@ TEST_F(BadDataTest, EachMistakeGivesItsExactMessage) {
         {"wrong kind inside a nested record", sceneWith(R"({"type": "Trigger", "fields": {"level": {"waves": [{}, {"budget": "x"}]}}})"),
          {at + "component \"Trigger\", field \"level.waves[1].budget\": expected a whole number, got \"x\""}},
         {"unknown field of a nested record", sceneWith(R"({"type": "Trigger", "fields": {"level": {"waves": [{"bugdet": 1}]}}})"),
-         {at + "component \"Trigger\", field \"level.waves[0].bugdet\": unknown field; Fixture.Wave has enemies, budget, cooldown"}},
+         {at + "component \"Trigger\", field \"level.waves[0].bugdet\": unknown field; Fixture.Wave has enemies, budget, cooldown, onEnd"}},
         {"unresolved object path", sceneWith(R"({"type": "Gun", "fields": {"muzzle": "A/Nope"}})"),
          {at + "component \"Gun\", field \"muzzle\": expected a path to an object, or null, got \"A/Nope\" (no object "
                "\"Nope\" under \"A\")"}},

@@ -35,7 +35,8 @@ void registerFixtures() {
     r.record<Wave>("Fixture.Wave")
         .field("enemies", &Wave::enemies)
         .field("budget", &Wave::budget)
-        .field("cooldown", &Wave::cooldown);
+        .field("cooldown", &Wave::cooldown)
+        .field("onEnd", &Wave::onEnd);
     r.record<Level>("Fixture.Level").field("waves", &Level::waves).field("maxEnemy", &Level::maxEnemy);
     r.component<Gun>("Gun")
         .field("ammo", &Gun::ammo)

@@ -17,6 +17,7 @@ struct Wave {
     int budget = 0;
     float cooldown = 1.5f;
     int spawned = 7;  // run time: not authored
+    ListenerList<> onEnd;
 };
 
 struct Level {

@@ -135,7 +135,8 @@ TEST_F(LoaderTest, BoundListenerListsCallOperationsWithFixedAndForwardedArgument
                   {"target": "Menu", "component": "Hit", "operation": "Touch", "argument": "Button"}],
         "onText": [{"target": "Menu", "component": "Gun", "operation": "SetLabel"}],
         "onCount": [{"target": "Menu", "component": "Hit", "operation": "Count"},
-                    {"target": "Menu", "component": "Hit", "operation": "HitMaybe", "argument": "Menu"}]
+                    {"target": "Menu", "component": "Hit", "operation": "HitMaybe", "argument": "Menu"}],
+        "level": {"waves": [{}, {"onEnd": [{"target": "Menu", "component": "Gun", "operation": "SetLabel", "argument": "wave 2"}]}]}
       }}]},
       {"name": "Menu", "components": [{"type": "Gun"}, {"type": "Hit"}, {"type": "Derived"}]}
     ]})");
@@ -151,9 +152,11 @@ TEST_F(LoaderTest, BoundListenerListsCallOperationsWithFixedAndForwardedArgument
     t->onGun.raise(*menuGun);
     t->onText.raise("Hola");
     t->onCount.raise(5);
+    t->level.waves[0].onEnd.raise();  // nothing bound
+    t->level.waves[1].onEnd.raise();  // a list inside a record inside an array
     EXPECT_EQ(journal().lines, (Lines{"Menu.setAmmo 40", "Menu.setLabel play", "Menu.fire", "Menu.poke", "Menu.level 2 -1",
                                       "Menu.hitBy Menu", "Menu.touch Button", "Menu.setLabel Hola", "Menu.count 5",
-                                      "Menu.hitMaybe Menu"}));
+                                      "Menu.hitMaybe Menu", "Menu.setLabel wave 2"}));
 }
 
 TEST_F(LoaderTest, SpawnedTemplatesGetAuthoredValuesAndTheirOwnReferences) {
