@@ -2,7 +2,10 @@
 
 #include "engine/core/Assets.h"
 #include "engine/data/Registry.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -14,6 +17,9 @@ void registerRenderAssets() {
     });
     Assets::registerLoader("sprite", [](const std::string& name, std::string& error) -> std::shared_ptr<void> {
         return loadSprite(name, error);
+    });
+    Assets::registerLoader("animator", [](const std::string& name, std::string& error) -> std::shared_ptr<void> {
+        return AnimatorController::load(name, error);
     });
 }
 
@@ -32,6 +38,39 @@ void registerRenderComponents() {
         .field("backgroundColor", &Camera::backgroundColor)
         .field("depth", &Camera::depth)
         .field("clearPicture", &Camera::clearPicture);
+    r.enumeration<ParticleColorMode>("ParticleColorMode", {{"Single", ParticleColorMode::Single},
+                                                           {"RandomBetweenTwo", ParticleColorMode::RandomBetweenTwo}});
+    r.component<ParticleSystem>("ParticleSystem")
+        .field("duration", &ParticleSystem::duration)
+        .field("looping", &ParticleSystem::looping)
+        .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("rateOverTime", &ParticleSystem::rateOverTime)
+        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("startLifetime", &ParticleSystem::startLifetime)
+        .field("startSpeed", &ParticleSystem::startSpeed)
+        .field("startSize", &ParticleSystem::startSize)
+        .field("endSize", &ParticleSystem::endSize)
+        .field("startColor", &ParticleSystem::startColor)
+        .field("startColor2", &ParticleSystem::startColor2)
+        .field("colorMode", &ParticleSystem::colorMode)
+        .field("fadeOut", &ParticleSystem::fadeOut)
+        .field("shapeRadius", &ParticleSystem::shapeRadius)
+        .field("shapeBox", &ParticleSystem::shapeBox)
+        .field("shapeAngle", &ParticleSystem::shapeAngle)
+        .field("gravity", &ParticleSystem::gravity)
+        .field("sprite", &ParticleSystem::sprite)
+        .field("sortingLayerName", &ParticleSystem::sortingLayerName)
+        .field("sortingOrder", &ParticleSystem::sortingOrder)
+        .op("Play", &ParticleSystem::play)
+        .op("Stop", &ParticleSystem::stop);
+    r.component<Animator>("Animator")
+        .field("controller", &Animator::controller)
+        .field("unscaledTime", &Animator::unscaledTime)
+        .field("speed", &Animator::speed)
+        .op("SetTrigger", &Animator::setTrigger)
+        .op("ResetTrigger", &Animator::resetTrigger)
+        .op("SetBool", &Animator::setBool)
+        .op("Play", &Animator::play);
 }
 
 }  // namespace engine

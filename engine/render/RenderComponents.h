@@ -7,7 +7,7 @@
 //   SpriteRenderer: sprite, color, flipX, flipY, sortingLayerName, sortingOrder
 //   Camera:         orthographicSize, backgroundColor, depth, clearPicture
 //   ParticleSystem: see ParticleSystem.h
-//   Animator:       controller (an "animator" asset), unscaledTime; operations
+//   Animator:       controller (an "animator" asset), unscaledTime, speed; operations
 //                   SetTrigger(name), ResetTrigger(name), SetBool(name, value), Play(state)
 namespace engine {
 
