@@ -15,6 +15,7 @@
 #include "engine/input/InputMapping.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/l10n/Localization.h"
+#include "engine/physics/PhysicsData.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
 
@@ -26,6 +27,7 @@ void registerComponents() {
     registerDataComponents();
     registerAudioComponents();
     registerRenderComponents();
+    registerPhysicsComponents();
 }
 
 int runGame(const Options& o) {
