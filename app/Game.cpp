@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 
+#include "core/CoreComponents.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
@@ -28,6 +29,7 @@ void registerComponents() {
     registerAudioComponents();
     registerRenderComponents();
     registerPhysicsComponents();
+    game::registerCoreComponents();
 }
 
 int runGame(const Options& o) {
@@ -71,11 +73,13 @@ int runGame(const Options& o) {
     struct Devices {
         explicit Devices(bool headless) {
             Input::start();
+            Input::connect(Platform::sdlEvents());
             InputMapping::loadBindings();
             Audio::start(headless);
         }
         ~Devices() {
             Audio::shutdown();
+            Input::disconnect(Platform::sdlEvents());
             Input::shutdown();
         }
     } devices(o.headless);

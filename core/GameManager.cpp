@@ -63,11 +63,52 @@ void GameManager::onCreate() {
     registered_ = true;
     world().dontDestroyOnLoad(&object());
     world().scenes().sceneLoaded().add(this, &GameManager::OnSceneLoaded);
+    takeAuthoredCatalogue();
     season_ = Season::Summer;
     startRoutine(_Read_Date());
     auto fresh = std::make_shared<Data>();
     data_ = fresh;
     fresh->NewData();
+}
+
+// The authored lists become the catalogue the store lists are cloned from; what
+// is wrong in them is said once, with the list and the key.
+void GameManager::takeAuthoredCatalogue() {
+    if (!_itemsWeapons.empty() || !_itemsBonuses.empty() || !_itemsSkins.empty()) {
+        Catalogue c;
+        for (const Item& i : _itemsWeapons) c.weapons.push_back(std::make_shared<Item>(i));
+        for (const Item& i : _itemsBonuses) c.bonuses.push_back(std::make_shared<Item>(i));
+        for (const Item& i : _itemsSkins) c.skins.push_back(std::make_shared<Item>(i));
+        catalogue_ = std::move(c);
+    }
+    struct List {
+        const char* name;
+        const ItemList& items;
+        bool (*fits)(TypeItem);
+    };
+    const List lists[] = {
+        {"_itemsWeapons", catalogue_.weapons,
+         [](TypeItem t) { return t == TypeItem::Central || t == TypeItem::Lateral || t == TypeItem::Extreme; }},
+        {"_itemsBonuses", catalogue_.bonuses, [](TypeItem t) { return t == TypeItem::Passive || t == TypeItem::External; }},
+        {"_itemsSkins", catalogue_.skins, [](TypeItem t) { return t == TypeItem::Skin; }},
+    };
+    for (const List& l : lists) {
+        std::vector<std::string> seen;
+        for (const ItemPtr& i : l.items) {
+            if (i->Key().empty()) Log::error(cat("GameManager.", l.name, ": an item has no _key"));
+            else if (std::find(seen.begin(), seen.end(), i->Key()) != seen.end())
+                Log::error(cat("GameManager.", l.name, ": the key \"", i->Key(), "\" is used twice"));
+            seen.push_back(i->Key());
+            if (!l.fits(i->Type()))
+                Log::error(cat("GameManager.", l.name, ": \"", i->Key(), "\" is of the kind ", typeItemName(i->Type()),
+                               ", which does not belong in this list"));
+        }
+    }
+    const bool standart = std::any_of(catalogue_.skins.begin(), catalogue_.skins.end(), [](const ItemPtr& i) {
+        return i->Key() == "Standart" && i->Storage() != TypePurchase::NotPurchased;
+    });
+    if (!catalogue_.skins.empty() && !standart)
+        Log::error("GameManager._itemsSkins: no owned skin with the key \"Standart\"; the player may wear no skin");
 }
 
 void GameManager::onStart() {

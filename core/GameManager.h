@@ -13,6 +13,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Singleton.h"
 
+namespace engine {
+struct Sprite;
+}
+
 namespace game {
 
 class GameManager : public engine::Component {
@@ -57,9 +61,9 @@ public:
     const ItemList& ItemsBonuses() const { return catalogue_.bonuses; }
     const ItemList& ItemsSkins() const { return catalogue_.skins; }
     const Catalogue& catalogue() const { return catalogue_; }
-    // Authored values, set before the creation hook (scene data, tests).
+    // The catalogue made in code (tests, tools), in place of the authored lists; before the creation hook.
     void setCatalogue(Catalogue c) { catalogue_ = std::move(c); }
-    std::string IconPlayer;  // sprite asset name of the player card's portrait
+    std::shared_ptr<engine::Sprite> IconPlayer;  // portrait on the main menu's player card
 
     static bool ActiveJoystick() { return activeJoystick; }
     void SetActiveJoystick();
@@ -101,7 +105,8 @@ public:
     bool LoadData();
 
 private:
-    friend class GameManagerTestAccess;
+    friend void registerCoreComponents();
+    void takeAuthoredCatalogue();
 
     bool LoadDataArhive();
     bool loadFile(const std::string& path, const char* loadingLine, const char* missingLine, const char* errorLine);
@@ -113,6 +118,10 @@ private:
     std::shared_ptr<Data> data_;
     Season season_ = Season::Summer;
     std::array<Chapter, kChapterCount> _chapters;
+    // The authored catalogue, in store order; the manager's own shared copies are in catalogue_.
+    std::vector<Item> _itemsWeapons;
+    std::vector<Item> _itemsBonuses;
+    std::vector<Item> _itemsSkins;
     Catalogue catalogue_;
     bool registered_ = false;
 

@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/Types.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/render/Sprite.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ public:
         std::string discription;  // text key of the description
         std::string key;          // identity, unique within its catalogue list
         engine::TemplateRef tmpl; // what is spawned for it
-        std::string sprite;       // icon sprite asset name
+        std::shared_ptr<engine::Sprite> sprite;  // icon in the store and inventory
         int price = 0;
         int level = 0;
         TypeItem type = TypeItem::Central;
@@ -35,7 +36,7 @@ public:
     const std::string& Discription() const { return _Discription; }
     const std::string& Key() const { return _key; }
     const engine::TemplateRef& Template() const { return _Template; }
-    const std::string& Sprite() const { return _Sprite; }
+    const std::shared_ptr<engine::Sprite>& Sprite() const { return _Sprite; }
     int Price() const { return _Price; }
     int Level() const { return _Level; }
     TypeItem Type() const { return _Type; }
@@ -51,11 +52,12 @@ public:
     std::shared_ptr<Item> Clone() const { return std::make_shared<Item>(*this); }
 
 private:
+    friend void registerCoreComponents();
     std::string _Name;
     std::string _Discription;
     std::string _key;
     engine::TemplateRef _Template;
-    std::string _Sprite;
+    std::shared_ptr<engine::Sprite> _Sprite;
     int _Price = 0;
     int _Level = 0;
     TypeItem _Type = TypeItem::Central;

@@ -114,7 +114,6 @@ inline ItemPtr item(const std::string& key, TypeItem type, TypePurchase storage,
     f.storage = storage;
     f.price = price;
     f.level = level;
-    f.sprite = "items/" + key;
     return std::make_shared<GameManager::Item>(f);
 }
 

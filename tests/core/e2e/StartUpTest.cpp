@@ -1,0 +1,99 @@
+// The real game, headless, from an empty data folder: the start-up sequence, the
+// main menu, and the save files written at the quit.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/SaveDocument.h"
+#include "engine/http/LoopbackServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct GameRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;  // the log, one entry per line
+    bool inOrder(const std::vector<std::string>& want) const {
+        std::size_t at = 0;
+        for (const auto& w : want) {
+            while (at < lines.size() && lines[at] != w) ++at;
+            if (at == lines.size()) return false;
+            ++at;
+        }
+        return true;
+    }
+};
+
+GameRun runGame(const fs::path& dir, const std::string& args) {
+    fs::create_directories(dir);
+    const fs::path log = dir / "game.log";
+    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --data-dir " + (dir / "data").string() +
+                            " --log " + log.string() + " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    GameRun r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream in(readAll(log));
+    std::string line;
+    while (std::getline(in, line)) r.lines.push_back(line);
+    return r;
+}
+
+}  // namespace
+
+TEST(StartUp, EmptyDataFolderReachesTheMainMenuAndSavesAtTheQuit) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("core_e2e_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    LoopbackServer date({200, "23/12/2026"});
+    // 2 s to black and 2 s back at 60 frames a second, with room to spare.
+    const GameRun r = runGame(dir, "--frames 400 --set date_service=" + date.address());
+    ASSERT_EQ(r.exitCode, 0) << readAll(dir / "out.txt");
+    EXPECT_TRUE(r.inOrder({"[info] //НОВЫ СТАНДАРТЫНЕ ДАННЫЕ...", "[info] LOADED SCENE: StartScane",
+                           "[info] Loading Data...", "[warning] No Data...", "[info] Loading Archive Data...",
+                           "[warning] No Archive Data...", "[info] LOADING SCANE: MainMenu",
+                           "[info] LOADED SCENE: MainMenu", "[info] //СОХРАНЕНИЕ ИНВЕНТОРЯ...",
+                           "[info] //ДАННЫЕ СОХРАНЕНЫ..."}))
+        << readAll(dir / "game.log");
+    EXPECT_TRUE(r.inOrder({"[info] ReadDate = Winter/12"})) << readAll(dir / "game.log");
+    ASSERT_EQ(date.requests().size(), 1u);
+
+    const std::string main = readAll(dir / "data" / "sd45.kv7");
+    const std::string archive = readAll(dir / "data" / "sda45.kv7");
+    const std::string third = readAll(dir / "data" / "sdt45.kv7");
+    ASSERT_GE(main.size(), 2u);
+    EXPECT_EQ(main.substr(0, 2), std::string("\xFE\xFF", 2));
+    EXPECT_EQ(archive, main);
+    EXPECT_EQ(third.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Data ", 0), 0u) << third.substr(0, 80);
+
+    // All three hold the same record, and it reads back to the same document.
+    auto record = game::SaveDocument::read(main);
+    EXPECT_EQ(game::SaveDocument::write(*record, game::SaveEncoding::Utf16BigEndian), main);
+    EXPECT_EQ(game::SaveDocument::write(*record, game::SaveEncoding::Utf8), third);
+    EXPECT_EQ(record->NumberOfVisits(), 1);
+    EXPECT_EQ(record->PlayerScore(), 100);
+    EXPECT_EQ(record->_itemsDressedSkinIndex, "Standart");
+    EXPECT_FALSE(record->_itemsDressedCentralIndex->empty()) << "the starter catalogue dresses a weapon";
+    EXPECT_GT(record->GameTime(), 0.0f);
+
+    // The next run loads them and counts the visit.
+    const GameRun again = runGame(dir, "--frames 10");
+    ASSERT_EQ(again.exitCode, 0);
+    EXPECT_TRUE(again.inOrder({"[info] Loading Data...", "[info] //ДАННЫЕ...",
+                               "[info]      Number Of Visits: 2, Name Player: CONVICT 07, Player Score: 100",
+                               "[info] //ДАННЫЕ ЗАГРУЖЕНЫ...", "[info] Data Uploaded..."}))
+        << readAll(dir / "game.log");
+    fs::remove_all(dir);
+}
