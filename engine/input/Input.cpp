@@ -304,6 +304,13 @@ void Input::reset() {
     s.textFrame = -1;
 }
 
+void Input::connect(Event<const SDL_Event&>& events) {
+    events.remove(&state());
+    events.add(&state(), [](const SDL_Event& e) { handleEvent(e); });
+}
+
+void Input::disconnect(Event<const SDL_Event&>& events) { events.remove(&state()); }
+
 void Input::beginFrame() { ++state().manualFrame; }
 
 long long Input::frame() {

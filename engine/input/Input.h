@@ -53,6 +53,9 @@ public:
 
     // One polled SDL event. Events of types input does not use are ignored.
     static void handleEvent(const SDL_Event& event);
+    // Listens to a source of polled events (the platform's per-frame pump).
+    static void connect(Event<const SDL_Event&>& events);
+    static void disconnect(Event<const SDL_Event&>& events);
     // Advances the frame counter used when no world is running.
     static void beginFrame();
     static long long frame();

@@ -35,8 +35,7 @@ TEST(PlatformPumpTest, ScriptedEventsReachComponentsInTheirFrame) {
     Input::start();
     Input::reset();
     InputMapping::setBindings(InputBindings::defaults());
-    int key = 0;
-    Platform::sdlEvents().add(&key, [](const SDL_Event& e) { Input::handleEvent(e); });
+    Input::connect(Platform::sdlEvents());
     {
         std::istringstream in("1 key down D\n"
                               "2 pad connect\n"
@@ -61,7 +60,7 @@ TEST(PlatformPumpTest, ScriptedEventsReachComponentsInTheirFrame) {
         EXPECT_EQ(Input::joystickNames(), (std::vector<std::string>{"Virtual Controller"}));
         Platform::detach(h.world());
     }
-    Platform::sdlEvents().remove(&key);
+    Input::disconnect(Platform::sdlEvents());
     Input::shutdown();
     Platform::shutdown();
 }

@@ -1,0 +1,70 @@
+// build/game --input FILE: the script is checked before the first frame and its
+// events reach the game through SDL's queue and the platform's event pump.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ScriptedRun {
+    int exitCode;
+    std::string log, console;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the game headless with `script` as its input file.
+ScriptedRun runScripted(const std::string& name, const std::string& script, const std::string& args) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("scripted_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "run.input") << script;
+    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --data-dir " + (dir / "data").string() +
+                            " --log " + (dir / "game.log").string() + " --input " + (dir / "run.input").string() +
+                            " " + args + " > " + (dir / "console.txt").string() + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    ScriptedRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir / "game.log"), readFile(dir / "console.txt")};
+    fs::remove_all(dir);
+    return r;
+}
+
+}  // namespace
+
+TEST(ScriptedInputRun, ABadLineStopsTheRunBeforeTheFirstFrameWithItsLineNumber) {
+    const ScriptedRun r = runScripted("bad", "# a run\n0 key down Space\n\n3 key down Spacebar\n", "--frames 10");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.console.find("run.input:4: unknown key name \"Spacebar\""), std::string::npos) << r.console;
+    EXPECT_EQ(r.console.find("Game ended"), std::string::npos) << "no frame ran:\n" << r.console;
+}
+
+TEST(ScriptedInputRun, AMissingScriptIsAnErrorToo) {
+    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --frames 1 --input /nonexistent/run.input" +
+                            " > /dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+}
+
+TEST(ScriptedInputRun, PadAndQuitTravelThroughTheEventPump) {
+    const ScriptedRun r = runScripted("pad",
+                              "2 pad connect\n"
+                              "5 pad button down a\n"
+                              "8 pad disconnect\n"
+                              "12 quit\n",
+                              "--frames 600");
+    EXPECT_EQ(r.exitCode, 0) << r.console;
+    EXPECT_NE(r.log.find("Input: controller connected: Virtual Controller"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("Input: controller disconnected: Virtual Controller"), std::string::npos) << r.log;
+    // Frames 0 to 12 ran: the quit event of frame 12 ends the run through the quit path.
+    EXPECT_NE(r.log.find("Game ended after 13 frames"), std::string::npos) << r.log;
+}
