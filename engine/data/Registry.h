@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/data/FieldType.h"
 #include "engine/data/ListenerList.h"
@@ -173,7 +174,9 @@ public:
     }
 
     // A bindable public operation. Several operations may share a name when
-    // their parameters differ; the data picks the one that fits.
+    // their parameters differ; the data picks the one that fits. An overloaded
+    // member function is picked with a cast:
+    //   .op("Play", static_cast<void (Menu::*)(int)>(&Menu::Play))
     template <class R, class C, class... P>
     ComponentBuilder& op(std::string name, R (C::*f)(P...)) {
         static_assert(std::is_base_of_v<C, T>);
@@ -187,12 +190,15 @@ public:
         return *this;
     }
 
-    // Takes over the fields and operations of a registered base type B.
+    // Takes over the fields and operations of the base type B, which must be registered before.
     template <class B>
     ComponentBuilder& base() {
         static_assert(std::is_base_of_v<B, T> && std::is_base_of_v<Component, B>);
         auto b = Registry::get().find(typeid(B));
-        if (!b) return *this;  // an unregistered base adds nothing
+        if (!b) {
+            Log::error(cat("Component type \"", t_.name, "\": its base type is not registered yet; register bases first"));
+            return *this;
+        }
         for (const Field& f : b->fields) {
             Field copy = f;
             copy.access = [inner = f.access](void* owner) -> void* {
