@@ -265,6 +265,29 @@ TEST_F(PhysicsTest, ShrinkingColliderKeepsItsContactUntilItNoLongerOverlaps) {
     EXPECT_EQ(take(), "");
 }
 
+// A component that grows its own collider and casts a ray inside its contact:
+// the query makes the collider anew in the middle of the delivery, which must
+// not end this pair or the pairs delivered after it.
+TEST_F(PhysicsTest, ColliderMadeAnewByAQueryInsideAContactKeepsItsPairs) {
+    struct Grower : engine::Component {
+        engine::BoxCollider* own = nullptr;
+        void onTriggerStay(engine::Collider&) override {
+            own->size = own->size + Vec2{1, 1};
+            engine::Physics::of(world()).raycastAll({-100, 50}, {1, 0}, 10);
+        }
+    };
+    auto* aura = box("Aura", {0, 0}, {10, 10}, true);
+    aura->object().addComponent<Grower>()->own = aura;
+    box("Left", {-4, 0}, {2, 2}, false);
+    box("Right", {4, 0}, {2, 2}, false);
+    step();
+    EXPECT_EQ(takeSorted(), "Aura enter Left; Aura enter Right; Left enter Aura; Right enter Aura");
+    for (int i = 0; i < 3; ++i) {
+        step();
+        EXPECT_EQ(takeSorted(), "Aura stay Left; Aura stay Right; Left stay Aura; Right stay Aura");
+    }
+}
+
 TEST_F(PhysicsTest, ShapeChangedByCodeTakesEffectAtTheNextStep) {
     auto* pickup = circle("Pickup", {0, 0}, 2, true);
     box("Player", {10, 0}, {4, 4}, false);

@@ -3,6 +3,7 @@
 // physics step per frame, and a log of the trigger contacts every object receives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,12 @@ protected:
         for (const auto& l : log) s += (s.empty() ? "" : "; ") + l;
         log.clear();
         return s;
+    }
+
+    // The same, sorted: for steps in which several pairs begin (in Box2D's order).
+    std::string takeSorted() {
+        std::sort(log.begin(), log.end());
+        return take();
     }
 
     std::vector<std::string> log;  // outlives the world: removals at its end still log exits
