@@ -23,7 +23,8 @@
 
 namespace ui = engine::ui;
 
-class UiTest : public ::testing::Test {
+// Real SDL and input with scripted events; the scene is the test's.
+class ScriptedUiTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -43,11 +44,6 @@ protected:
             ++frame_;
             pump();
         });
-        canvasObj = h.object("Canvas");
-        canvas = canvasObj->addComponent<ui::Canvas>();
-        canvasObj->addComponent<ui::CanvasScaler>();
-        systemObj = h.object("Selection");
-        selection = systemObj->addComponent<ui::SelectionSystem>();
     }
     void TearDown() override {
         script_.reset();
@@ -70,6 +66,42 @@ protected:
         h.frames(1);
     }
 
+    static void pump() {
+        SDL_Event e;
+        SDL_PumpEvents();
+        while (SDL_PollEvent(&e)) engine::Input::handleEvent(e);
+    }
+    static void drain() {
+        SDL_Event e;
+        SDL_PumpEvents();
+        while (SDL_PollEvent(&e)) {
+        }
+    }
+    // Window pixels of a canvas point given in canvas units from the canvas centre (y up).
+    static std::string at(engine::Vec2 p) {
+        const float s = 4;  // 1920 / 480
+        std::ostringstream o;
+        o << static_cast<int>(960 + p.x * s) << " " << static_cast<int>(540 - p.y * s);
+        return o.str();
+    }
+
+    engine::testing::Harness h;
+    std::optional<engine::ScriptedInput> script_;
+    long long frame_ = 0;
+};
+
+// A canvas scaled from 480 art pixels onto a 1920 x 1080 screen, and a selection system.
+class UiTest : public ScriptedUiTest {
+protected:
+    void SetUp() override {
+        ScriptedUiTest::SetUp();
+        canvasObj = h.object("Canvas");
+        canvas = canvasObj->addComponent<ui::Canvas>();
+        canvasObj->addComponent<ui::CanvasScaler>();
+        systemObj = h.object("Selection");
+        selection = systemObj->addComponent<ui::SelectionSystem>();
+    }
+
     // An object with an interface rectangle: anchored at `anchor` of its parent,
     // its centre `pos` canvas units from there, `size` canvas units big.
     engine::Object* box(const std::string& name, engine::Object* parent, engine::Vec2 pos, engine::Vec2 size,
@@ -87,31 +119,8 @@ protected:
         o->addComponent<ui::Image>();
         return o->addComponent<W>();
     }
-    // Window pixels of a canvas point given in canvas units from the canvas centre (y up).
-    static std::string at(engine::Vec2 p) {
-        const float s = 4;  // 1920 / 480
-        std::ostringstream o;
-        o << static_cast<int>(960 + p.x * s) << " " << static_cast<int>(540 - p.y * s);
-        return o.str();
-    }
-
-    static void pump() {
-        SDL_Event e;
-        SDL_PumpEvents();
-        while (SDL_PollEvent(&e)) engine::Input::handleEvent(e);
-    }
-    static void drain() {
-        SDL_Event e;
-        SDL_PumpEvents();
-        while (SDL_PollEvent(&e)) {
-        }
-    }
-
-    engine::testing::Harness h;
     engine::Object* canvasObj = nullptr;
     ui::Canvas* canvas = nullptr;
     engine::Object* systemObj = nullptr;
     ui::SelectionSystem* selection = nullptr;
-    std::optional<engine::ScriptedInput> script_;
-    long long frame_ = 0;
 };

@@ -1,0 +1,51 @@
+#include "engine/ui/LocalizedLabel.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/Label.h"
+
+namespace engine::ui {
+
+void LocalizedLabel::onCreate() {
+    refresh();
+    if (Localization* l = Localization::instance()) {
+        l->languageChanged().add(this, &LocalizedLabel::languageChanged);
+        subscribed_ = l;
+    }
+}
+
+void LocalizedLabel::onDestroy() {
+    if (subscribed_ && subscribed_ == Localization::instance())
+        subscribed_->languageChanged().remove(this, &LocalizedLabel::languageChanged);
+    subscribed_ = nullptr;
+}
+
+void LocalizedLabel::languageChanged(Localization& l) {
+    if (Label* label = object().getComponent<Label>()) label->text = before + l.T(key) + after;
+}
+
+void LocalizedLabel::refresh() {
+    Label* label = object().getComponent<Label>();
+    if (!label) {
+        Log::warning(cat("LocalizedLabel on ", object().path(), " has no label to write"));
+        return;
+    }
+    Localization* l = Localization::instance();
+    label->text = before + (l ? l->T(key) : key) + after;
+}
+
+void LanguageChoice::choose(int index) {
+    if (index < 0 || index >= static_cast<int>(languages.size())) return;
+    if (Localization* l = Localization::instance()) l->changeLanguage(languages[static_cast<std::size_t>(index)]);
+}
+
+int LanguageChoice::current() const {
+    Localization* l = Localization::instance();
+    if (!l) return -1;
+    for (std::size_t i = 0; i < languages.size(); ++i)
+        if (languages[i] == l->loadedLanguage()) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,45 @@
+#pragma once
+// Puts a localised text into the label on the same object: before + T(key) +
+// after, written when it is made and again on every change of language. The
+// colour tags of a label can sit in `before` and `after`.
+//
+// LanguageChoice turns a widget's option index into a language: bind a
+// drop-down's onValueChanged to its Choose operation.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Localization;
+}
+
+namespace engine::ui {
+
+class LocalizedLabel : public Component {
+public:
+    std::string key;
+    std::string before;
+    std::string after;
+
+    void onCreate() override;
+    void onDestroy() override;
+    // Writes the text again with the service of the run.
+    void refresh();
+
+private:
+    void languageChanged(Localization& l);
+    Localization* subscribed_ = nullptr;
+};
+
+class LanguageChoice : public Component {
+public:
+    std::vector<std::string> languages{"en", "ru", "es"};  // by option index
+
+    // Changes the language of the run to languages[index]; other indices do nothing.
+    void choose(int index);
+    // The option index of the loaded language, or -1.
+    int current() const;
+};
+
+}  // namespace engine::ui
