@@ -88,6 +88,8 @@ void Animator::advance(float dt) {
     if (!controller || state_ < 0) return;
     const AnimatorController& c = *controller;
     time_ += dt * c.states[static_cast<std::size_t>(state_)].speed;
+    // The state's pose at its new time first, so that a clip left at its end shows its last key.
+    apply(false);
 
     const AnimatorTransition* chosen = nullptr;
     for (int pass = 0; pass < 2 && !chosen; ++pass) {
@@ -107,9 +109,7 @@ void Animator::advance(float dt) {
             if (c.parameters[static_cast<std::size_t>(cond.parameter)].kind == AnimatorParameterKind::Trigger)
                 values_[static_cast<std::size_t>(cond.parameter)] = false;
         enter(chosen->to);
-        return;
     }
-    apply(false);
 }
 
 void Animator::apply(bool force) {
