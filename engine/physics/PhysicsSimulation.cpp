@@ -142,12 +142,7 @@ void PhysicsSimulation::addCollider(Collider* c) {
     c->record_ = r;
     c->fixture_ = nullptr;
     c->built_ = false;
-    c->layer_ = r->layer;
-    if (!r->dirty) {
-        // A body of the right kind must exist for it; the fixture itself comes with the next sync.
-        const bool onCarrier = c->isTrigger && r->type != BodyType::Dynamic;
-        if (onCarrier ? !r->carrier : !r->main) r->dirty = true;
-    }
+    c->layer_ = r->layer;  // its fixture, and a body for it if needed, come with the next sync
 }
 
 void PhysicsSimulation::removeCollider(Collider* c) {
@@ -353,8 +348,11 @@ void PhysicsSimulation::syncRecord(BodyRecord& r) {
     Rigidbody* rb = r.rigidbody;
     if (!r.dirty) {
         if (rb && rb->bodyType != r.type) r.dirty = true;
-        for (Collider* c : r.colliders)
-            if (c->isTrigger != c->builtTrigger_ && c->built_) r.dirty = true;
+        for (Collider* c : r.colliders) {
+            // A collider whose trigger flag changed, or that needs a body the object lacks.
+            const bool onCarrier = c->isTrigger && r.type != BodyType::Dynamic;
+            if ((c->built_ && c->isTrigger != c->builtTrigger_) || !(onCarrier ? r.carrier : r.main)) r.dirty = true;
+        }
     }
     const Vec3 s = t.lossyScale();
     if (r.dirty) {

@@ -314,6 +314,18 @@ TEST_F(PhysicsTest, TriggerFlagChangedAtRunTimeMovesTheColliderBetweenBodies) {
     EXPECT_EQ(take(), "A exit B; B exit A");
 }
 
+TEST_F(PhysicsTest, TriggerAddedToAnObjectThatHadOnlySolidCollidersMeetsOthers) {
+    engine::Object* actor = object("Actor", {0, 0});
+    actor->addComponent<engine::BoxCollider>()->size = {4, 4};
+    box("Crate", {9, 0}, {4, 4}, false);
+    step();
+    auto* reach = actor->addComponent<engine::CircleCollider>();  // enabled at once, a solid...
+    reach->radius = 8;
+    reach->isTrigger = true;  // ...and only then made a trigger, before the next step
+    step();
+    EXPECT_EQ(take(), "Crate enter Actor; Actor enter Crate");  // the crate's collider is the older one
+}
+
 TEST_F(PhysicsTest, WorldGoingAwayWithLiveContactsIsSafe) {
     auto* local = new engine::testing::Harness(0.02f);
     std::vector<std::string> lines;
