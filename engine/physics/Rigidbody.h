@@ -8,6 +8,9 @@
 //              pushed. Physics writes its pose into the transform after each step.
 //   Static     does not move by itself; code may still move the transform.
 //
+// Box2D moves a body by its velocity at most 2 m a step: 16 units a step, 800
+// units a second, at the default 8 pixels per metre. Moves by transform have no limit.
+//
 // Triggers report contacts with every other collider whatever the body types
 // (Physics.h explains how, since Box2D itself has no contacts between two
 // kinematic or static bodies). Values are in world units and degrees.
