@@ -158,3 +158,23 @@ TEST_F(BadDataTest, AFailedSceneLoadLogsEveryErrorAndKeepsTheCurrentScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BadDataTest, TheSceneListNamesItsMistakes) {
+    Lines errors;
+    EXPECT_TRUE(readSceneList(&errors).empty());
+    EXPECT_EQ(errors, (Lines{"scenes.json: cannot be read"}));
+
+    write("scenes.json", R"({"scenes": ["StartScane", 3, "MainMenu"]})");
+    errors.clear();
+    EXPECT_EQ(readSceneList(&errors), (Lines{"StartScane", "MainMenu"}));
+    EXPECT_EQ(errors, (Lines{"scenes.json: field \"scenes[1]\": expected a scene name, got 3"}));
+
+    write("scenes.json", R"(["StartScane"])");
+    errors.clear();
+    EXPECT_TRUE(readSceneList(&errors).empty());
+    EXPECT_EQ(errors, (Lines{"scenes.json: expected {\"scenes\": [\"NAME\", ...]}"}));
+}
+
+}  // namespace
