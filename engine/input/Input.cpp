@@ -134,7 +134,7 @@ void setAxis(Controller& c, int axis, float value, long long frame) {
     else release(c.axisButtons[axis], frame);
 }
 
-void openController(int deviceIndex, long long frame) {
+void openController(int deviceIndex) {
     State& s = state();
     const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
     if (instance < 0 || controllerOf(instance)) return;
@@ -155,7 +155,6 @@ void openController(int deviceIndex, long long frame) {
         c.axes[a] = stickValue(SDL_GameControllerGetAxis(gc, static_cast<SDL_GameControllerAxis>(a)));
         c.axisButtons[a].held = c.axes[a] >= Input::kAxisPressPoint;
     }
-    (void)frame;
     s.controllers.push_back(std::move(c));
     Log::info(cat("Input: controller connected: ", s.controllers.back().name));
     const std::string n = s.controllers.back().name;
@@ -259,6 +258,8 @@ bool rawButton(const std::string& name, ButtonState& out) {
     return false;
 }
 
+void clearStates();
+
 }  // namespace
 
 void Input::start() {
@@ -276,16 +277,15 @@ void Input::start() {
 
 void Input::shutdown() {
     State& s = state();
-    for (auto& c : s.controllers) SDL_GameControllerClose(c.handle);
-    s.controllers.clear();
-    reset();
+    clearStates();
     if (s.started) {
         SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
         s.started = false;
     }
 }
 
-void Input::reset() {
+namespace {
+void clearStates() {
     State& s = state();
     s.keys.clear();
     s.keyRepeats.clear();
@@ -302,6 +302,18 @@ void Input::reset() {
     s.anyDownFrame = -1;
     s.text.clear();
     s.textFrame = -1;
+}
+}  // namespace
+
+void Input::reset() {
+    clearStates();
+    // Pads still plugged in are taken up again (no new connection event comes for them).
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        for (int d = 0; d < SDL_NumJoysticks(); ++d) {
+            joystickAdded(d);
+            if (SDL_IsGameController(d)) openController(d);
+        }
+    }
 }
 
 void Input::connect(Event<const SDL_Event&>& events) {
@@ -371,7 +383,7 @@ void Input::handleEvent(const SDL_Event& e) {
             joystickRemoved(e.jdevice.which);
             break;
         case SDL_CONTROLLERDEVICEADDED:
-            openController(e.cdevice.which, now);
+            openController(e.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             closeController(e.cdevice.which, now);

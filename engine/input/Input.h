@@ -47,8 +47,8 @@ public:
     static void start();
     // Closes the controllers and forgets every state.
     static void shutdown();
-    // Forgets every state: keys up, no touches, no controllers (they are closed;
-    // pads still plugged in come back with their next connection event).
+    // Forgets every state: keys up, no touches, nothing held on the controllers
+    // (they are reopened as they are plugged in now).
     static void reset();
 
     // One polled SDL event. Events of types input does not use are ignored.

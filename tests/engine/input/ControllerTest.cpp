@@ -106,3 +106,21 @@ TEST_F(InputTest, UnpluggingAPadLetsGoOfItsHeldButtons) {
     EXPECT_EQ(Input::controllerCount(), 0u);
     EXPECT_TRUE(player0().getButtonUp("Fire2")) << "unplugging lets go of the held button";
 }
+
+TEST_F(InputTest, AResetKeepsThePadsThatArePluggedIn) {
+    engine::VirtualPad pad;
+    std::string error;
+    ASSERT_TRUE(pad.connect(error)) << error;
+    step();
+    pad.setButton(SDL_CONTROLLER_BUTTON_START, true);
+    step();
+    ASSERT_TRUE(player0().getButton("Pause"));
+    Input::reset();
+    EXPECT_EQ(Input::controllerCount(), 1u);
+    EXPECT_EQ(Input::joystickNames(), (std::vector<std::string>{"Virtual Controller"}));
+    EXPECT_TRUE(player0().getButton("Pause")) << "still held on the pad";
+    EXPECT_FALSE(player0().getButtonDown("Pause")) << "but not pressed again";
+    pad.setButton(SDL_CONTROLLER_BUTTON_START, false);
+    step();
+    EXPECT_TRUE(player0().getButtonUp("Pause"));
+}
