@@ -19,6 +19,8 @@
 #include "engine/physics/PhysicsData.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "presentation/PresentationComponents.h"
 
 namespace app {
 
@@ -29,7 +31,9 @@ void registerComponents() {
     registerAudioComponents();
     registerRenderComponents();
     registerPhysicsComponents();
+    registerUiComponents();
     game::registerCoreComponents();
+    game::registerPresentationComponents();
 }
 
 int runGame(const Options& o) {

@@ -1,0 +1,82 @@
+#include "presentation/PixelPerfectCamera.h"
+
+#include <cmath>
+
+#include "core/Data.h"
+#include "core/GameManager.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
+
+namespace game {
+
+engine::SingletonSlot<PixelPerfectCamera> PixelPerfectCamera::slot_;
+
+PixelPerfectSize pixelPerfectSize(int screenWidth, int screenHeight, int cameraPixelWidth, int cameraPixelHeight) {
+    PixelPerfectSize s{};
+    s.scale = std::max(1, screenWidth / PixelPerfectCamera::horizontalUnits);
+    s.orthographicSize = static_cast<float>(screenHeight / (2 * s.scale));
+    s.resolution.x = PixelPerfectCamera::horizontalUnits;
+    if (cameraPixelWidth > 0) {
+        const double h = static_cast<double>(cameraPixelHeight) / cameraPixelWidth * PixelPerfectCamera::horizontalUnits;
+        int y = static_cast<int>(std::nearbyint(h));  // the default rounding mode: halves to even
+        if (y % 2 != 0) ++y;
+        s.resolution.y = y;
+    }
+    return s;
+}
+
+void PixelPerfectCamera::onCreate() {
+    // A second camera component removes itself, but the rest still sizes its camera.
+    if (PixelPerfectCamera* other = slot_.get(); other && other != this) {
+        world().destroy(this);
+    } else {
+        slot_.claim(this);
+        registered_ = true;
+    }
+    if (!Camera) Camera = object().getComponent<engine::Camera>();
+    if (GameManager* gm = GameManager::gameManager()) {
+        gm->data().newScreenResolution.add(this, &PixelPerfectCamera::SetSize);
+        listening_ = true;
+    }
+    SetSize();
+}
+
+void PixelPerfectCamera::onDestroy() {
+    if (listening_)
+        if (GameManager* gm = GameManager::gameManager()) gm->data().newScreenResolution.remove(this, &PixelPerfectCamera::SetSize);
+    listening_ = false;
+    if (registered_) slot_.release(this);
+}
+
+void PixelPerfectCamera::SetSize() {
+    engine::Camera* cam = Camera.get();
+    const int w = engine::Screen::width();
+    const int h = engine::Screen::height();
+    const PixelPerfectSize s =
+        pixelPerfectSize(w, h, cam ? cam->pixelWidth() : w, cam ? cam->pixelHeight() : h);
+    if (cam) cam->orthographicSize = s.orthographicSize;
+    screenResolution = s.resolution;
+}
+
+void PixelPerfectCamera::onRenderImage(engine::Texture& source, engine::Texture* destination) {
+    using engine::Graphics;
+    using engine::Texture;
+    source.setFilterMode(engine::FilterMode::Point);
+    std::shared_ptr<Texture> small = Texture::getTemporary(screenResolution.x, screenResolution.y);
+    small->setFilterMode(engine::FilterMode::Point);
+    {
+        Graphics::TargetScope into(small.get());
+        Graphics::drawTexture(source, {0, 0, float(screenResolution.x), float(screenResolution.y)});
+    }
+    {
+        Graphics::TargetScope into(destination);
+        const engine::SizeI out = Graphics::targetSize();
+        Graphics::drawTexture(*small, {0, 0, float(out.w), float(out.h)});
+    }
+    Texture::releaseTemporary(small);
+}
+
+}  // namespace game
