@@ -14,27 +14,12 @@ float nlerpAngle(float fromDeg, float toDeg, float t) {
     return fromDeg + deltaAngle(fromDeg, 2.0f * std::atan2(z, w) * kRad2Deg);
 }
 
-// Closed-form critically damped spring (Game Programming Gems 4, 1.10), the same
-// approximation engines use for "smooth damp"; it never overshoots the target.
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    const float original = target;
-    const float maxChange = maxSpeed * smoothTime;
-    change = std::clamp(change, -maxChange, maxChange);
-    target = current - change;
-    const float temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * exp;
-    float output = target + (change + temp) * exp;
-    if ((original - current > 0.0f) == (output > original)) {
-        output = original;
-        velocity = deltaTime > 0 ? (output - original) / deltaTime : 0.0f;
-    }
-    return output;
+    Vec3 v{velocity, 0, 0};
+    const float out = smoothDamp(Vec3{current, 0, 0}, Vec3{target, 0, 0}, v, smoothTime, deltaTime, maxSpeed).x;
+    velocity = v.x;
+    return out;
 }
 
 Vec2 smoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, float deltaTime,
@@ -45,6 +30,8 @@ Vec2 smoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, flo
     return r.xy();
 }
 
+// Closed-form critically damped spring (Game Programming Gems 4, 1.10), the same
+// approximation engines use for "smooth damp"; it never overshoots the target.
 Vec3 smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
                 float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);

@@ -442,23 +442,22 @@ void World::runFrame(float unscaledDeltaTime) {
     g_current = before ? before : this;
 }
 
-void World::applicationQuit() {
+std::vector<Ref<Component>> World::liveComponents() const {
     std::vector<Ref<Component>> all;
     for (auto& o : objects_)
         if (o && !o->removing_)
             for (auto& c : o->components_)
                 if (c->live_) all.emplace_back(c.get());
-    for (auto& c : all)
+    return all;
+}
+
+void World::applicationQuit() {
+    for (auto& c : liveComponents())
         if (c) c->onApplicationQuit();
 }
 
 void World::applicationPause(bool paused) {
-    std::vector<Ref<Component>> all;
-    for (auto& o : objects_)
-        if (o && !o->removing_)
-            for (auto& c : o->components_)
-                if (c->live_) all.emplace_back(c.get());
-    for (auto& c : all)
+    for (auto& c : liveComponents())
         if (c) c->onApplicationPause(paused);
 }
 

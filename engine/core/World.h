@@ -148,6 +148,8 @@ private:
     void flushRemovals();
     void compactTicks();
     void fixedSteps();
+    // Enabled components on active objects, as handles (hooks may remove others).
+    std::vector<Ref<Component>> liveComponents() const;
 
     TimeState time_;
     std::vector<std::unique_ptr<Object>> objects_;
