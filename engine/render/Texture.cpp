@@ -78,6 +78,19 @@ std::shared_ptr<Texture> Texture::fromPixels(int w, int h, const std::vector<std
     return t;
 }
 
+std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* surface, const std::string& name) {
+    if (!surface) return nullptr;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kFormat, 0);
+    SDL_FreeSurface(surface);
+    if (!converted) return nullptr;
+    std::shared_ptr<Texture> t(new Texture());
+    t->surface_ = converted;
+    t->width_ = converted->w;
+    t->height_ = converted->h;
+    t->name_ = name;
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::solid(Color c) { return fromPixels(1, 1, {packRgba(c)}, "solid"); }
 
 const std::shared_ptr<Texture>& Texture::white() {

@@ -32,6 +32,9 @@ public:
     // Pixels as 0xRRGGBBAA, row by row from the top; pixels.size() must be w * h.
     static std::shared_ptr<Texture> fromPixels(int w, int h, const std::vector<std::uint32_t>& pixels,
                                                const std::string& name = "pixels");
+    // Takes over an SDL surface (a rendered text line, a decoded picture); the
+    // surface is freed. Null when it cannot be converted.
+    static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface, const std::string& name = "surface");
     // A 1 × 1 texture of one colour (the scene fade draws a black one stretched over the screen).
     static std::shared_ptr<Texture> solid(Color c);
     // The shared 1 × 1 opaque white texture (filled rectangles, particles without a picture).

@@ -198,3 +198,37 @@ TEST_F(HeadlessPlatform, FullScreenTogglesOnF11AndAltEnterAndResolutionsResizeTh
     EXPECT_STREQ(cursorLockModeName(Cursor::lockState()), "Confined");
     EXPECT_FLOAT_EQ(Platform::nextFrameTime(0.02f), 0.02f) << "headless frames take the fixed time";
 }
+
+// The windowed path: whatever video driver the environment gives (the dummy one
+// under ctest, X11 under a virtual display), a real frame clock and the same screenshots.
+TEST(WindowedPlatform, MeasuresFrameTimeAndWritesScreenshots) {
+    PlatformOptions o;
+    o.width = 320;
+    o.height = 200;
+    o.vsync = false;
+    ASSERT_TRUE(Platform::init(o));
+    EXPECT_FALSE(Platform::headless());
+    engine::testing::Harness h;
+    Platform::attach(h.world());
+    auto* cam = h.object("Camera")->addComponent<Camera>();
+    cam->orthographicSize = 100;
+    cam->backgroundColor = {0, 1, 0, 1};
+
+    Platform::nextFrameTime(0.5f);  // the first frame takes the given time; the clock starts here
+    SDL_Delay(30);
+    const float dt = Platform::nextFrameTime(0.5f);
+    EXPECT_GE(dt, 0.025f);
+    EXPECT_LT(dt, 0.5f) << "measured, not the fixed time";
+    EXPECT_GE(Platform::nextFrameTime(0.5f), 1.0f / 240.0f - 1e-4f) << "a quick frame waits for the shortest frame time";
+
+    const fs::path file = fs::path(::testing::TempDir()) / ("windowed_" + std::to_string(::getpid()) + ".png");
+    Platform::requestScreenshot(0, file.string());
+    h.frames(1);
+    const Picture shot = readPng(file.string());
+    ASSERT_EQ(shot.w, Screen::width());
+    ASSERT_EQ(shot.h, Screen::height());
+    EXPECT_EQ(shot.at(shot.w / 2, shot.h / 2), 0x00FF00FFu);
+    Platform::detach(h.world());
+    Platform::shutdown();
+    fs::remove(file);
+}
