@@ -314,7 +314,8 @@ std::string SaveDocument::readFile(const std::string& path) {
     return out;
 }
 
-void SaveDocument::writeFileAtomically(const std::string& path, const std::string& bytes) {
+void SaveDocument::writeFileAtomically(const std::string& path, const std::string& bytes, bool syncData,
+                                       bool syncFolder) {
     const std::string temp = path + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) fail(temp + ": " + std::strerror(errno));
@@ -333,7 +334,7 @@ void SaveDocument::writeFileAtomically(const std::string& path, const std::strin
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) abandon(std::strerror(errno));
+    if (syncData && ::fsync(fd) != 0) abandon(std::strerror(errno));
     if (::close(fd) != 0) {
         const std::string err = std::strerror(errno);
         ::unlink(temp.c_str());
@@ -344,6 +345,7 @@ void SaveDocument::writeFileAtomically(const std::string& path, const std::strin
         ::unlink(temp.c_str());
         fail(path + ": " + err);
     }
+    if (!syncFolder) return;
     // The rename itself lasts only once the folder is on the disk too.
     const std::string folder = std::filesystem::path(path).parent_path().string();
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -41,7 +41,12 @@ public:
     // Writes a file in full through a temporary file in the same folder, flushed to
     // the disk and then renamed over the old one, so that the old file stays whole
     // when anything fails. Throws SaveError.
-    static void writeFileAtomically(const std::string& path, const std::string& bytes);
+    //   syncData:   the new contents are on the disk before the rename (skip only
+    //               for a copy nothing reads);
+    //   syncFolder: the rename itself is on the disk (one sync of the folder after
+    //               the last of several files is enough).
+    static void writeFileAtomically(const std::string& path, const std::string& bytes, bool syncData = true,
+                                    bool syncFolder = true);
 
     // The shortest decimal form that reads back to the same 32-bit float.
     static std::string formatFloat(float v);

@@ -55,9 +55,11 @@ void GameManager::Data::SetData() {
 
         Log::info("//ЗАПИСЬ...");
         const std::string utf16 = SaveDocument::write(*this, SaveEncoding::Utf16BigEndian);
-        SaveDocument::writeFileAtomically(GameManager::savePath(0), utf16);
-        SaveDocument::writeFileAtomically(GameManager::savePath(1), utf16);
-        SaveDocument::writeFileAtomically(GameManager::savePath(2), SaveDocument::write(*this, SaveEncoding::Utf8));
+        // Each file is replaced whole or not at all; the folder is synced once, after the last.
+        SaveDocument::writeFileAtomically(GameManager::savePath(0), utf16, true, false);
+        SaveDocument::writeFileAtomically(GameManager::savePath(1), utf16, true, false);
+        SaveDocument::writeFileAtomically(GameManager::savePath(2), SaveDocument::write(*this, SaveEncoding::Utf8),
+                                          false, true);  // the third copy is never read
 
         dataSaved.raise();
         Log::info("//ДАННЫЕ СОХРАНЕНЫ...");
