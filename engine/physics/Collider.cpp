@@ -1,7 +1,6 @@
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "engine/core/Object.h"
