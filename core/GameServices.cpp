@@ -71,7 +71,11 @@ void GameServices::reportProgress(const std::string& identifier, double percent,
                                   const std::function<void(bool)>& done) {
     loadIfNeeded();
     bool ok = !identifier.empty() && identifier.find_first_of("\t\n\r") == std::string::npos && std::isfinite(percent);
-    if (ok) {
+    const auto known = reports_.find(identifier);
+    if (ok && known != reports_.end() && known->second >= percent) {
+        // Already kept: the account keeps an achievement once it is reported, so
+        // the repeated reports of every check cost nothing.
+    } else if (ok) {
         double& kept = reports_[identifier];
         kept = std::max(kept, percent);
         std::string text;

@@ -301,3 +301,18 @@ TEST(SaveDocument, SetDataThatCannotWriteLogsTheErrorAndKeepsEarlierFiles) {
     EXPECT_EQ(SaveDocument::read(folder.read("sd45.kv7"))->PlayerScore(), 105) << "the main file was written";
     EXPECT_EQ(folder.read("sda45.kv7"), archive) << "the archive stays whole";
 }
+
+TEST(SaveDocument, FuzzSeedsReadAndComeBackUnchanged) {
+    // The reader's fuzz seeds double as examples of real documents.
+    int read = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(GAME_SOURCE_DIR) + "/fuzz/corpus/save_reader")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        auto r = SaveDocument::read(s.str());
+        const std::string once = SaveDocument::write(*r, SaveEncoding::Utf16BigEndian);
+        EXPECT_EQ(SaveDocument::write(*SaveDocument::read(once), SaveEncoding::Utf16BigEndian), once) << e.path();
+        ++read;
+    }
+    EXPECT_GE(read, 3);
+}
