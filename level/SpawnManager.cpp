@@ -1,0 +1,459 @@
+#include "level/SpawnManager.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "actors/Player.h"
+#include "actors/SpawnManagerLink.h"
+#include "core/GameManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Utf8.h"
+#include "ui/Dialogs.h"
+#include "ui/Texts.h"
+#include "ui/UIMenu.h"
+
+namespace game {
+
+using engine::Log;
+using engine::Routine;
+using engine::WaitForSeconds;
+
+engine::SingletonSlot<SpawnManager> SpawnManager::slot_;
+
+namespace {
+
+void setLabel(const engine::Ref<engine::ui::Label>& l, const std::string& t) {
+    if (engine::ui::Label* p = l.get()) p->setText(t);
+}
+std::string labelText(const engine::Ref<engine::ui::Label>& l) {
+    engine::ui::Label* p = l.get();
+    return p ? p->getText() : std::string();
+}
+void play(const engine::Ref<engine::AudioSource>& s) {
+    if (engine::AudioSource* p = s.get()) p->play();
+}
+void stop(const engine::Ref<engine::AudioSource>& s) {
+    if (engine::AudioSource* p = s.get()) p->stop();
+}
+float fraction(int a, int b) { return b != 0 ? static_cast<float>(a) / static_cast<float>(b) : 0.0f; }
+
+}  // namespace
+
+// --- registration and the start ----------------------------------------------------------
+
+void SpawnManager::onCreate() {
+    if (!slot_.claim(this)) return;  // the scene already has one
+    registered_ = true;
+    SpawnManagerLink::Hooks hooks;
+    hooks.gain = [this] { return Gain(); };
+    hooks.randomEnemy = [this] { return engine::Ref<engine::Object>(GetRandomEnemy()); };
+    SpawnManagerLink::connect(this, std::move(hooks));
+}
+
+void SpawnManager::onDestroy() {
+    if (!registered_) return;
+    SpawnManagerLink::disconnect(this);
+    slot_.release(this);
+}
+
+GameManager::Data& SpawnManager::record() {
+    if (GameManager* gm = GameManager::gameManager()) return gm->data();
+    if (!ownRecord_) {
+        ownRecord_ = std::make_shared<GameManager::Data>();
+        ownRecord_->NewData();
+    }
+    return *ownRecord_;
+}
+
+std::string SpawnManager::text(const std::string& key) const { return texts::T(key); }
+
+void SpawnManager::checkData() {
+    // The data check cannot know how many levels a record may select: say it here, once.
+    auto where = [this](const std::string& what) { Log::error(engine::cat(object().path(), ": SpawnManager: ", what)); };
+    if (OpenWorld) {
+        if (levelOpenWorldSetting._waveSettings.TemplateEnemis.empty()) where("levelOpenWorldSetting._waveSettings.TemplateEnemis is empty");
+        if (levelOpenWorldSetting.Bonuses.empty()) where("levelOpenWorldSetting.Bonuses is empty");
+        if (levelOpenWorldSetting.Garbage.empty()) where("levelOpenWorldSetting.Garbage is empty");
+        return;
+    }
+    if (!_levelSettings) return;
+    const std::string l = engine::cat("levelSettings[", levelActive, "]");
+    if (_levelSettings->waveSettings.empty()) where(l + ".waveSettings is empty");
+    for (std::size_t i = 0; i < _levelSettings->waveSettings.size(); ++i)
+        if (_levelSettings->waveSettings[i].TemplateEnemis.empty())
+            where(engine::cat(l, ".waveSettings[", i, "].TemplateEnemis is empty"));
+    if (_levelSettings->Bonuses.empty()) where(l + ".Bonuses is empty");
+    if (_levelSettings->Garbage.empty()) where(l + ".Garbage is empty");
+}
+
+void SpawnManager::onStart() {
+    if (!registered_) return;
+    GameManager::Data& d = record();
+    startdata = d.Clone();
+    levelActive = d.activeLevel();
+    if (d.FinishGame()) levelActive = GameManager::defaultChapters().back().MaxLevels - 1;
+    if (OpenWorld) {
+        if (UIMenu* m = uIMenu.get()) m->openworld = true;
+    } else if (levelActive >= 0 && levelActive < static_cast<int>(levelSettings.size())) {
+        _levelSettings = &levelSettings[static_cast<std::size_t>(levelActive)];
+    } else if (!levelSettings.empty()) {
+        // A record past this scene's levels plays the scene's last level rather than nothing.
+        Log::error(engine::cat(object().path(), ": SpawnManager: no levelSettings entry for level ", levelActive,
+                               " (", levelSettings.size(), " levels); playing the last one"));
+        _levelSettings = &levelSettings.back();
+    } else {
+        Log::error(engine::cat(object().path(), ": SpawnManager: levelSettings is empty"));
+    }
+    checkData();
+    cooldown = Cooldown;
+    startRoutine(seriesKills());
+    nabor = true;
+    startRoutine(NextWave());
+    StartLevel.raise(levelActive, 0);
+}
+
+// --- the interface ---------------------------------------------------------------------------
+
+float SpawnManager::Gain() const {
+    if (OpenWorld) return levelOpenWorldSetting.Gain;
+    const int wave = _levelSettings ? _levelSettings->numberWave : 0;
+    return static_cast<float>(wave + levelActive);
+}
+
+engine::Object* SpawnManager::GetRandomEnemy() const {
+    if (Enemy.empty()) return nullptr;
+    return Enemy[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(Enemy.size())))].get();
+}
+
+void SpawnManager::Reload() {
+    if (finish) GameManager::ReloadScane();
+}
+
+void SpawnManager::Next() {
+    if (finish) GameManager::LoadScane("MainMenu");
+}
+
+void SpawnManager::setLevelSeriesKills(int value) {
+    if (value < 0) return;
+    _levelSeriesKills = value;
+    cooldownLevelSeriesKills = 0;
+}
+
+// --- placing -----------------------------------------------------------------------------------
+
+engine::Vec2 SpawnManager::randomPos() const {
+    const engine::Vec3 p = const_cast<SpawnManager*>(this)->transform().position();
+    return {p.x + engine::Random::range(-spawnMapX, spawnMapX), p.y};
+}
+
+engine::Object* SpawnManager::place(const engine::TemplateRef& tmpl) {
+    if (!tmpl) return nullptr;  // an empty slot: the timer has been used, nothing is placed
+    const engine::Vec2 p = randomPos();
+    return world().spawn(*tmpl, engine::Vec3{p.x, p.y, 0}, transform().rotation());
+}
+
+void SpawnManager::placeEnemy(const engine::TemplateRef& tmpl) {
+    if (engine::Object* o = place(tmpl)) Enemy.emplace_back(o);
+}
+
+// --- the frame ---------------------------------------------------------------------------------
+
+void SpawnManager::update() {
+    if (!registered_) return;
+    if (!nabor && !finish) {
+        if (Player::GetPlayers().empty()) {
+            finish = true;
+            Finish(false);
+        } else if (!OpenWorld) {
+            if (_levelSettings) {
+                place(_levelSettings->SpawnBonus());
+                place(_levelSettings->SpawnGarbage());
+                if (_levelSettings->Stop()) {
+                    if (Enemy.empty()) {
+                        if (_levelSettings->Finish()) {
+                            finish = true;
+                            Finish(true);
+                        } else {
+                            startRoutine(NextWave());
+                        }
+                    }
+                } else if (static_cast<int>(Enemy.size()) < _levelSettings->MaxEnemy) {
+                    placeEnemy(_levelSettings->SpawnEnemy());
+                }
+            }
+        } else if (static_cast<int>(Enemy.size()) < kOpenWorldCap) {
+            place(levelOpenWorldSetting.SpawnBonus());
+            place(levelOpenWorldSetting.SpawnGarbage());
+            placeEnemy(levelOpenWorldSetting.SpawnEnemy());
+            if (engine::TemplateRef boss = levelOpenWorldSetting.SpawnBoss()) {
+                placeEnemy(boss);
+                levelOpenWorldSetting.Gain += 1;
+            }
+        }
+    }
+    sweep();
+    killStreakTimers(engine::Time::deltaTime());
+}
+
+void SpawnManager::sweep() {
+    for (std::size_t i = 0; i < Enemy.size();) {
+        if (!Enemy[i]) {
+            Enemy.erase(Enemy.begin() + static_cast<std::ptrdiff_t>(i));
+            ++numberKills;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void SpawnManager::killStreakTimers(float dt) {
+    if (numberKills >= 1) {
+        if (resetTime < ResetTime) {
+            resetTime += dt;
+        } else {
+            resetTime = 0;
+            --numberKills;
+        }
+    }
+    if (cooldown < Cooldown) cooldown += dt;
+    if (cooldownLevelSeriesKills < CooldownLevelSeriesKills) {
+        cooldownLevelSeriesKills += dt;
+    } else {
+        if (levelSeriesKills() >= 1) setLevelSeriesKills(levelSeriesKills() - 1);
+        cooldownLevelSeriesKills = 0;
+    }
+}
+
+// --- the wave routine ------------------------------------------------------------------------
+
+Routine SpawnManager::NextWave() {
+    nabor = true;
+    co_await WaitForSeconds{kWFS};
+    if (dialogs) co_await engine::WaitWhile{[this] { return dialogs && dialogs->DialogActive(); }};
+
+    std::string line;
+    if (OpenWorld) {
+        line = text(keyOpenWorld);
+    } else if (_levelSettings) {
+        const bool notLast = _levelSettings->GetNextWave();
+        _levelSettings->NextWave();
+        NextLevel.raise(levelActive, _levelSettings->numberWave);
+        const WaveSettings* w = _levelSettings->_waveSettings();
+        if (w && w->GetBoss()) line = text(keyTextBoss);
+        else if (notLast) line = engine::cat(_levelSettings->numberWave, " ", text(keyTextWave));
+        else line = text(keyTextEndWave);
+    }
+
+    const std::u32string chars = engine::ui::decodeUtf8(line);
+    play(audioSourceMassager);
+    for (char32_t c : chars) {
+        std::string t = labelText(UITextMassager);
+        engine::ui::appendUtf8(t, c);
+        setLabel(UITextMassager, t);
+        co_await WaitForSeconds{kWFS};
+    }
+    stop(audioSourceMassager);
+    co_await WaitForSeconds{kWFSPause};
+    play(audioSourceMassager);
+    for (std::size_t i = chars.size() > 0 ? chars.size() - 1 : 0; i >= 1; --i) {
+        setLabel(UITextMassager, engine::ui::encodeUtf8(chars.substr(0, i)));
+        co_await WaitForSeconds{kWFS};
+    }
+    stop(audioSourceMassager);
+    setLabel(UITextMassager, "");
+
+    if (!OpenWorld && _levelSettings) {
+        engine::TemplateRef boss;
+        if (WaveSettings* w = _levelSettings->_waveSettings()) boss = w->SpawnBoss();
+        Log::info("Boss = " + (boss ? boss->name() : std::string()));
+        if (boss) placeEnemy(boss);
+        setLabel(UIText, std::to_string(_levelSettings->numberWave));
+    }
+    if (dialogs) co_await engine::WaitWhile{[this] { return dialogs && dialogs->DialogActive(); }};
+    nabor = false;
+    if (engine::Random::range(0, 3) == 0) {
+        if (engine::AudioSource* s = audioSourceMassager2.get()) {
+            s->clip = audioClipEnemy;
+            s->play();
+        }
+    }
+}
+
+// --- kill streaks --------------------------------------------------------------------------------
+
+int SpawnManager::StreakAnnouncement(int level, int kills) {
+    int threshold = INT_MAX;
+    switch (level) {
+        case 0: threshold = 4; break;
+        case 1: threshold = 6; break;
+        case 2: threshold = 9; break;
+        case 3: threshold = 13; break;
+        case 4: threshold = 16; break;
+        default: return 0;
+    }
+    if (kills < threshold) return 0;
+    if (kills <= 4) return 1;
+    if (kills <= 7) return 2;
+    if (kills <= 11) return 3;
+    if (kills <= 14) return 4;
+    return 5;
+}
+
+Routine SpawnManager::seriesKills() {
+    while (!finish) {
+        if (cooldown >= Cooldown) {
+            if (const int level = StreakAnnouncement(_levelSeriesKills, numberKills); level > 0) {
+                const std::size_t badge = static_cast<std::size_t>(level - 1);
+                if (engine::ui::Image* img = imageText.get(); img && badge < spritesText.size())
+                    img->setSprite(spritesText[badge]);
+                setLevelSeriesKills(level);
+                cooldown = 0;
+                if (engine::Animator* a = imageAnimator.get()) a->setTrigger("Start");
+            }
+        }
+        co_await WaitForSeconds{kWFS1};
+    }
+}
+
+// --- the end of the level -------------------------------------------------------------------------
+
+std::string SpawnManager::FormatSeconds(double seconds) {
+    const double hundredths = std::nearbyint(seconds * 100.0);  // halves to the even neighbour
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", hundredths / 100.0);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    if (s == "-0") s = "0";
+    return s;
+}
+
+void SpawnManager::Finish(bool victory) {
+    if (!finish) return;
+    GameManager::Data& d = record();
+    if (victory) {
+        FiishLevel.raise(levelActive, -1);
+        d.NextLevel();
+    }
+    setLabel(UIExpText, engine::cat(text("Level"), ":", d.PlayerLevel()));
+    if (engine::ui::Image* last = UIExpLast.get())
+        last->fillAmount = startdata && startdata->PlayerExperience() < d.PlayerExperience()
+                               ? fraction(startdata->PlayerExperience(), startdata->NextPlayerExperience())
+                               : 0.0f;
+    if (engine::ui::Image* exp = UIExp.get()) exp->fillAmount = fraction(d.PlayerExperience(), d.NextPlayerExperience());
+
+    int kills = d.NumberOfKills(), damage = d.NumberOfDamage;
+    float time = d.GameTime();
+    if (!d.FinishGame() && startdata) {
+        kills -= startdata->NumberOfKills();
+        damage -= startdata->NumberOfDamage;
+        time -= startdata->GameTime();
+    }
+    startRoutine(StatsText(victory, kills, damage, time));
+}
+
+Routine SpawnManager::typeLabel(std::string base, std::string label) {
+    std::string typed;
+    for (char32_t c : engine::ui::decodeUtf8(label)) {
+        engine::ui::appendUtf8(typed, c);
+        setLabel(UIStats, engine::cat(base, kStatsColor, typed, ":", "</color>"));
+        co_await WaitForSeconds{kWFS};
+    }
+}
+
+Routine SpawnManager::countUp(std::string base, int value) {
+    const int step = std::max(1, value / 20);
+    bool shown = false;
+    int last = 0;
+    for (long long v = 0; v <= value; v += step) {
+        setLabel(UIStats, base + std::to_string(v));
+        last = static_cast<int>(v);
+        shown = true;
+        co_await WaitForSeconds{kWFS};
+    }
+    if (!shown || last != value) {
+        setLabel(UIStats, base + std::to_string(value));
+        co_await WaitForSeconds{kWFS};
+    }
+}
+
+Routine SpawnManager::StatsText(bool victory, int _numberOfKills, int _numberOfDamage, float _gameTime) {
+    nabor = true;
+    co_await WaitForSeconds{kWFS};
+    if (dialogs) co_await engine::WaitWhile{[this] { return dialogs && dialogs->DialogActive(); }};
+
+    const bool finishGame = record().FinishGame();
+    auto showResult = [this](const char* line, const std::shared_ptr<engine::Sprite>& picture, const char* key,
+                             const std::shared_ptr<engine::AudioClip>& clip) {
+        Log::info(line);
+        if (engine::ui::Image* img = UIFinishImage.get()) img->setSprite(picture);
+        setLabel(UIFinishText, text(key));
+        if (engine::AudioSource* s = audioSourceMassager2.get()) s->clip = clip;
+    };
+    if (!victory) {
+        showResult("Defeat", Defeat, "DefeatText", audioClipDefeat);
+        if (UIMenu* m = uIMenu.get()) m->OpenFinishMenu();
+        if (GameManager* gm = GameManager::gameManager()) gm->UpdateAchievements();
+    } else if (finishGame) {
+        if (UIMenu* m = uIMenu.get()) m->OpenFinishGameMenu();
+    } else {
+        showResult("Victory", Victory, "VictoryText", audioClipVictory);
+        if (UIMenu* m = uIMenu.get()) m->OpenFinishMenu();
+    }
+    play(audioSourceMassager2);
+
+    // Kills: the line starts afresh with the first label.
+    play(audioSourceMassager);
+    co_await typeLabel("", text("Kills"));
+    co_await countUp(labelText(UIStats), _numberOfKills);
+    setLabel(UIStats, labelText(UIStats) + "  |  ");
+    co_await WaitForSeconds{kWFS};
+
+    co_await typeLabel(labelText(UIStats), text("Damage"));
+    co_await countUp(labelText(UIStats), _numberOfDamage);
+    setLabel(UIStats, labelText(UIStats) + "  |  ");
+    co_await WaitForSeconds{kWFS};
+
+    // Time: minutes counted up to seconds in 20 steps.
+    co_await typeLabel(labelText(UIStats), text("Time"));
+    {
+        const std::string base = labelText(UIStats);
+        const double step = static_cast<double>(_gameTime) * 3.0;
+        const double end = static_cast<double>(_gameTime) * 60.0;
+        std::string lastShown;
+        if (step > 0) {
+            for (long long i = 0; static_cast<double>(i) * step <= end; ++i) {
+                lastShown = FormatSeconds(static_cast<double>(i) * step);
+                setLabel(UIStats, base + lastShown);
+                co_await WaitForSeconds{kWFS};
+            }
+        }
+        // A time of 0 or less (no game clock running) shows its figure once instead of looping.
+        if (lastShown != FormatSeconds(end)) {
+            setLabel(UIStats, base + FormatSeconds(end));
+            co_await WaitForSeconds{kWFS};
+        }
+        setLabel(UIStats, labelText(UIStats) + "c");
+    }
+    stop(audioSourceMassager);
+    nabor = false;
+
+    if (victory && finishGame) {
+        co_await WaitForSeconds{4};
+        co_await engine::WaitUntil{[] { return engine::Input::anyKeyDown(); }};
+        if (UIMenu* m = uIMenu.get()) m->ScaneButton("MainMenu");
+        else GameManager::LoadScane("MainMenu");
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#pragma once
+// The scripted conversations of a level: speech panels with a portrait that
+// type their pages letter by letter, wait for a key after each page and animate
+// in ("Play") and out ("Exit"). The scene binds ActiveDialog to the spawn
+// manager's level events, so a conversation belongs to a level's start (0), a
+// wave (its number) or a won level's end (-1). The spawn manager waits while
+// DialogActive() is true.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/data/ListenerList.h"
+
+namespace engine {
+class Object;
+class Animator;
+class AudioSource;
+struct Sprite;
+}  // namespace engine
+namespace engine::ui {
+class Image;
+class Label;
+class UiRect;
+}  // namespace engine::ui
+
+namespace game {
+
+class Dialogs : public engine::Component {
+public:
+    // One speech turn: a panel, pages of text by localisation key, a portrait and its animation.
+    struct Message {
+        int NumberPanel = 0;
+        std::vector<std::string> Keys;
+        std::shared_ptr<engine::Sprite> image;  // none keeps the panel's portrait
+        std::string TriggerName;                // empty: no portrait animation
+    };
+    struct Dialog {
+        int NumberWave = 0;
+        std::vector<Message> message;
+        engine::ListenerList<> EndDialog;
+    };
+    struct ArrayDialog {
+        std::vector<Dialog> dialogs;
+    };
+    struct DialogPanel {
+        engine::Ref<engine::Object> Panel;
+        engine::Ref<engine::ui::Image> Icon;
+        engine::Ref<engine::ui::UiRect> PanelText;
+        engine::Ref<engine::ui::Label> Text;
+        engine::Ref<engine::Animator> animator;      // triggers "Play" and "Exit"
+        engine::Ref<engine::Animator> iconAnimator;  // the portrait's animation
+    };
+
+    static constexpr float kWFS = 0.05f;               // between two typed characters
+    static constexpr float kWFSAnimationExit = 0.5f;   // a panel's closing animation
+    static constexpr const char* kPromptFormat = "\n <color=#E7894EFF>{0}...</color>";
+
+    // --- authored ------------------------------------------------------------------
+    std::vector<ArrayDialog> LevelsDialogs;  // by level number within the chapter
+    std::vector<DialogPanel> panels;         // up to 4
+    engine::Ref<engine::AudioSource> audioSource;  // typing sound
+    // --- run time ----------------------------------------------------------------------
+    ArrayDialog* currrentArrayDialog = nullptr;
+    Dialog* currrentDialog = nullptr;
+    DialogPanel* currrentPanel = nullptr;
+    bool dialogActive = false;
+
+    void ActiveDialog(int level, int index);
+    bool DialogActive() const { return dialogActive; }
+
+    void onCreate() override;
+
+private:
+    engine::Routine NextDialog(Dialog* dialog);
+    void replaceText();
+    std::string prompt() const;
+};
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#include "ui/UiComponents.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/data/Registry.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/SelectionSystem.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/Widgets.h"
+#include "ui/Dialogs.h"
+#include "ui/UIManager.h"
+#include "ui/UIMenu.h"
+
+namespace game {
+
+void registerUiComponents() {
+    auto& r = engine::Registry::get();
+
+    r.component<UIManager>("UIManager")
+        .field("stateUI", &UIManager::stateUI)
+        .field("statsText", &UIManager::statsText)
+        .field("LogText", &UIManager::LogText)
+        .field("InputFieldConsole", &UIManager::InputFieldConsole)
+        .op("MenuOpen", &UIManager::MenuOpen)
+        .op("MenuClose", &UIManager::MenuClose)
+        .op("ScaneButton", &UIManager::ScaneButton)
+        .op("ExitButton", &UIManager::ExitButton);
+
+    r.component<UIMenu>("UIMenu")
+        .field("eventSystem", &UIMenu::eventSystem)
+        .field("firstSelected", &UIMenu::firstSelected)
+        .field("lastSelected", &UIMenu::lastSelected)
+        .field("PauseMenuObj", &UIMenu::PauseMenuObj)
+        .field("FinishMenuObj", &UIMenu::FinishMenuObj)
+        .field("FinishGameMenuObj", &UIMenu::FinishGameMenuObj)
+        .field("PauseMenuObjButton", &UIMenu::PauseMenuObjButton)
+        .field("FinishMenuObjButton", &UIMenu::FinishMenuObjButton)
+        .field("CountPlayer", &UIMenu::CountPlayer)
+        .field("openworld", &UIMenu::openworld)
+        .op("NextLevelButton", &UIMenu::NextLevelButton)
+        .op("RealoadButton", &UIMenu::RealoadButton)
+        .op("ScaneButton", &UIMenu::ScaneButton)
+        .op("ExitButton", &UIMenu::ExitButton)
+        .op("PauseButton", &UIMenu::PauseButton)
+        .op("FinishButton", &UIMenu::FinishButton)
+        .op("OpenFinishMenu", &UIMenu::OpenFinishMenu)
+        .op("OpenFinishGameMenu", &UIMenu::OpenFinishGameMenu)
+        .op("MenuOpen", &UIMenu::MenuOpen)
+        .op("MenuClose", &UIMenu::MenuClose)
+        .op("SetSelectedGameObject", &UIMenu::SetSelectedGameObject)
+        .op("SetLastSelected", &UIMenu::SetLastSelected);
+
+    using M = Dialogs::Message;
+    using D = Dialogs::Dialog;
+    using A = Dialogs::ArrayDialog;
+    using P = Dialogs::DialogPanel;
+    r.record<M>("Dialogs.Message")
+        .field("NumberPanel", &M::NumberPanel)
+        .field("Keys", &M::Keys)
+        .field("image", &M::image)
+        .field("TriggerName", &M::TriggerName);
+    r.record<D>("Dialogs.Dialog")
+        .field("NumberWave", &D::NumberWave)
+        .field("message", &D::message)
+        .field("EndDialog", &D::EndDialog);
+    r.record<A>("Dialogs.ArrayDialog").field("dialogs", &A::dialogs);
+    r.record<P>("Dialogs.DialogPanel")
+        .field("Panel", &P::Panel)
+        .field("Icon", &P::Icon)
+        .field("PanelText", &P::PanelText)
+        .field("Text", &P::Text)
+        .field("animator", &P::animator)
+        .field("iconAnimator", &P::iconAnimator);
+    r.component<Dialogs>("Dialogs")
+        .field("LevelsDialogs", &Dialogs::LevelsDialogs)
+        .field("panels", &Dialogs::panels)
+        .field("audioSource", &Dialogs::audioSource)
+        .op("ActiveDialog", &Dialogs::ActiveDialog);
+}
+
+}  // namespace game

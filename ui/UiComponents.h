@@ -1,0 +1,8 @@
+#pragma once
+// Registers the game's interface components (interface manager, menu
+// controller, level dialogs) with the data registry. Call once at start.
+namespace game {
+
+void registerUiComponents();
+
+}  // namespace game
