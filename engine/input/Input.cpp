@@ -68,12 +68,15 @@ State& state() {
     return s;
 }
 
-void press(ButtonState& b, long long frame) {
+// `anyKey`: the press counts for anyKeyDown() (sticks do not, triggers do).
+void press(ButtonState& b, long long frame, bool anyKey = true) {
     if (b.held) return;
     b.held = true;
     b.downFrame = frame;
-    state().anyDownFrame = frame;
+    if (anyKey) state().anyDownFrame = frame;
 }
+
+bool isTrigger(int axis) { return axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT; }
 
 void release(ButtonState& b, long long frame) {
     if (!b.held) return;
@@ -130,7 +133,7 @@ Controller* controllerOf(SDL_JoystickID instance) {
 
 void setAxis(Controller& c, int axis, float value, long long frame) {
     c.axes[axis] = value;
-    if (value >= Input::kAxisPressPoint) press(c.axisButtons[axis], frame);
+    if (value >= Input::kAxisPressPoint) press(c.axisButtons[axis], frame, isTrigger(axis));
     else release(c.axisButtons[axis], frame);
 }
 
@@ -439,9 +442,12 @@ bool Input::anyKey() {
         if (b.held) return true;
     for (auto& b : s.mouse)
         if (b.held) return true;
-    for (auto& c : s.controllers)
+    for (auto& c : s.controllers) {
         for (auto& b : c.buttons)
             if (b.held) return true;
+        for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+            if (isTrigger(a) && c.axisButtons[a].held) return true;
+    }
     pruneFingers();
     for (auto& f : s.fingers)
         if (f.upFrame < 0) return true;

@@ -66,7 +66,8 @@ public:
     static bool getKeyUp(const std::string& name);    // went up this frame
     // Went down or repeated by the keyboard's auto-repeat this frame (text editing keys).
     static bool getKeyRepeat(const std::string& name);
-    // True when some key, mouse button, controller button or finger went down this frame.
+    // True when some key, mouse button, controller button or trigger, or a finger
+    // went down this frame.
     static bool anyKeyDown();
     static bool anyKey();  // something of those is held
 

@@ -39,6 +39,7 @@ TEST_F(InputTest, PadButtonsAndSticksDriveActionsAndRawInputs) {
            "2 pad button up a\n"
            "3 pad axis leftx -0.5\n"
            "3 pad axis lefty -1\n"
+           "3 pad axis rightx 1\n"
            "4 pad axis leftx 0.1\n"
            "5 pad button down dpdown\n"
            "6 pad button down start\n"
@@ -57,6 +58,7 @@ TEST_F(InputTest, PadButtonsAndSticksDriveActionsAndRawInputs) {
     EXPECT_NEAR(Input::getAxisRaw("Vertical"), 1.0f, 1e-3f);
     EXPECT_NEAR(player0().getAxisRaw("Move Horizontal"), -0.5f, 1e-3f);
     EXPECT_NEAR(player0().getAxisRaw("Move Vertical"), 1.0f, 1e-3f);
+    EXPECT_FALSE(Input::anyKeyDown()) << "moving a stick is no key press";
     step();  // frame 4: inside the dead zone
     EXPECT_FLOAT_EQ(player0().getAxisRaw("Move Horizontal"), 0);
     step();
@@ -78,8 +80,10 @@ TEST_F(InputTest, TriggersFireWhenPulledPastHalfWay) {
     stepTo(1);
     EXPECT_NEAR(Input::getPadAxis("righttrigger"), 0.3f, 1e-3f);
     EXPECT_FALSE(player0().getButton("Fire1"));
+    EXPECT_FALSE(Input::anyKeyDown());
     step();
     EXPECT_TRUE(player0().getButtonDown("Fire1"));
+    EXPECT_TRUE(Input::anyKeyDown()) << "a trigger pulled is a button pressed";
     step();
     EXPECT_TRUE(player0().getButton("Fire1"));
     EXPECT_FALSE(player0().getButtonDown("Fire1")) << "pulling further is no new press";
