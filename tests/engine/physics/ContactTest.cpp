@@ -341,6 +341,20 @@ TEST_F(PhysicsTest, WorldGoingAwayWithLiveContactsIsSafe) {
     delete local;  // objects go first, then the physics: sanitizers see every access
 }
 
+TEST_F(PhysicsTest, AFrameWithSeveralStepsDeliversContactsAfterEachOfThem) {
+    struct Counter : engine::Component {
+        std::vector<std::uint64_t> steps;
+        void onTriggerStay(engine::Collider&) override { steps.push_back(engine::Physics::of(world()).stepCount()); }
+        void onTriggerEnter(engine::Collider&) override { steps.push_back(engine::Physics::of(world()).stepCount()); }
+    };
+    auto* shot = box("Shot", {0, 0}, {4, 4}, true);
+    box("Target", {0, 0}, {10, 10}, false);
+    auto* counter = shot->object().addComponent<Counter>();
+    h.setFrameTime(0.06f);  // three physics steps a frame
+    step();
+    EXPECT_EQ(counter->steps, (std::vector<std::uint64_t>{1, 2, 3}));
+}
+
 TEST_F(PhysicsTest, NoStepWhileTimeStandsStill) {
     box("Shot", {0, 0}, {4, 4}, true);
     box("Target", {0, 0}, {10, 10}, false);
