@@ -253,6 +253,9 @@ TEST(SaveDocument, DeepNestingAndHugeFilesAreNoProblem) {
     std::string deep = "\xEF\xBB\xBF<Data><Mystery>";
     for (int i = 0; i < 200000; ++i) deep += "<a>";
     EXPECT_THROW(SaveDocument::read(deep), SaveError) << "unclosed";
+    for (int i = 0; i < 200000; ++i) deep += "</a>";
+    deep += "</Mystery><PlayerScore>9</PlayerScore></Data>";
+    EXPECT_EQ(SaveDocument::read(deep)->PlayerScore(), 9) << "closed: an unknown element, skipped";
     std::string big(SaveDocument::kMaxFileSize + 1, ' ');
     EXPECT_THROW(SaveDocument::read(big), SaveError);
 }
