@@ -85,6 +85,43 @@ void BM_EngineSprites2000To1080p(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineSprites2000To1080p)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// For comparison, the pixel pass done after the fact: the world drawn at the
+// full 1920 × 1080, squeezed through 480 × 270 by a post-render hook and scaled
+// up again. Sixteen times the pixels of the path above.
+struct SqueezeHook : Component, PostRenderHook {
+    void onRenderImage(Texture& source, Texture* destination) override {
+        auto small = Texture::getTemporary(kArtW, kArtH);
+        Graphics::blit(source, small.get());
+        Graphics::blit(*small, destination);
+        Texture::releaseTemporary(small);
+    }
+};
+
+void BM_EngineSprites2000FullSizeThenSqueezed(benchmark::State& state) {
+    Screen1080 screen;
+    if (!screen.ok) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    testing::Harness h;
+    Platform::attach(h.world());
+    auto* cam = h.object("Camera")->addComponent<Camera>();
+    cam->orthographicSize = kArtH / 2.0f;
+    cam->object().addComponent<SqueezeHook>();
+    auto sprite = enemySprite();
+    for (const Placement& p : placements()) {
+        Object* o = h.object("Enemy");
+        o->transform().setPosition({p.x, p.y, 0});
+        o->transform().setRotation(p.angle);
+        o->addComponent<SpriteRenderer>()->sprite = sprite;
+    }
+    h.frames(2);
+    for (auto _ : state) h.world().runFrame(1.0f / 60.0f);
+    state.counters["sprites"] = kSprites;
+    Platform::detach(h.world());
+}
+BENCHMARK(BM_EngineSprites2000FullSizeThenSqueezed)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 // The floor: the same draws straight through SDL's renderer.
 void BM_SdlSprites2000To1080p(benchmark::State& state) {
     Screen1080 screen;

@@ -54,6 +54,13 @@ Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
     return {p.x, p.y, screen.z};
 }
 
+bool Camera::replacesWholeScreen() const {
+    if (targetTexture || !clearPicture || backgroundColor.a < 1) return false;
+    for (const auto& c : object().components())
+        if (dynamic_cast<PostRenderHook*>(c.get()) && c->isActiveAndEnabled()) return false;
+    return true;
+}
+
 void Camera::render(RenderSystem& system) {
     if (orthographicSize <= 0) return;  // no view to draw
     Texture* destination = targetTexture.get();

@@ -70,6 +70,8 @@ public:
     const RenderPass& currentPass() const { return pass_; }
 
     void render(RenderSystem& system);
+    // Its picture covers the whole screen opaquely (it clears, and no post-render hook decides instead).
+    bool replacesWholeScreen() const;
 
 private:
     Event<Camera&> overlays_;

@@ -26,8 +26,16 @@ void RenderSystem::renderFrame() {
     if (!Graphics::ready()) return;
     Graphics::setTarget(nullptr);
     Graphics::setClipRect(nullptr);
-    Graphics::clear(screenColor);
-    for (Camera* c : cameras()) {
+    const auto order = cameras();
+    // The screen is cleared unless the first camera drawing on it replaces all of it anyway.
+    const Camera* first = nullptr;
+    for (Camera* c : order)
+        if (!c->targetTexture && c->isActiveAndEnabled() && c->orthographicSize > 0) {
+            first = c;
+            break;
+        }
+    if (!first || !first->replacesWholeScreen()) Graphics::clear(screenColor);
+    for (Camera* c : order) {
         Ref<Component> alive(c);
         if (alive && c->isActiveAndEnabled()) c->render(*this);
     }

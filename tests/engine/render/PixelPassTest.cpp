@@ -132,4 +132,8 @@ TEST_F(PictureTest, CameraIntoATextureAndCamerasInDepthOrder) {
     EXPECT_EQ(size, (SizeI{8, 6}));
     EXPECT_EQ(px[0], kGreen);
     Graphics::setTarget(nullptr);
+
+    under->setEnabled(false);  // the first camera on the screen keeps it: the screen is cleared first
+    frame();
+    EXPECT_EQ(at(0, 0), kBlack);
 }
