@@ -18,17 +18,22 @@ namespace engine {
 
 std::vector<Object*> Blueprint::instantiate(World& world, Object* parent) const {
     std::vector<Object*> objs(nodes.size(), nullptr);
+    std::vector<std::size_t> firstComponent(nodes.size(), 0);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const Node& n = nodes[i];
         Object* p = n.parent >= 0 ? objs[static_cast<std::size_t>(n.parent)] : parent;
-        Object* o = world.createObjectForBuilding(n.name, p);
-        o->tag = n.tag;
-        o->layer = n.layer;
-        if (!n.active) o->setActive(false);
+        Object* o = n.instanceOf ? n.instanceOf->build(world, p) : nullptr;
+        const unsigned set = o ? n.overrides : ~0u;
+        if (!o) o = world.createObjectForBuilding(n.name, p);
+        if (set & kName) o->name = n.name;
+        if (set & kTag) o->tag = n.tag;
+        if (set & kLayer) o->layer = n.layer;
+        if ((set & kActive) && !n.active) o->setActive(false);
         Transform& t = o->transform();
-        t.setLocalPosition(n.position);
-        t.setLocalRotation(n.rotation);
-        t.setLocalScale(n.scale);
+        if (set & kPosition) t.setLocalPosition(n.position);
+        if (set & kRotation) t.setLocalRotation(n.rotation);
+        if (set & kScale) t.setLocalScale(n.scale);
+        firstComponent[i] = o->components().size();
         for (const ComponentPlan& c : n.components) {
             Component* made = c.type->add(*o);
             if (!c.enabled) made->setEnabled(false);
@@ -40,7 +45,7 @@ std::vector<Object*> Blueprint::instantiate(World& world, Object* parent) const 
         const auto& comps = objs[i]->components();
         const auto& plans = nodes[i].components;
         for (std::size_t k = 0; k < plans.size(); ++k) {
-            void* self = plans[k].type->self(comps[k].get());
+            void* self = plans[k].type->self(comps[firstComponent[i] + k].get());
             for (const Applier& a : plans[k].fields) a(self, rc);
         }
     }
@@ -83,7 +88,8 @@ bool sameKinds(const std::vector<ArgSpec>& a, const std::vector<ArgSpec>& b) {
     return true;
 }
 
-const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",  "position",
+                                   "rotation", "scale", "components", "children", "template"};
 
 class Compiler final : public CompileContext {
 public:
@@ -110,6 +116,11 @@ public:
             collect(doc, -1);
         }
         for (std::size_t i = 0; i < bp_->nodes.size(); ++i) compileNode(static_cast<int>(i));
+        if (!bp_->roots.empty()) {
+            const auto r = static_cast<std::size_t>(bp_->roots.front());
+            bp_->rootComponents = instanceComponents_[r];
+            for (auto& c : bp_->nodes[r].components) bp_->rootComponents.push_back(c.type);
+        }
         return errors_.empty() ? bp_ : nullptr;
     }
 
@@ -314,10 +325,14 @@ private:
         return fields.empty() ? "no fields" : joinNames(n);
     }
 
+    // The place of the first component that `accepts` takes among the object's
+    // components: a template instance's own come first.
     int componentIndex(int node, bool (*accepts)(const Component*)) const {
-        const auto& comps = bp_->nodes[static_cast<std::size_t>(node)].components;
-        for (std::size_t k = 0; k < comps.size(); ++k)
-            if (const Component* p = comps[k].type->prototype(); p && accepts(p)) return static_cast<int>(k);
+        std::vector<const ComponentType*> all;
+        for (auto& t : instanceComponents_[static_cast<std::size_t>(node)]) all.push_back(t.get());
+        for (auto& c : bp_->nodes[static_cast<std::size_t>(node)].components) all.push_back(c.type.get());
+        for (std::size_t k = 0; k < all.size(); ++k)
+            if (const Component* p = all[k]->prototype(); p && accepts(p)) return static_cast<int>(k);
         return -1;
     }
 
@@ -369,12 +384,25 @@ private:
         bp_->nodes.back().parent = parent;
         json_.push_back(&obj);
         componentJson_.emplace_back();
+        instanceComponents_.emplace_back();
+        const std::string parentPath = parent >= 0 ? paths_[static_cast<std::size_t>(parent)] + "/" : "";
+        paths_.push_back(parentPath + "?");  // until the name is known
+        node_ = idx;
         std::string name = "?";
+        bool instance = false;
         if (obj.is_object()) {
+            if (auto t = obj.find("template"); t != obj.end()) {
+                instance = true;
+                pushField("template");
+                TemplateRef ref;
+                if (t->is_null()) failText("expected a template name, got null");
+                else if (readTemplate(*t, ref)) useTemplate(idx, ref, name);
+                pop();
+            }
             if (auto n = obj.find("name"); n != obj.end() && n->is_string()) name = n->get<std::string>();
         }
         bp_->nodes.back().name = name;
-        paths_.push_back(parent >= 0 ? paths_[static_cast<std::size_t>(parent)] + "/" + name : name);
+        paths_.back() = parentPath + name;
         if (parent >= 0) bp_->nodes[static_cast<std::size_t>(parent)].children.push_back(idx);
         else bp_->roots.push_back(idx);
 
@@ -383,7 +411,7 @@ private:
             failText("expected an object {\"name\": ..., \"components\": [...]}, got " + shortJson(obj));
             return;
         }
-        if (auto n = obj.find("name"); n == obj.end() || !n->is_string()) {
+        if (auto n = obj.find("name"); (n == obj.end() && !instance) || (n != obj.end() && !n->is_string())) {
             pushField("name");
             if (n == obj.end()) failText("expected a text, got nothing");
             else fail("a text", *n);
@@ -407,6 +435,17 @@ private:
             } else {
                 for (const Json& k : *kids) collect(k, idx);
             }
+        }
+    }
+
+    // An instance: the template's root name and components, for paths and references.
+    void useTemplate(int idx, const TemplateRef& ref, std::string& name) {
+        bp_->nodes[static_cast<std::size_t>(idx)].instanceOf = ref;
+        name = ref->name();
+        if (auto* data = dynamic_cast<const DataTemplate*>(ref.get())) {
+            const Blueprint& b = data->blueprint();
+            name = b.nodes[static_cast<std::size_t>(b.roots.front())].name;
+            instanceComponents_[static_cast<std::size_t>(idx)] = b.rootComponents;
         }
     }
 
@@ -438,23 +477,30 @@ private:
             const std::string& key = it.key();
             if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
                 failText("unknown key \"" + key +
-                         "\"; an object has name, tag, layer, active, position, rotation, scale, components, children");
+                         "\"; an object has name, tag, layer, active, position, rotation, scale, components, children, template");
                 continue;
             }
             pushField(key);
             const Json& v = *it;
-            if (key == "tag") {
+            if (key == "name") {
+                n.overrides |= Blueprint::kName;
+            } else if (key == "tag") {
                 readText(v, n.tag);
+                n.overrides |= Blueprint::kTag;
             } else if (key == "layer") {
                 readLayer(v, n.layer);
+                n.overrides |= Blueprint::kLayer;
             } else if (key == "active") {
                 readBool(v, n.active);
+                n.overrides |= Blueprint::kActive;
             } else if (key == "position" || key == "scale") {
                 float f[3] = {0, 0, key == "scale" ? 1.0f : 0.0f};
                 if (readFloats(v, f, 2, 3, "[x, y] or [x, y, z]")) (key == "position" ? n.position : n.scale) = Vec3{f[0], f[1], f[2]};
+                n.overrides |= key == "position" ? Blueprint::kPosition : Blueprint::kScale;
             } else if (key == "rotation") {
                 if (v.is_number() && fitsFloat(v)) n.rotation = v.get<float>();
                 else fail("a number of degrees", v);
+                n.overrides |= Blueprint::kRotation;
             }
             pop();
         }
@@ -529,6 +575,8 @@ private:
     std::vector<const Json*> json_;
     std::vector<std::string> paths_;
     std::vector<std::vector<const Json*>> componentJson_;  // by node
+    // The components a template instance brings along (before the file's own), by node.
+    std::vector<std::vector<std::shared_ptr<const ComponentType>>> instanceComponents_;
     int node_ = -1;
     std::string component_;
     std::vector<std::string> fields_;

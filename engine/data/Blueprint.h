@@ -10,6 +10,12 @@
 //              "position": [x, y(, z)], "rotation": degrees, "scale": [x, y(, z)],   local values
 //              "components": [{"type": "Health", "enabled": true, "fields": {"_maxhealth": 100}}],
 //              "children": [OBJECT, ...]}
+//   an instance of a template: {"template": "Player", ...} makes the template's
+//              tree here; "name", "tag", "layer", "active" and the transform
+//              replace the template root's own when given, "components" are added
+//              after the template root's, "children" after its children. Paths of
+//              the file reach the instance root, its added components and added
+//              children, not the objects inside the template.
 //
 // Building, the order every loader keeps:
 //   1. the whole file is checked first; a file with any error builds nothing;
@@ -42,7 +48,13 @@ public:
         bool enabled = true;
         std::vector<Applier> fields;  // each writes into type->self(component)
     };
+    // Which object values a template instance replaces.
+    enum Override : unsigned {
+        kName = 1, kTag = 2, kLayer = 4, kActive = 8, kPosition = 16, kRotation = 32, kScale = 64,
+    };
     struct Node {
+        TemplateRef instanceOf;  // set for an instance of a template
+        unsigned overrides = 0;
         std::string name;
         std::string tag = "Untagged";
         int layer = 0;
@@ -58,6 +70,8 @@ public:
     std::string file;         // as the diagnostics name it, e.g. "scenes/Level0.json"
     std::vector<Node> nodes;  // document order: every parent before its children
     std::vector<int> roots;
+    // Every component type of the first root in order, those of its template included.
+    std::vector<std::shared_ptr<const ComponentType>> rootComponents;
 
     // Steps 2 and 3 above: returns the objects made, by node index. Their hooks
     // wait for World::finishBuilding on each root.

@@ -89,7 +89,7 @@ TEST_F(BadDataTest, EachMistakeGivesItsExactMessage) {
          {"scenes/Bad.json: object \"?\", field \"name\": expected a text, got nothing",
           "scenes/Bad.json: object \"?\", field \"layer\": expected a whole number from 0 to 31, got 40",
           "scenes/Bad.json: object \"?\": unknown key \"nmae\"; an object has name, tag, layer, active, position, rotation, "
-          "scale, components, children"}},
+          "scale, components, children, template"}},
         {"not a scene", R"({"objects": 3})", {"scenes/Bad.json: expected a scene {\"objects\": [...]}, got {\"objects\":3}"}},
         {"broken JSON", "{\"objects\": [}",
          {"scenes/Bad.json: not valid JSON: parse error at line 1, column 14: syntax error while parsing value - unexpected "

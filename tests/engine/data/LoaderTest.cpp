@@ -191,4 +191,57 @@ TEST_F(LoaderTest, SpawnedTemplatesGetAuthoredValuesAndTheirOwnReferences) {
     EXPECT_EQ(journal().lines, (Lines{"Tip.fire"}));
 }
 
+TEST_F(LoaderTest, TemplateInstancesInAFileTakeOverridesAndAddedParts) {
+    write("templates/Turret.json", R"({"name": "Turret", "tag": "Enemy", "position": [1, 1],
+      "components": [{"type": "Gun", "fields": {"ammo": 5, "muzzle": "Turret/Tip"}}],
+      "children": [{"name": "Tip"}]})");
+    // A template that holds an instance of another.
+    write("templates/Battery.json", R"({"template": "Turret", "name": "Battery", "components": [{"type": "Hit"}]})");
+    write("scenes/Intro.json", R"({"objects": [
+      {"template": "Turret", "name": "Left", "position": [-10, 0],
+       "components": [{"type": "Trigger", "fields": {"gun": ".", "onActivate": [{"component": "Gun", "operation": "Fire"}]}}],
+       "children": [{"name": "Flag", "components": [{"type": "Gun", "fields": {"muzzle": "..", "ammo": 1}}]}]},
+      {"template": "Turret"},
+      {"template": "Battery", "active": false},
+      {"name": "Watcher", "components": [{"type": "Trigger", "fields": {"gun": "Left", "targets": ["Turret", "Battery"]}}]}
+    ]})");
+    Harness h;
+    ASSERT_TRUE(load(h, "Intro"));
+    Object* left = h.world().find("Left");
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->tag, "Enemy") << "kept from the template";
+    EXPECT_EQ(left->transform().localPosition(), Vec3(-10, 0, 0)) << "replaced";
+    ASSERT_EQ(left->components().size(), 2u);
+    auto* gun = left->getComponent<Gun>();
+    EXPECT_EQ(gun->ammo, 5);
+    EXPECT_EQ(gun->muzzle.get(), h.world().find("Left/Tip")) << "the template's own references point into this instance";
+    EXPECT_EQ(left->getComponent<Trigger>()->gun.get(), gun);
+    Object* flag = h.world().find("Left/Flag");
+    ASSERT_TRUE(flag);
+    EXPECT_EQ(flag->transform().siblingIndex(), 1) << "added children come after the template's";
+    EXPECT_EQ(flag->getComponent<Gun>()->muzzle.get(), left);
+
+    Object* plain = h.world().find("Turret");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->transform().localPosition(), Vec3(1, 1, 0));
+    Object* battery = h.world().find("Battery");
+    ASSERT_TRUE(battery);
+    EXPECT_FALSE(battery->activeSelf());
+    EXPECT_TRUE(battery->getComponent<Gun>() && battery->getComponent<Hit>());
+    auto* watcher = h.world().find("Watcher")->getComponent<Trigger>();
+    EXPECT_EQ(watcher->gun.get(), gun);
+    EXPECT_EQ(watcher->targets[0].get(), plain);
+    EXPECT_EQ(watcher->targets[1].get(), battery);
+
+    journal().lines.clear();
+    left->getComponent<Trigger>()->onActivate.raise();
+    EXPECT_EQ(journal().lines, (Lines{"Left.fire"}));
+
+    // Paths reach what the file itself adds, never the inside of a template.
+    write("scenes/Arena.json", R"({"objects": [{"template": "Turret", "components": [{"type": "Trigger", "fields": {"targets": ["./Tip"]}}]}]})");
+    EXPECT_EQ(compileFile("scenes/Arena.json", DocumentKind::Scene).errors,
+              (Lines{"scenes/Arena.json: object \"Turret\", component \"Trigger\", field \"targets[0]\": expected a path to an "
+                     "object, or null, got \"./Tip\" (no object \"Tip\" under \"Turret\")"}));
+}
+
 }  // namespace

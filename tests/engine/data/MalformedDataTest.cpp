@@ -27,7 +27,9 @@ const char* kScene = R"({"objects": [
       "onActivate": [{"target": "A", "component": "Gun", "operation": "SetAmmo", "argument": 3}],
       "onLevel": [{"component": "Gun", "operation": "Level"}],
       "onGun": [{"target": "A/B", "component": "Hit", "operation": "HitBy"}, {"component": "Hit", "operation": "Touch", "argument": "A/B"}]}}],
-   "children": [{"name": "B", "components": [{"type": "Hit"}]}]}
+   "children": [{"name": "B", "components": [{"type": "Hit"}]}]},
+  {"template": "T", "name": "I", "position": [3, 3], "components": [{"type": "Trigger", "fields": {"gun": "."}}],
+   "children": [{"name": "J"}]}
 ]})";
 
 // Every value in the document, as JSON pointers.
@@ -40,6 +42,7 @@ void pointers(const Json& j, const Json::json_pointer& at, std::vector<Json::jso
 }
 
 TEST_F(MalformedDataTest, EveryDamagedVariantLoadsOrReportsErrors) {
+    write("templates/T.json", R"({"name": "T", "components": [{"type": "Gun", "fields": {"muzzle": "T/U"}}], "children": [{"name": "U"}]})");
     const Json base = Json::parse(kScene);
     const CompileResult valid = compileDocument("scenes/S.json", kScene, DocumentKind::Scene);
     ASSERT_TRUE(valid.ok()) << (valid.errors.empty() ? "" : valid.errors[0]);
