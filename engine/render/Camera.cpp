@@ -35,6 +35,18 @@ float Camera::aspect() const {
     return s.h > 0 ? static_cast<float>(s.w) / static_cast<float>(s.h) : 1.0f;
 }
 
+Vec2 Camera::screenToPicture(Vec2 screen) const {
+    const SizeI d = destinationSize(), s = sourceSize();
+    if (d.w <= 0 || d.h <= 0) return screen;
+    return {screen.x * static_cast<float>(s.w) / static_cast<float>(d.w), screen.y * static_cast<float>(s.h) / static_cast<float>(d.h)};
+}
+
+Vec2 Camera::pictureToScreen(Vec2 picture) const {
+    const SizeI d = destinationSize(), s = sourceSize();
+    if (s.w <= 0 || s.h <= 0) return picture;
+    return {picture.x * static_cast<float>(d.w) / static_cast<float>(s.w), picture.y * static_cast<float>(d.h) / static_cast<float>(s.h)};
+}
+
 RenderPass Camera::passFor(SizeI size) const {
     RenderPass p;
     p.camera = this;

@@ -61,6 +61,10 @@ public:
     // World point to pixels of the destination (top-left origin, y down) and back; z is kept.
     Vec3 worldToScreenPoint(Vec3 world) const;
     Vec3 screenToWorldPoint(Vec3 screen) const;
+    // Destination pixels (a pointer on the screen) to pixels of the camera's
+    // source picture (where overlays draw) and back.
+    Vec2 screenToPicture(Vec2 screen) const;
+    Vec2 pictureToScreen(Vec2 picture) const;
     // The pass for a picture of `size` pixels.
     RenderPass passFor(SizeI size) const;
 

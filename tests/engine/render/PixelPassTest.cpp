@@ -66,6 +66,8 @@ TEST_F(PictureTest, RenderSizeDrawsArtPixelsThatScaleUpInWholeBlocks) {
     EXPECT_TRUE(filled(0, 32, 4, 4, kGreen)) << "its top-left art pixel (image row 0)";
     EXPECT_TRUE(filled(16, 32, 4, 4, kBlue)) << "right of it, the background";
     EXPECT_EQ(count(kWhite), 16) << "one art pixel is one 4 × 4 block";
+    EXPECT_EQ(c->screenToPicture({40, 20}), (Vec2{10, 5})) << "a pointer on the screen in art pixels";
+    EXPECT_EQ(c->pictureToScreen({10, 5}), (Vec2{40, 20}));
     EXPECT_EQ(c->pixelWidth(), kW) << "the camera's pixel size is its destination's";
     EXPECT_EQ(c->pixelHeight(), kH);
     EXPECT_GE(Texture::freeTemporaryCount(), 1u) << "the source went back to the pool";
