@@ -43,6 +43,8 @@ TEST(CommandLine, MalformedOptionsAreRefusedWithAClearMessage) {
         {{"--screenshot", "shot.png"}, "--screenshot needs FRAME:FILE, such as 120:shot.png, got \"shot.png\""},
         {{"--screenshot", "-1:a.png"}, "--screenshot needs FRAME:FILE, such as 120:shot.png, got \"-1:a.png\""},
         {{"--screenshot", "5:"}, "--screenshot needs FRAME:FILE, such as 120:shot.png, got \"5:\""},
+        {{"--input"}, "option --input needs a value"},
+        {{"--input", ""}, "--input needs a file"},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(parseCommandLine(args).error, message) << args[0];
 }
