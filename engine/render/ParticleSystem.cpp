@@ -102,7 +102,7 @@ void ParticleSystem::draw(const RenderPass& pass) {
         if (!pass.touches(at, w + h)) continue;
         Color c{p.color.r * pass.ambient.r, p.color.g * pass.ambient.g, p.color.b * pass.ambient.b, p.color.a};
         if (fadeOut) c.a *= 1.0f - life;
-        const RectF dst{at.x - w * 0.5f, at.y - h * 0.5f, w, h};
+        const RectF dst{std::floor(at.x - w * 0.5f + 0.5f), std::floor(at.y - h * 0.5f + 0.5f), w, h};
         if (sprite && sprite->texture) Graphics::drawSprite(*sprite, dst, c);
         else Graphics::fillRect(dst, c);
     }

@@ -30,7 +30,8 @@ void SpriteRenderer::draw(const RenderPass& pass) {
     if (hasFlip(flip, Flip::Y)) py = h - py;
 
     const Color c{color.r * pass.ambient.r, color.g * pass.ambient.g, color.b * pass.ambient.b, color.a};
-    const RectF dst{at.x - px, at.y - py, w, h};
+    // Whole pixels of the picture: the same on every renderer, and art pixels never straddle two.
+    const RectF dst{std::floor(at.x - px + 0.5f), std::floor(at.y - py + 0.5f), w, h};
     const Vec2 pivot{px, py};
     Graphics::drawTexture(*sprite->texture, dst, &sprite->rect, c, -t.rotation(), &pivot, flip);
 }

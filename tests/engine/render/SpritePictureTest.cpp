@@ -19,6 +19,28 @@ TEST_F(PictureTest, SpriteLandsWithItsPivotOnTheObjectPosition) {
     EXPECT_EQ(at(0, 0), kBlack) << "the background colour fills the rest";
 }
 
+TEST_F(PictureTest, PositionsBetweenPixelsSnapToTheNearestWholePixelOnBothSidesOfZero) {
+    camera();
+    struct Case {
+        float x;
+        int column;  // screen column of the 1-pixel sprite's left edge (pivot at its left)
+    };
+    // Screen x = 32 + world x; columns left of the screen's edge come out the same way.
+    const Case cases[] = {{0.4f, 32}, {0.6f, 33}, {-0.4f, 32}, {-0.6f, 31}, {-32.6f, -1}, {-31.6f, 0}};
+    auto* r = sprite(solidSprite(1, 1, kRed, {0, 0}), {0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        r->transform().setPosition({c.x, 0, 0});
+        frame();
+        if (c.column < 0) {
+            EXPECT_EQ(count(kRed), 0);
+        } else {
+            EXPECT_EQ(at(c.column, 23), kRed);
+            EXPECT_EQ(count(kRed), 1);
+        }
+    }
+}
+
 TEST_F(PictureTest, CameraPositionAndSizeMapWorldUnitsToPixels) {
     auto* c = camera(12);  // view 24 units high: 2 pixels per unit
     c->transform().setPosition({5, 0, -10});
