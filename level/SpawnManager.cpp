@@ -45,6 +45,11 @@ void play(const engine::Ref<engine::AudioSource>& s) {
 void stop(const engine::Ref<engine::AudioSource>& s) {
     if (engine::AudioSource* p = s.get()) p->stop();
 }
+std::vector<std::string> numbers(const std::vector<int>& v) {
+    std::vector<std::string> out;
+    for (int n : v) out.push_back(std::to_string(n));
+    return out;
+}
 float fraction(int a, int b) { return b != 0 ? static_cast<float>(a) / static_cast<float>(b) : 0.0f; }
 
 }  // namespace
@@ -371,18 +376,29 @@ Routine SpawnManager::typeLabel(std::string base, std::string label) {
     }
 }
 
-Routine SpawnManager::countUp(std::string base, int value) {
+std::vector<int> SpawnManager::CountSteps(int value) {
     const int step = std::max(1, value / 20);
-    bool shown = false;
-    int last = 0;
-    for (long long v = 0; v <= value; v += step) {
-        setLabel(UIStats, base + std::to_string(v));
-        last = static_cast<int>(v);
-        shown = true;
-        co_await WaitForSeconds{kWFS};
-    }
-    if (!shown || last != value) {
-        setLabel(UIStats, base + std::to_string(value));
+    std::vector<int> shown;
+    for (long long v = 0; v <= value; v += step) shown.push_back(static_cast<int>(v));
+    if (shown.empty() || shown.back() != value) shown.push_back(value);  // always ends on the exact figure
+    return shown;
+}
+
+std::vector<std::string> SpawnManager::TimeSteps(float minutes) {
+    const double step = static_cast<double>(minutes) * 3.0;
+    const double end = static_cast<double>(minutes) * 60.0;
+    std::vector<std::string> shown;
+    // A time of 0 or less (no game clock running) shows its figure once instead of looping.
+    if (step > 0)
+        for (long long i = 0; static_cast<double>(i) * step <= end; ++i)
+            shown.push_back(FormatSeconds(static_cast<double>(i) * step));
+    if (shown.empty() || shown.back() != FormatSeconds(end)) shown.push_back(FormatSeconds(end));
+    return shown;
+}
+
+Routine SpawnManager::countUp(std::string base, std::vector<std::string> values) {
+    for (const std::string& v : values) {
+        setLabel(UIStats, base + v);
         co_await WaitForSeconds{kWFS};
     }
 }
@@ -415,36 +431,19 @@ Routine SpawnManager::StatsText(bool victory, int _numberOfKills, int _numberOfD
     // Kills: the line starts afresh with the first label.
     play(audioSourceMassager);
     co_await typeLabel("", text("Kills"));
-    co_await countUp(labelText(UIStats), _numberOfKills);
+    co_await countUp(labelText(UIStats), numbers(CountSteps(_numberOfKills)));
     setLabel(UIStats, labelText(UIStats) + "  |  ");
     co_await WaitForSeconds{kWFS};
 
     co_await typeLabel(labelText(UIStats), text("Damage"));
-    co_await countUp(labelText(UIStats), _numberOfDamage);
+    co_await countUp(labelText(UIStats), numbers(CountSteps(_numberOfDamage)));
     setLabel(UIStats, labelText(UIStats) + "  |  ");
     co_await WaitForSeconds{kWFS};
 
     // Time: minutes counted up to seconds in 20 steps.
     co_await typeLabel(labelText(UIStats), text("Time"));
-    {
-        const std::string base = labelText(UIStats);
-        const double step = static_cast<double>(_gameTime) * 3.0;
-        const double end = static_cast<double>(_gameTime) * 60.0;
-        std::string lastShown;
-        if (step > 0) {
-            for (long long i = 0; static_cast<double>(i) * step <= end; ++i) {
-                lastShown = FormatSeconds(static_cast<double>(i) * step);
-                setLabel(UIStats, base + lastShown);
-                co_await WaitForSeconds{kWFS};
-            }
-        }
-        // A time of 0 or less (no game clock running) shows its figure once instead of looping.
-        if (lastShown != FormatSeconds(end)) {
-            setLabel(UIStats, base + FormatSeconds(end));
-            co_await WaitForSeconds{kWFS};
-        }
-        setLabel(UIStats, labelText(UIStats) + "c");
-    }
+    co_await countUp(labelText(UIStats), TimeSteps(_gameTime));
+    setLabel(UIStats, labelText(UIStats) + "c");
     stop(audioSourceMassager);
     nabor = false;
 

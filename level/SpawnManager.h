@@ -211,6 +211,11 @@ public:
     static int StreakAnnouncement(int level, int kills);
     // A number on the results line: whole counts plainly, the time with at most two decimals.
     static std::string FormatSeconds(double seconds);
+    // The figures a count-up shows: 0, step, 2 x step, ... (step = value / 20, at
+    // least 1), closed by the exact value.
+    static std::vector<int> CountSteps(int value);
+    // The seconds a time of `minutes` counts up through, in 20 steps, closed by the exact figure.
+    static std::vector<std::string> TimeSteps(float minutes);
 
     // The progress record in use: the game manager's, else one of the manager's own.
     GameManager::Data& record();
@@ -234,7 +239,7 @@ private:
     engine::Routine seriesKills();
     engine::Routine StatsText(bool victory, int _numberOfKills, int _numberOfDamage, float _gameTime);
     engine::Routine typeLabel(std::string base, std::string label);
-    engine::Routine countUp(std::string base, int value);
+    engine::Routine countUp(std::string base, std::vector<std::string> values);
 
     static engine::SingletonSlot<SpawnManager> slot_;
     std::shared_ptr<GameManager::Data> ownRecord_;  // without a game manager (test scenes)
