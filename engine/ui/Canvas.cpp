@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -132,17 +134,87 @@ std::vector<Canvas*> Canvas::all() {
     return out;
 }
 
+namespace {
+
+// Scaled copies of still pictures. The software renderer blends a picture drawn
+// at its own size several times faster than one it has to scale, and pixel-art
+// sprites are drawn at the same few whole-number scales frame after frame.
+struct ScaledCopy {
+    std::weak_ptr<Texture> source;
+    std::shared_ptr<Texture> copy;
+    long long lastUse = 0;
+};
+struct ScaledKey {
+    const void* texture;
+    int sx, sy, sw, sh, w, h;
+    bool operator<(const ScaledKey& o) const {
+        return std::tie(texture, sx, sy, sw, sh, w, h) < std::tie(o.texture, o.sx, o.sy, o.sw, o.sh, o.w, o.h);
+    }
+};
+std::map<ScaledKey, ScaledCopy> g_scaled;
+long long g_paints = 0;
+
+Texture* scaledCopy(const DrawCommand& c, const RectI& src, int w, int h) {
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 1024 * 1024) return nullptr;
+    const ScaledKey key{c.stillPicture.get(), src.x, src.y, src.w, src.h, w, h};
+    auto it = g_scaled.find(key);
+    if (it != g_scaled.end() && it->second.source.lock() == c.stillPicture) {
+        it->second.lastUse = g_paints;
+        return it->second.copy.get();
+    }
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const int ty = src.y + y * src.h / h;
+        for (int x = 0; x < w; ++x)
+            px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                c.stillPicture->pixel(src.x + x * src.w / w, ty);
+    }
+    if (g_scaled.size() > 512) {  // forget copies not drawn for a while
+        for (auto e = g_scaled.begin(); e != g_scaled.end();)
+            e = e->second.lastUse < g_paints - 600 || e->second.source.expired() ? g_scaled.erase(e) : std::next(e);
+    }
+    ScaledCopy& entry = g_scaled[key];
+    entry.source = c.stillPicture;
+    entry.copy = Texture::fromPixels(w, h, px, "scaled");
+    entry.lastUse = g_paints;
+    return entry.copy.get();
+}
+
+}  // namespace
+
 void Canvas::paint(const DrawList& list) {
     if (!Graphics::ready()) return;
+    ++g_paints;
     for (const auto* part : {&list.commands, &list.overlay}) {
         for (const DrawCommand& c : *part) {
             const engine::RectF dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
-            if (c.kind == DrawCommand::Kind::Fill || !c.texture) {
-                if (c.kind == DrawCommand::Kind::Fill) Graphics::fillRect(dst, c.color);
+            if (c.kind == DrawCommand::Kind::Fill) {
+                Graphics::fillRect(dst, c.color);
                 continue;
             }
+            if (c.ink && c.src.w > 0 && c.src.h > 0) {
+                // Text: its rectangles of ink, each a plain fill.
+                const float kx = c.dst.w / c.src.w, ky = c.dst.h / c.src.h;
+                for (const InkRect& r : *c.ink) {
+                    const Color ink = unpackRgba(r.rgba) * c.color;
+                    Graphics::fillRect({c.dst.x + static_cast<float>(r.x) * kx, c.dst.y + static_cast<float>(r.y) * ky,
+                                        static_cast<float>(r.w) * kx, static_cast<float>(r.h) * ky},
+                                       ink);
+                }
+                continue;
+            }
+            if (!c.texture) continue;
             const RectI src{static_cast<int>(std::lround(c.src.x)), static_cast<int>(std::lround(c.src.y)),
                             static_cast<int>(std::lround(c.src.w)), static_cast<int>(std::lround(c.src.h))};
+            const int w = static_cast<int>(std::lround(c.dst.w)), h = static_cast<int>(std::lround(c.dst.h));
+            if (c.stillPicture && (w != src.w || h != src.h)) {
+                if (Texture* copy = scaledCopy(c, src, w, h)) {
+                    Graphics::drawTexture(*copy, {std::round(c.dst.x), std::round(c.dst.y), static_cast<float>(w),
+                                                  static_cast<float>(h)},
+                                          nullptr, c.color);
+                    continue;
+                }
+            }
             Graphics::drawTexture(*const_cast<Texture*>(static_cast<const Texture*>(c.texture)), dst, &src, c.color);
         }
     }

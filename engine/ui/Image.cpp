@@ -37,6 +37,7 @@ void Image::draw(DrawList& out, const DrawContext& ctx) {
     if (sprite && sprite->texture) {
         c.kind = DrawCommand::Kind::Texture;
         c.texture = sprite->texture.get();
+        if (!sprite->texture->isRenderTarget()) c.stillPicture = sprite->texture;
         c.src = {static_cast<float>(sprite->rect.x), static_cast<float>(sprite->rect.y),
                  static_cast<float>(sprite->rect.w), static_cast<float>(sprite->rect.h)};
         if (preserveAspect && sprite->rect.w > 0 && sprite->rect.h > 0 && c.dst.w > 0 && c.dst.h > 0) {

@@ -42,6 +42,7 @@ void Label::refresh(int boxW, int boxH) {
     auto chars = richText ? parseRichText(text, color) : plainText(text, color);
     layout_ = layoutText(chars, style, boxW, boxH);
     rasterizeText(layout_, fontScale, image_);
+    ink_ = inkRects(image_.bitmap);
     key_ = std::move(k);
     valid_ = true;
     ++version_;
@@ -82,6 +83,7 @@ void Label::draw(DrawList& out, const DrawContext& ctx) {
     }
     c.texture = texture_.get();
     c.bitmap = &image_.bitmap;
+    c.ink = &ink_;
     c.bitmapId = id_;
     c.bitmapVersion = version_;
     c.source = this;

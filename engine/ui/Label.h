@@ -65,6 +65,7 @@ private:
     bool valid_ = false;
     TextLayout layout_;
     TextImage image_;
+    std::vector<InkRect> ink_;
     std::uint64_t id_ = newBitmapId();
     std::uint64_t version_ = 0;
     unsigned rasterCount_ = 0;

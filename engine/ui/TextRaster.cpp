@@ -35,4 +35,41 @@ void rasterizeText(const TextLayout& layout, int scale, TextImage& out) {
     }
 }
 
+std::vector<InkRect> inkRects(const Bitmap& b) {
+    std::vector<InkRect> done;
+    std::vector<InkRect> open;  // runs of the previous row, still growing downwards
+    std::vector<InkRect> row;
+    for (int y = 0; y < b.height; ++y) {
+        row.clear();
+        for (int x = 0; x < b.width;) {
+            const std::uint32_t c = b.at(x, y);
+            if ((c & 0xFF) == 0) {
+                ++x;
+                continue;
+            }
+            int e = x + 1;
+            while (e < b.width && b.at(e, y) == c) ++e;
+            row.push_back({x, y, e - x, 1, c});
+            x = e;
+        }
+        std::vector<InkRect> next;
+        std::size_t j = 0;
+        for (const InkRect& r : row) {
+            // Runs are in x order in both rows: close the ones above that end before this run.
+            while (j < open.size() && open[j].x < r.x) done.push_back(open[j++]);
+            if (j < open.size() && open[j].x == r.x && open[j].w == r.w && open[j].rgba == r.rgba) {
+                InkRect grown = open[j++];
+                grown.h += 1;
+                next.push_back(grown);
+            } else {
+                next.push_back(r);
+            }
+        }
+        while (j < open.size()) done.push_back(open[j++]);
+        open.swap(next);
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    return done;
+}
+
 }  // namespace engine::ui

@@ -1,5 +1,6 @@
 #pragma once
 // Turns a text layout into pixels: each font pixel becomes scale x scale bitmap pixels.
+#include "engine/ui/DrawList.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/TextLayout.h"
 

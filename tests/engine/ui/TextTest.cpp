@@ -147,3 +147,27 @@ TEST(TextRaster, FontPixelsBecomeWholeBlocksInTheirColours) {
     EXPECT_GT(red, 0);
     EXPECT_EQ(red, blue);  // the same letter in two colours
 }
+
+TEST(TextRaster, InkRectanglesCoverEveryInkPixelOnceInItsColour) {
+    auto f = font("default");
+    ASSERT_TRUE(f);
+    TextStyle s{f.get(), 2, TextAnchor::UpperLeft, true, 0};
+    const auto layout = layoutText(
+        parseRichText("<color=red>Жёлтый</color> ¿Qué? <color=#E7894EFF>mm</color>\nIIll", Color::white()), s, 120, 60);
+    TextImage img;
+    rasterizeText(layout, 2, img);
+    const auto rects = inkRects(img.bitmap);
+    Bitmap painted;
+    painted.resize(img.bitmap.width, img.bitmap.height);
+    for (const InkRect& r : rects)
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                ASSERT_EQ(painted.at(x, y), 0u) << "overlap at " << x << "," << y;
+                painted.at(x, y) = r.rgba;
+            }
+    EXPECT_EQ(painted.pixels, img.bitmap.pixels);
+    // Far fewer rectangles than ink pixels: rows merge downwards.
+    std::size_t inked = 0;
+    for (auto p : img.bitmap.pixels) inked += p != 0;
+    EXPECT_LT(rects.size() * 8, inked);
+}
