@@ -207,7 +207,7 @@ float GameManager::FadeStep(float dt) {
                 engine::Application::quit();
             }
         }
-        opacity = 1;
+        opacity = alpha;  // rising to black; exactly 1 once the load is asked for
     } else if (levelIsLoaded) {
         alpha = std::clamp(alpha - dt * fadespeed, 0.0f, 1.0f);
         if (alpha == 0.0f) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "CoreFixture.h"
+#include "engine/render/Graphics.h"
 
 using namespace coretest;
 using game::SaveDocument;
@@ -93,6 +94,7 @@ GameManager::Catalogue smallCatalogue() {
 
 TEST(SaveDocument, FreshRecordIsWrittenExactly) {
     TempDataFolder folder;
+    engine::Graphics::setScreenSize({1280, 720});
     LogCapture log;
     auto d = freshRecord(smallCatalogue());
     d->SetData();
