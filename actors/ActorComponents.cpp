@@ -17,7 +17,11 @@
 #include "engine/data/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 
 namespace game {
 
@@ -43,8 +47,14 @@ void registerActorComponents() {
         .field("Count", &Health::Count)
         .field("_maxhealth", &Health::_maxhealth)
         .field("ParentUIHealth", &Health::ParentUIHealth)
+        .field("textHealth", &Health::textHealth)
+        .field("lineHealth", &Health::lineHealth)
         .field("time", &Health::time);
-    r.component<Player>("Player").base<Heroes>();
+    r.component<Player>("Player")
+        .base<Heroes>()
+        .field("head", &Player::head)
+        .asset("spritesHead", &Player::spritesHead, "sprite")
+        .asset("spritesHeadAttack", &Player::spritesHeadAttack, "sprite");
     r.component<Enemy>("Enemy")
         .base<Heroes>()
         .field("CooldownMovement", &Enemy::CooldownMovement)
@@ -99,7 +109,8 @@ void registerActorComponents() {
     r.component<Weapon>("Weapon").field("hero", &Weapon::hero);
     r.record<Standart::StandartStruct>("Standart.StandartStruct")
         .field("Cooldown", &Standart::StandartStruct::Cooldown)
-        .field("posAttack", &Standart::StandartStruct::posAttack);
+        .field("posAttack", &Standart::StandartStruct::posAttack)
+        .field("animator", &Standart::StandartStruct::animator);
     r.component<Standart>("Standart")
         .base<Weapon>()
         .field("Template", &Standart::Template)
@@ -107,6 +118,7 @@ void registerActorComponents() {
         .field("weaponStructs", &Standart::weaponStructs);
     r.record<Laser::LaserStruct>("Laser.LaserStruct")
         .field("Cooldown", &Laser::LaserStruct::Cooldown)
+        .field("animator", &Laser::LaserStruct::animator)
         .field("DurationRay", &Laser::LaserStruct::DurationRay)
         .field("DamageRay", &Laser::LaserStruct::DamageRay)
         .field("layerMask", &Laser::LaserStruct::layerMask);
@@ -116,6 +128,7 @@ void registerActorComponents() {
         .field("weaponStructs", &Laser::weaponStructs);
     r.record<Lighting::LaserStruct>("Lighting.LaserStruct")
         .field("Cooldown", &Lighting::LaserStruct::Cooldown)
+        .field("animator", &Lighting::LaserStruct::animator)
         .field("DurationRay", &Lighting::LaserStruct::DurationRay)
         .field("DamageRay", &Lighting::LaserStruct::DamageRay)
         .field("layerMask", &Lighting::LaserStruct::layerMask);
@@ -123,7 +136,9 @@ void registerActorComponents() {
         .base<Weapon>()
         .field("audioSource", &Lighting::audioSource)
         .field("weaponStructs", &Lighting::weaponStructs);
-    r.record<Ognemet::OgnemetStruct>("Ognemet.OgnemetStruct");
+    r.record<Ognemet::OgnemetStruct>("Ognemet.OgnemetStruct")
+        .field("particleSystem", &Ognemet::OgnemetStruct::particleSystem)
+        .field("animator", &Ognemet::OgnemetStruct::animator);
     r.component<Ognemet>("Ognemet")
         .base<Weapon>()
         .field("Template", &Ognemet::Template)

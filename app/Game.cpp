@@ -3,6 +3,8 @@
 #include <chrono>
 #include <optional>
 
+#include "actors/ActorComponents.h"
+#include "actors/GameResolution.h"
 #include "core/CoreComponents.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -20,6 +22,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "presentation/PixelPerfectCamera.h"
 #include "presentation/PresentationComponents.h"
 
 namespace app {
@@ -29,11 +32,20 @@ using namespace engine;
 void registerComponents() {
     registerDataComponents();
     registerAudioComponents();
+    Audio::registerAssetLoader();  // sound names in data are checked before the device starts
     registerRenderComponents();
     registerPhysicsComponents();
     registerUiComponents();
     game::registerCoreComponents();
+    game::registerActorComponents();
     game::registerPresentationComponents();
+    // Actors size their movement boxes from the game resolution of the scene's pixel-perfect camera.
+    game::setGameResolutionSource([] {
+        const game::PixelPerfectCamera* camera = game::PixelPerfectCamera::pixelPerfectCamera();
+        if (!camera) return Vec2{480, 270};
+        const game::ScreenResolution r = camera->GetScreenResolution();
+        return Vec2{static_cast<float>(r.x), static_cast<float>(r.y)};
+    });
 }
 
 int runGame(const Options& o) {
