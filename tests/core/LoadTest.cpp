@@ -52,11 +52,11 @@ TEST(Load, BadMainFilesFallBackToTheArchive) {
         {"element inside a text", ""},  // made below
         {"over 4 MiB", good + std::string(SaveDocument::kMaxFileSize, '\0')},
     };
-    cases[3].main = SaveDocument::write(*recordFrom("<NamePlayer>x</NamePlayer>"), SaveEncoding::Utf16BigEndian);
-    // "NamePlayer" holding elements is refused: put a child element into it (UTF-16, one byte of zero per ASCII letter).
     {
-        const std::string from = std::string("\0x", 2), to = std::string("\0<\0b\0/\0>", 8);
-        cases[3].main.replace(cases[3].main.find(from, 2 + 2 * 100), 2, to);
+        std::string text = SaveDocument::write(*recordFrom("<NamePlayer>x</NamePlayer>"), SaveEncoding::Utf8);
+        text.replace(text.find("<NamePlayer>x</NamePlayer>"), 26, "<NamePlayer>x<b/></NamePlayer>");
+        cases[3].main = "\xEF\xBB\xBF" + text;
+        ASSERT_THROW(SaveDocument::read(cases[3].main), game::SaveError);
     }
     for (const Case& c : cases) {
         TempDataFolder folder;
