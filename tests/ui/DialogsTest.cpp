@@ -1,0 +1,164 @@
+// Level dialogs: choosing a conversation, typing pages, the key prompt and its
+// wait, pausing, portraits, and the end of a conversation.
+#include <gtest/gtest.h>
+
+#include "UiScene.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+using game::Dialogs;
+using namespace ui_test;
+
+const std::string kPrompt = "\n <color=#E7894EFF>Press any key...</color>";
+
+std::shared_ptr<engine::Sprite> sprite(const std::string& name) {
+    auto s = std::make_shared<engine::Sprite>();
+    s->name = name;
+    return s;
+}
+
+struct DialogScene : UiScene {
+    Dialogs* d = nullptr;
+    engine::ui::Label* text = nullptr;
+    engine::ui::Image* icon = nullptr;
+    engine::ui::UiRect* rect = nullptr;
+    engine::Animator* portrait = nullptr;
+    int ended = 0;
+    bool activeWhenEnded = true;
+
+    // Level 0: wave 0 (two turns, the first with two pages), level 2: wave 1 (one short page).
+    DialogScene() {
+        engine::Object* panel = h.object("Panel");
+        engine::Object* iconObj = h.object("Icon", panel);
+        icon = iconObj->addComponent<engine::ui::Image>();
+        icon->sprite = sprite("authored");
+        portrait = iconObj->addComponent<engine::Animator>();
+        engine::Object* textObj = h.object("Text", panel);
+        rect = textObj->addComponent<engine::ui::UiRect>();
+        rect->sizeDelta = {100, 31};
+        rect->anchoredPosition = {7, 0};
+        text = textObj->addComponent<engine::ui::Label>();
+
+        engine::Object* o = h.world().createObjectForBuilding("Dialogs");
+        d = o->addComponent<Dialogs>();
+        Dialogs::DialogPanel p;
+        p.Panel = panel;
+        p.Icon = icon;
+        p.PanelText = rect;
+        p.Text = text;
+        p.iconAnimator = portrait;
+        d->panels = {p};
+        Dialogs::Message first;
+        first.Keys = {"Hello", "Second page"};
+        first.image = sprite("pilot");
+        first.TriggerName = "Talk";
+        Dialogs::Message second;
+        second.Keys = {"Bye"};
+        Dialogs::Dialog start;
+        start.NumberWave = 0;
+        start.message = {first, second};
+        start.EndDialog.add(this, [this] {
+            ++ended;
+            activeWhenEnded = d->DialogActive();
+        });
+        Dialogs::Dialog late;
+        late.NumberWave = 1;
+        Dialogs::Message m;
+        m.Keys = {"Level two"};
+        late.message = {m};
+        d->LevelsDialogs.resize(3);
+        d->LevelsDialogs[0].dialogs = {start};
+        d->LevelsDialogs[2].dialogs = {late};
+        h.world().finishBuilding(o);
+        h.frames(1);
+    }
+};
+
+TEST(Dialogs, PagesTypeWaitForAKeyAndTheTurnsCloseInOrder) {
+    DialogScene s;
+    s.d->ActiveDialog(0, 0);
+    EXPECT_TRUE(s.d->DialogActive());
+    EXPECT_EQ(s.icon->sprite->name, "pilot");
+    EXPECT_TRUE(s.portrait->enabled());
+    EXPECT_EQ(s.text->getText(), "H");  // the first character comes at once
+    ASSERT_TRUE(s.runUntil([&] { return s.text->getText() == "Hello" + kPrompt; }, 2));
+    EXPECT_FLOAT_EQ(s.rect->anchoredPosition.x, 7);
+    EXPECT_FLOAT_EQ(s.rect->anchoredPosition.y, -15);  // -(31 / 2) toward zero
+    s.h.seconds(5);
+    EXPECT_EQ(s.text->getText(), "Hello" + kPrompt);  // waits for a key as long as it takes
+    s.tap("Space");
+    EXPECT_EQ(s.text->getText(), "S");  // cleared, the second page begins
+    ASSERT_TRUE(s.runUntil([&] { return s.text->getText() == "Second page" + kPrompt; }, 2));
+    s.tap("Return");
+    // "Exit", 0.5 s, then the second turn: no image keeps the portrait, no trigger disables its animation.
+    s.h.seconds(0.4);
+    EXPECT_EQ(s.text->getText(), "Second page" + kPrompt);
+    ASSERT_TRUE(s.runUntil([&] { return s.text->getText() == "B"; }, 0.3));
+    EXPECT_EQ(s.icon->sprite->name, "pilot");
+    EXPECT_FALSE(s.portrait->enabled());
+    ASSERT_TRUE(s.runUntil([&] { return s.text->getText() == "Bye" + kPrompt; }, 1));
+    s.tap("A");
+    EXPECT_TRUE(s.d->DialogActive());
+    EXPECT_EQ(s.ended, 0);
+    ASSERT_TRUE(s.runUntil([&] { return !s.d->DialogActive(); }, 1));
+    EXPECT_EQ(s.ended, 1);
+    EXPECT_FALSE(s.activeWhenEnded);  // false in the same step as the end notification
+}
+
+TEST(Dialogs, FortyCharactersTakeTwoSecondsAndAPauseFreezesTypingAndTheKeyWait) {
+    DialogScene s;
+    s.d->LevelsDialogs[0].dialogs[0].message[0].Keys = {std::string(40, 'x'), "Paused page"};
+    s.d->ActiveDialog(0, 0);
+    const double t0 = engine::Time::time();
+    ASSERT_TRUE(s.runUntil([&] { return s.text->getText().size() >= 40; }, 3));
+    // The 40th character after 39 waits of 0.05 s (each ends with the frame that reaches it).
+    EXPECT_GE(engine::Time::time() - t0, 39 * 0.05 - 1e-3);
+    EXPECT_LE(engine::Time::time() - t0, 39 * (0.05 + s.h.frameTime()) + 1e-3);
+    // The second page waits for its key; a key pressed while paused does not confirm it.
+    ASSERT_TRUE(s.runUntil([&] { return s.text->getText().find(kPrompt) != std::string::npos; }, 1));
+    s.tap("Space");
+    s.h.seconds(1);  // types on the second page
+    ASSERT_TRUE(s.runUntil([&] { return s.text->getText().find(kPrompt) != std::string::npos; }, 3));
+    engine::Time::setTimeScale(0);
+    s.tap("Space");  // pressed during the pause: does not confirm
+    s.h.seconds(1);
+    engine::Time::setTimeScale(1);
+    s.h.seconds(1);
+    EXPECT_NE(s.text->getText().find(kPrompt), std::string::npos);
+    EXPECT_EQ(s.text->getText().substr(0, 11), "Paused page");
+}
+
+TEST(Dialogs, TypingStandsStillWhilePaused) {
+    DialogScene s;
+    s.d->ActiveDialog(0, 0);
+    s.h.frames(4);
+    const std::string before = s.text->getText();
+    engine::Time::setTimeScale(0);
+    s.h.seconds(2);
+    EXPECT_EQ(s.text->getText(), before);
+    engine::Time::setTimeScale(1);
+    ASSERT_TRUE(s.runUntil([&] { return s.text->getText() == "Hello" + kPrompt; }, 1));
+}
+
+TEST(Dialogs, ChoosingTheLevelOnceAndIgnoringUnknownNumbers) {
+    DialogScene s;
+    s.d->ActiveDialog(7, 0);  // no such level, and no level chosen
+    EXPECT_FALSE(s.d->DialogActive());
+    EXPECT_EQ(s.d->currrentArrayDialog, nullptr);
+    s.d->ActiveDialog(2, 5);  // the level is chosen, but no conversation has number 5
+    EXPECT_FALSE(s.d->DialogActive());
+    EXPECT_EQ(s.d->currrentArrayDialog, &s.d->LevelsDialogs[2]);
+    s.d->ActiveDialog(0, 0);  // another level later: still level 2, which has no wave 0
+    EXPECT_FALSE(s.d->DialogActive());
+    s.d->ActiveDialog(0, 1);  // level 2's wave 1
+    EXPECT_TRUE(s.d->DialogActive());
+    EXPECT_EQ(s.text->getText(), "L");
+}
+
+}  // namespace

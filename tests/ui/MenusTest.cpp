@@ -1,0 +1,308 @@
+// The interface manager's panel fades, log console, command line, chord and
+// pointer stillness, and the level scene's pause and finish menus.
+#include <gtest/gtest.h>
+
+#include "UiScene.h"
+#include "core/Data.h"
+#include "core/GameManager.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/PanelGroup.h"
+#include "engine/ui/SelectionSystem.h"
+#include "engine/ui/Widgets.h"
+#include "ui/UIManager.h"
+#include "ui/UIMenu.h"
+
+namespace {
+
+using game::UIManager;
+using game::UIMenu;
+using namespace ui_test;
+
+struct ManagerScene : UiScene {
+    UIManager* m = nullptr;
+    engine::Object* stateUI = nullptr;
+    engine::ui::Label* logText = nullptr;
+    engine::ui::InputField* input = nullptr;
+
+    ManagerScene() {
+        stateUI = panel("State", 0);
+        stateUI->setActive(false);
+        logText = h.object("Log")->addComponent<engine::ui::Label>();
+        input = h.object("Input")->addComponent<engine::ui::InputField>();
+        engine::Object* o = h.world().createObjectForBuilding("UIManager");
+        m = o->addComponent<UIManager>();
+        m->stateUI = stateUI;
+        m->LogText = logText;
+        m->InputFieldConsole = input;
+        h.world().finishBuilding(o);
+    }
+    engine::Object* panel(const std::string& name, float alpha) {
+        engine::Object* p = h.object(name);
+        p->addComponent<engine::ui::PanelGroup>()->alpha = alpha;
+        return p;
+    }
+    static engine::ui::PanelGroup* group(engine::Object* o) { return o->getComponent<engine::ui::PanelGroup>(); }
+};
+
+TEST(UIManagerPanels, FadesTakeTwentyFiveFramesAndGoOnWhilePaused) {
+    ManagerScene s;
+    engine::Object* p = s.panel("Pause", 0);
+    p->setActive(false);
+    engine::Time::setTimeScale(0);  // fades step by the fixed step, not by game time
+    s.m->MenuOpen(p);
+    EXPECT_TRUE(p->activeSelf());
+    EXPECT_TRUE(s.group(p)->blocksPointer);
+    s.h.frames(24);
+    EXPECT_LT(s.group(p)->alpha, 1);
+    s.h.frames(1);
+    EXPECT_FLOAT_EQ(s.group(p)->alpha, 1);
+    s.m->MenuClose(p);
+    EXPECT_FALSE(s.m->ActiveMenu);
+    EXPECT_FALSE(s.group(p)->blocksPointer);
+    s.h.frames(24);
+    EXPECT_TRUE(p->activeSelf());  // stays until its fade has ended
+    s.h.frames(1);
+    EXPECT_FALSE(p->activeSelf());
+    EXPECT_FLOAT_EQ(s.group(p)->alpha, 0);
+    EXPECT_TRUE(s.m->CloseMenu.empty());
+}
+
+TEST(UIManagerPanels, ClosingTwiceFadesTwiceAsFastAndOtherPanelsKeepTheActiveOne) {
+    ManagerScene s;
+    engine::Object* a = s.panel("A", 1);
+    engine::Object* b = s.panel("B", 1);
+    s.m->MenuOpen(a);
+    s.m->MenuClose(b);
+    EXPECT_EQ(s.m->ActiveMenu.get(), s.group(a));  // closing another panel leaves it
+    s.m->MenuClose(b);
+    ASSERT_EQ(s.m->CloseMenu.size(), 2u);
+    s.h.frames(12);
+    EXPECT_TRUE(b->activeSelf());
+    s.h.frames(1);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_TRUE(s.m->CloseMenu.empty());
+    // A closing panel whose object is destroyed is dropped without any other effect.
+    s.m->MenuClose(a);
+    s.h.world().destroy(a);
+    s.h.frames(2);
+    EXPECT_TRUE(s.m->CloseMenu.empty());
+}
+
+TEST(UIManagerConsole, KeepsTheNewestTwentyOneLinesColouredByLevel) {
+    ManagerScene s;
+    for (int i = 1; i <= 22; ++i) engine::Log::info("line " + std::to_string(i));
+    ASSERT_EQ(s.m->Log.size(), 21u);
+    EXPECT_EQ(s.m->Log.front(), "<color=white>line 2</color>");
+    EXPECT_EQ(s.m->Log.back(), "<color=white>line 22</color>");
+    engine::Log::warning("careful");
+    engine::Log::error("broken");
+    EXPECT_EQ(s.m->Log[19], "<color=yellow>careful</color>");
+    EXPECT_EQ(s.m->Log[20], "<color=red>broken</color>");
+    const std::string& t = s.logText->getText();
+    EXPECT_EQ(t.substr(t.size() - 26), "<color=red>broken</color>\n");
+    EXPECT_EQ(t.find("line 3"), std::string::npos);
+}
+
+TEST(UIManagerConsole, CommandLineSplitsAtEveryBlank) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(game::splitCommand("add 100"), std::make_pair(std::string("add"), V{"100"}));
+    EXPECT_EQ(game::splitCommand(" add"), std::make_pair(std::string(""), V{"add"}));
+    EXPECT_EQ(game::splitCommand("a  b"), std::make_pair(std::string("a"), V{"", "b"}));
+    EXPECT_EQ(game::splitCommand("help"), std::make_pair(std::string("help"), V{}));
+}
+
+TEST(UIManagerConsole, TheChordTogglesTheDiagnosticsAndF2RunsTheCommandOnce) {
+    ManagerScene s;
+    s.key("Left Ctrl");
+    s.key("Left Shift");
+    s.tap("F1");  // two of three modifiers
+    EXPECT_FALSE(s.stateUI->activeSelf());
+    s.key("Left Alt");
+    s.tap("F1");
+    EXPECT_TRUE(s.stateUI->activeSelf());
+    s.input->setText("no_such_command x");
+    s.key("F2");
+    s.h.frames(3);  // held
+    EXPECT_EQ(s.input->getText(), "");
+    const std::size_t replies = s.m->Log.size();
+    EXPECT_EQ(s.m->Log.back().rfind("<color=yellow>", 0), 0u);  // the reply is a warning line
+    s.h.frames(2);
+    EXPECT_EQ(s.m->Log.size(), replies);
+    s.tap("F1");
+    s.h.frames(30);
+    EXPECT_FALSE(s.stateUI->activeSelf());  // closed with a fade
+}
+
+TEST(UIManagerPointer, TheMouseCountsAsUsedUntilItHasStoodStillForThreeSeconds) {
+    ManagerScene s;
+    s.pending.push_back(mouseMove(10, 10));
+    s.h.frames(1);
+    EXPECT_TRUE(s.m->ActiveMouse());
+    s.h.seconds(2.9);
+    EXPECT_TRUE(s.m->ActiveMouse());
+    engine::Time::setTimeScale(0);  // stillness time stands still while paused
+    s.h.seconds(2);
+    EXPECT_TRUE(s.m->ActiveMouse());
+    engine::Time::setTimeScale(1);
+    s.h.seconds(0.2);
+    EXPECT_FALSE(s.m->ActiveMouse());
+    s.pending.push_back(mouseMove(11, 10));
+    s.h.frames(1);
+    EXPECT_TRUE(s.m->ActiveMouse());
+}
+
+TEST(UIManagerLifecycle, SecondManagerRemovesItselfAndSceneLoadsSetTheCursorFlag) {
+    ManagerScene s;
+    engine::Object* o = s.h.world().createObjectForBuilding("Second");
+    o->addComponent<UIManager>();
+    s.h.world().finishBuilding(o);
+    EXPECT_EQ(UIManager::uiManager(), s.m);
+    s.m->OnSceneLoaded(engine::Scene{"MainMenu", 1}, engine::LoadSceneMode::Single);
+    EXPECT_TRUE(s.m->CursorVisible);
+    s.m->OnSceneLoaded(engine::Scene{"Level0", 2}, engine::LoadSceneMode::Single);
+    EXPECT_FALSE(s.m->CursorVisible);
+}
+
+// A level's menus: pause, finish and game-finished panels under a live interface manager.
+struct MenuScene : ManagerScene {
+    game::GameManager* gm = nullptr;
+    UIMenu* menu = nullptr;
+    engine::ui::SelectionSystem* sel = nullptr;
+    engine::Object *pause, *finish, *finishGame, *pauseButton, *finishButton, *first;
+    engine::ui::Label* score = nullptr;
+
+    explicit MenuScene(bool withPause = true) {
+        engine::Object* g = h.world().createObjectForBuilding("GameManager");
+        gm = g->addComponent<game::GameManager>();
+        h.world().finishBuilding(g);
+        sel = h.object("EventSystem")->addComponent<engine::ui::SelectionSystem>();
+        pause = panel("Pause", 0);
+        finish = panel("Finish", 0);
+        finishGame = panel("FinishGame", 0);
+        for (auto* p : {pause, finish, finishGame}) p->setActive(false);
+        pauseButton = h.object("Resume", pause);
+        finishButton = h.object("Next", finish);
+        first = h.object("First");
+        for (auto* b : {pauseButton, finishButton, first}) b->addComponent<engine::ui::Button>();
+        score = h.object("Score")->addComponent<engine::ui::Label>();
+        engine::Object* o = h.world().createObjectForBuilding("Menu");
+        menu = o->addComponent<UIMenu>();
+        if (withPause) menu->PauseMenuObj = pause;
+        menu->FinishMenuObj = finish;
+        menu->FinishGameMenuObj = finishGame;
+        menu->PauseMenuObjButton = pauseButton;
+        menu->FinishMenuObjButton = finishButton;
+        menu->firstSelected = first;
+        menu->CountPlayer = score;
+        h.world().finishBuilding(o);
+        h.frames(1);
+    }
+};
+
+TEST(UIMenuPause, HoldingPauseOpensThePanelOnceAndResumingFadesItOut) {
+    MenuScene s;
+    EXPECT_FALSE(s.m->CursorVisible);  // a level scene hides the cursor
+    s.key("Escape");
+    EXPECT_TRUE(s.pause->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_TRUE(s.m->CursorVisible);
+    EXPECT_EQ(s.sel->selected(), s.pauseButton);
+    s.gm->data().SetPlayerScore(40);
+    s.h.frames(30);  // held through the pause: the score label keeps running
+    EXPECT_EQ(s.score->getText(), std::to_string(s.gm->data().PlayerScore()));
+    EXPECT_EQ(s.m->CloseMenu.size(), 0u);
+    s.menu->PauseButton();
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_FALSE(s.m->CursorVisible);
+    s.h.frames(24);
+    EXPECT_TRUE(s.pause->activeSelf());  // fading out
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    // Still held: it opens again as soon as it has faded out.
+    ASSERT_TRUE(s.runUntil([&] { return engine::Time::timeScale() == 0; }, 0.2));
+    EXPECT_TRUE(s.pause->activeSelf());
+}
+
+TEST(UIMenuPause, NoPauseWhileAFinishPanelIsOpenOrWithoutAPausePanel) {
+    {
+        MenuScene s;
+        s.menu->OpenFinishMenu();
+        EXPECT_EQ(s.sel->selected(), s.finishButton);
+        EXPECT_TRUE(s.m->CursorVisible);
+        s.key("Escape");
+        s.h.frames(3);
+        EXPECT_FALSE(s.pause->activeSelf());
+        EXPECT_EQ(engine::Time::timeScale(), 1);
+        s.menu->FinishButton();
+        s.h.frames(26);
+        EXPECT_FALSE(s.finish->activeSelf());
+        EXPECT_TRUE(s.pause->activeSelf());  // the held action pauses once the panel has gone
+    }
+    {
+        MenuScene s(false);
+        EXPECT_TRUE(s.m->CursorVisible);  // a menu scene shows the cursor
+        s.key("Escape");
+        s.h.frames(3);
+        EXPECT_EQ(engine::Time::timeScale(), 1);
+    }
+}
+
+TEST(UIMenuPause, TheGameFinishedPanelOpensOnlyAfterTheLastLevel) {
+    MenuScene s;
+    s.menu->OpenFinishGameMenu();
+    EXPECT_FALSE(s.finishGame->activeSelf());
+    while (!s.gm->data().FinishGame()) s.gm->data().NextLevel();
+    s.menu->OpenFinishGameMenu();
+    EXPECT_TRUE(s.finishGame->activeSelf());
+    EXPECT_EQ(s.sel->selected(), nullptr);
+    s.key("Escape");
+    EXPECT_FALSE(s.pause->activeSelf());
+}
+
+TEST(UIMenuSelection, ADirectionBringsTheSelectionBack) {
+    MenuScene s;
+    ASSERT_EQ(s.sel->selected(), nullptr);
+    s.key("Down");
+    EXPECT_EQ(s.sel->selected(), s.first);  // nothing remembered: the start selection
+    s.key("Down", false);
+    s.sel->setSelected(s.finishButton);
+    s.h.frames(1);
+    EXPECT_EQ(s.menu->lastSelected.get(), s.finishButton);
+    s.sel->clearSelection();
+    s.h.frames(1);
+    EXPECT_EQ(s.sel->selected(), nullptr);
+    s.key("Left");
+    EXPECT_EQ(s.sel->selected(), s.finishButton);  // the remembered one
+}
+
+TEST(UIMenuButtons, NextLevelChoosesTheIntroAtLevelZeroAndReplaysOpenWorlds) {
+    struct Case {
+        int levels;  // NextLevel() calls on a fresh record
+        bool openworld;
+        std::string scene;
+    } cases[] = {
+        {0, false, "Screensaver0"},
+        {1, false, "Level0"},
+        {5, false, "Screensaver0"},  // chapter 1 begins with its intro
+        {6, false, "Level1"},
+        {30, false, "Level2"},  // the game finished: the last chapter's scene
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        MenuScene s;
+        for (int i = 0; i < c.levels; ++i) s.gm->data().NextLevel();
+        s.menu->openworld = c.openworld;
+        s.menu->NextLevelButton();
+        EXPECT_TRUE(game::GameManager::LoadingLevel());
+        EXPECT_EQ(game::GameManager::ToNameScane(), c.scene);
+    }
+    MenuScene s;
+    game::GameManager::LoadScane("OpenWorld");
+    ASSERT_TRUE(s.runUntil([] { return !game::GameManager::LoadingLevel(); }, 10));
+    s.menu->openworld = true;
+    s.menu->NextLevelButton();
+    EXPECT_TRUE(game::GameManager::LoadingLevel());
+    EXPECT_EQ(game::GameManager::ToNameScane(), "OpenWorld");  // reloads the scene requested last
+}
+
+}  // namespace
