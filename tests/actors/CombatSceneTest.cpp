@@ -1,0 +1,272 @@
+// The combat of a level in one headless scene: the player's ship flies in, moves
+// under scripted input and fires each kind of weapon; enemies fly in, roam, fire,
+// are shot down and grant their score and experience. Everything comes from the
+// game's templates, and the input travels the platform's event pump.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ActorKit.h"
+#include "actors/ActorComponents.h"
+#include "actors/Enemy.h"
+#include "actors/Health.h"
+#include "actors/Laser.h"
+#include "actors/Ognemet.h"
+#include "actors/Player.h"
+#include "actors/Standart.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/data/SceneData.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputMapping.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/PhysicsData.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiComponents.h"
+
+using namespace game;
+using actors_test::item;
+using engine::Vec2;
+
+namespace {
+
+engine::TemplateRef tmpl(const std::string& name) {
+    auto t = engine::Assets::get<const engine::ObjectTemplate>("template", name);
+    EXPECT_TRUE(t) << name;
+    return t;
+}
+
+// The headless platform, input, sound and the registered components around a world
+// with a game manager whose catalogue dresses the given weapons.
+class CombatScene {
+public:
+    CombatScene() {
+        engine::Application::setHeadless(true);
+        engine::PlatformOptions po;
+        po.headless = true;
+        po.width = 480;
+        po.height = 270;
+        ok = engine::Platform::init(po);
+        engine::Input::start();
+        engine::Input::reset();
+        engine::InputMapping::setBindings(engine::InputBindings::defaults());
+        engine::Input::connect(engine::Platform::sdlEvents());
+        engine::Audio::start(true);
+        engine::registerDataComponents();
+        engine::registerAudioComponents();
+        engine::registerRenderComponents();
+        engine::registerPhysicsComponents();
+        engine::registerUiComponents();
+        registerActorComponents();
+        engine::Platform::attach(scene.h.world());
+    }
+    // Gives the game manager a catalogue and dresses its items in a fresh record.
+    void dress(GameManager::Catalogue c) {
+        scene.gm->setCatalogue(std::move(c));
+        scene.gm->data().NewData();
+    }
+    ~CombatScene() {
+        scene.h.world().clear();
+        engine::Platform::detach(scene.h.world());
+        engine::Input::disconnect(engine::Platform::sdlEvents());
+        engine::Input::shutdown();
+        engine::Audio::shutdown();
+        engine::Platform::shutdown();
+    }
+    void script(const std::string& lines) {
+        std::istringstream in(lines);
+        std::string error;
+        input = engine::ScriptedInput::parse(in, "combat.input", error);
+        ASSERT_TRUE(input) << error;
+    }
+    void runTo(long long target) {
+        while (frame < target) frames(1);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            if (input) input->inject(frame);
+            scene.h.frames(1);
+            ++frame;
+        }
+    }
+    engine::Object* spawn(const std::string& name, Vec2 at) {
+        return scene.h.world().spawn(*tmpl(name), {at.x, at.y, 0});
+    }
+    // Objects spawned from a template that are alive now.
+    int count(const std::string& name) {
+        int n = 0;
+        for (engine::Object* o : scene.h.world().rootObjects()) n += o->name == name;
+        return n;
+    }
+    // An enemy from its template held in place as a target.
+    Enemy* target(const std::string& name, Vec2 at) {
+        Enemy* e = spawn(name, at)->getComponent<Enemy>();
+        e->start = false;
+        e->speed = 0;
+        e->CooldownAttack = 1000;
+        return e;
+    }
+
+    actors_test::RecordScene scene{1.0f / 60};
+    std::optional<engine::ScriptedInput> input;
+    long long frame = 0;
+    bool ok = false;
+};
+
+GameManager::Catalogue dressed(const char* central, const char* lateral, const char* extreme) {
+    GameManager::Catalogue c;
+    c.weapons = {item(central, TypeItem::Central, engine::Assets::get<const engine::ObjectTemplate>("template", central)),
+                 item(lateral, TypeItem::Lateral, engine::Assets::get<const engine::ObjectTemplate>("template", lateral)),
+                 item(extreme, TypeItem::Extreme, engine::Assets::get<const engine::ObjectTemplate>("template", extreme))};
+    c.skins = {item("Standart", TypeItem::Skin, engine::Assets::get<const engine::ObjectTemplate>("template", "SkinStandart"))};
+    return c;
+}
+
+}  // namespace
+
+TEST(CombatScene, ThePlayerFliesInMovesAndFiresEachWeaponKind) {
+    CombatScene s;
+    ASSERT_TRUE(s.ok);
+    s.dress(dressed("WeaponLaser", "WeaponGunFast", "WeaponOgnemet"));
+    s.script("70 key down Space\n"     // Fire1: the lateral gun and the extreme flame thrower
+             "130 key up Space\n"
+             "170 key down K\n"        // Fire2: the central laser
+             "210 key up K\n"
+             "290 key down D\n"
+             "330 key up D\n");
+    Player* player = s.spawn("Player", {0, -150})->getComponent<Player>();
+    ASSERT_TRUE(player);
+    ASSERT_EQ(player->GetTransform()->childCount(), 4u) << "three weapons and the skin";
+    Health* hp = player->Health();
+    EXPECT_EQ(hp->sprite.get(), player->GetTransform()->child(3)->object().getComponent<engine::SpriteRenderer>());
+
+    // The fly-in: 2 units a tick from -150 until within 5 of -85.
+    s.runTo(60);
+    ASSERT_FALSE(player->start);
+    EXPECT_NEAR(player->GetTransform()->position().y, -88, 1e-3);
+
+    // A scout held straight above: the gun's shots climb into it.
+    Enemy* scout = s.target("EnemyScout", {0, 40});
+    engine::Ref<engine::Object> scoutRef(&scout->object());
+    engine::Ref<Health> scoutHp(scout->Health());
+    const int kills = s.scene.data().NumberOfKills(), score = s.scene.data().PlayerScore();
+    const int experience = s.scene.data().PlayerExperience(), damage = s.scene.data().NumberOfDamage;
+    auto* gun = player->GetTransform()->child(1)->object().getComponent<Standart>();
+    auto* flame = player->GetTransform()->child(2)->object().getComponent<Ognemet>();
+    auto* nozzle = flame->object().transform().find("Nozzle")->object().getComponent<engine::ParticleSystem>();
+    ASSERT_TRUE(gun && flame && nozzle);
+    s.runTo(100);  // Space held since 70
+    EXPECT_TRUE(player->attack);
+    EXPECT_GE(s.count("BulletFast"), 1);
+    EXPECT_GE(s.count("BulletFlame"), 1) << "the flame thrower spawns its damage triggers";
+    EXPECT_TRUE(nozzle->isPlaying()) << "and shows its flame";
+    s.runTo(140);  // released at 130
+    EXPECT_FALSE(player->attack);
+    EXPECT_FALSE(nozzle->isPlaying());
+    ASSERT_TRUE(scoutHp);
+    EXPECT_TRUE(scoutHp->Death()) << "the scout was shot down";
+    EXPECT_EQ(s.scene.data().NumberOfKills(), kills + 1);
+    EXPECT_EQ(s.scene.data().PlayerScore() - score, 10);
+    EXPECT_EQ(s.scene.data().PlayerExperience() - experience, 10);
+    EXPECT_GE(s.scene.data().NumberOfDamage - damage, 12) << "its 12 hit points were counted";
+    s.runTo(165);
+    EXPECT_FALSE(scoutRef) << "and removed 0.6 s after its death";
+
+    // A cruiser above for the laser, once the last shells have flown past: the
+    // ray stays open 1.5 s and burns 40 hit points a second.
+    Enemy* cruiser = s.target("BossCruiser", {0, 60});
+    Health* cruiserHp = cruiser->Health();
+    const int before = cruiserHp->health();
+    auto* laser = player->GetTransform()->child(0)->object().getComponent<Laser>();
+    s.runTo(180);  // K held since 170
+    EXPECT_TRUE(player->attackR);
+    EXPECT_TRUE(laser->weaponStructs[0]._attack);
+    s.runTo(280);  // released at 210; the ray closed at about 260
+    EXPECT_FALSE(laser->weaponStructs[0]._attack);
+    EXPECT_NEAR(before - cruiserHp->health(), 60, 2) << "1.5 s at 40 hit points a second";
+
+    // Moving right under "D", inside the box, in whole pixels.
+    const float x0 = player->GetTransform()->position().x;
+    s.runTo(330);
+    const float x1 = player->GetTransform()->position().x;
+    EXPECT_GT(x1 - x0, 20);
+    EXPECT_LE(x1, 220);
+    EXPECT_EQ(x1, std::trunc(x1));
+    s.runTo(360);
+    EXPECT_NEAR(player->GetTransform()->position().x, x1, 3) << "stops soon after the key is let go";
+}
+
+TEST(CombatScene, EnemiesFlyInRoamFireAndAreShotDownForTheirReward) {
+    CombatScene s;
+    ASSERT_TRUE(s.ok);
+    engine::Random::seed(3);
+    Player* player = s.spawn("Player", {0, -150})->getComponent<Player>();
+    ASSERT_TRUE(player);
+    Enemy* scout = s.spawn("EnemyScout", {-60, 200})->getComponent<Enemy>();
+    Enemy* fighter = s.spawn("EnemyFighter", {60, 200})->getComponent<Enemy>();
+    ASSERT_TRUE(scout && fighter);
+    EXPECT_EQ(scout->point.y, 115) << "fly-in goal on the top edge of the box";
+
+    const Vec2 flyInGoal = scout->point;
+    int frames = 0;
+    bool checked = false;
+    while ((scout->start || fighter->start) && frames < 1200) {
+        s.frames(1);
+        ++frames;
+        if (!scout->start && !checked) {
+            checked = true;
+            EXPECT_LT(Vec2::distance(scout->GetTransform()->position().xy(), flyInGoal), 5.0f);
+            EXPECT_EQ(scout->point, scout->GetTransform()->position().xy());
+        }
+    }
+    ASSERT_FALSE(scout->start);
+    ASSERT_FALSE(fighter->start);
+
+    // Roaming and firing for five seconds.
+    const Vec2 p0 = scout->GetTransform()->position().xy();
+    const Vec2 goal0 = scout->point;
+    int shots = 0;
+    for (int f = 0; f < 300; ++f) {
+        s.frames(1);
+        shots = std::max(shots, s.count("BulletEnemy"));
+    }
+    EXPECT_GT(shots, 0) << "bursts of enemy shots";
+    EXPECT_NE(scout->GetTransform()->position().xy(), p0) << "it roams";
+    EXPECT_NE(scout->point, goal0) << "and has drawn new goals";
+
+    // Heavy shells fired into each of them.
+    const int kills = s.scene.data().NumberOfKills(), score = s.scene.data().PlayerScore();
+    const int experience = s.scene.data().PlayerExperience();
+    engine::Ref<engine::Object> scoutRef(&scout->object()), fighterRef(&fighter->object());
+    for (int i = 0; i < 4 && (scoutRef || fighterRef); ++i) {
+        for (Enemy* e : {scout, fighter}) {
+            engine::Ref<engine::Object> alive(e == scout ? scoutRef : fighterRef);
+            if (!alive || e->Death()) continue;
+            s.spawn("BulletHeavy", e->GetTransform()->position().xy());
+        }
+        s.frames(2);
+    }
+    EXPECT_TRUE(fighter->Death() || !fighterRef);
+    EXPECT_EQ(s.scene.data().NumberOfKills(), kills + 2);
+    EXPECT_EQ(s.scene.data().PlayerScore() - score, 10 + 20);
+    EXPECT_EQ(s.scene.data().PlayerExperience() - experience, 10 + 20);
+    EXPECT_GE(s.count("EffectExplosionSmall"), 1);
+    // The fighter drifts away off the screen before its removal; the scout shrinks in place.
+    if (fighterRef) {
+        const float y0 = fighter->GetTransform()->position().y;
+        s.frames(30);
+        if (fighterRef) {
+            EXPECT_LT(fighter->GetTransform()->position().y, y0);
+        }
+    }
+    s.frames(120);
+    EXPECT_FALSE(scoutRef);
+    EXPECT_FALSE(fighterRef);
+}
