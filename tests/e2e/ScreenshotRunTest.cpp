@@ -1,0 +1,55 @@
+// --screenshot through the real game binary, headless at 1920 x 1080.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Width and height from a PNG's header, or 0 × 0 when the file is not a PNG.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!in || std::memcmp(h, sig, 8) != 0) return {0, 0};
+    auto be = [&](int at) {
+        return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) | h[at + 3];
+    };
+    return {be(16), be(20)};
+}
+
+}  // namespace
+
+TEST(HeadlessScreenshots, FramesAreWrittenAtTheWindowSizeAndMissedOnesAreReported) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("e2e_shots_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --frames 3 --window 1920x1080 --data-dir " +
+                            (dir / "data").string() + " --log " + (dir / "game.log").string() + " --screenshot 1:" +
+                            (dir / "one.png").string() + " --screenshot 2:" + (dir / "sub" / "two.png").string() +
+                            " --screenshot 7:" + (dir / "late.png").string() + " > " + (dir / "out.txt").string() +
+                            " 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(dir / "game.log");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_EQ(pngSize(dir / "one.png"), (std::pair<std::uint32_t, std::uint32_t>{1920, 1080})) << log.str();
+    EXPECT_EQ(pngSize(dir / "sub" / "two.png"), (std::pair<std::uint32_t, std::uint32_t>{1920, 1080}))
+        << "its folder is made";
+    EXPECT_FALSE(fs::exists(dir / "late.png"));
+    EXPECT_NE(log.str().find("[warning] Screenshot of frame 7 not written to " + (dir / "late.png").string() +
+                             ": the run ended after 3 frames"),
+              std::string::npos)
+        << log.str();
+    fs::remove_all(dir);
+}
