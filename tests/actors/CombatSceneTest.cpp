@@ -206,6 +206,7 @@ TEST(CombatScene, ThePlayerFliesInMovesAndFiresEachWeaponKind) {
 TEST(CombatScene, EnemiesFlyInRoamFireAndAreShotDownForTheirReward) {
     CombatScene s;
     ASSERT_TRUE(s.ok);
+    s.dress(dressed("WeaponLighting", "WeaponGunHeavy", "WeaponGunFast"));
     engine::Random::seed(3);
     Player* player = s.spawn("Player", {0, -150})->getComponent<Player>();
     ASSERT_TRUE(player);
@@ -269,4 +270,18 @@ TEST(CombatScene, EnemiesFlyInRoamFireAndAreShotDownForTheirReward) {
     s.frames(120);
     EXPECT_FALSE(scoutRef);
     EXPECT_FALSE(fighterRef);
+
+    // The lightning gun (Fire2) and the heavy gun's salvo of three (Fire1).
+    Enemy* bomber = s.target("EnemyBomber", {player->GetTransform()->position().x, 40});
+    engine::Ref<Health> bomberHp(bomber->Health());
+    const long long f = s.frame;
+    s.script(std::to_string(f + 2) + " key down K\n" + std::to_string(f + 20) + " key up K\n" +
+             std::to_string(f + 60) + " key down J\n" + std::to_string(f + 62) + " key up J\n");
+    s.runTo(f + 10);
+    EXPECT_LT(bomberHp->health(), 45) << "the lightning ray burns it";
+    s.runTo(f + 60);
+    ASSERT_TRUE(bomberHp);
+    EXPECT_TRUE(bomberHp->Death()) << "0.5 s at 90 a second takes its 45 hit points";
+    s.runTo(f + 62);
+    EXPECT_EQ(s.count("BulletHeavy"), 3) << "three barrels fire together";
 }
