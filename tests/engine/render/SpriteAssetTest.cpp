@@ -85,6 +85,19 @@ TEST(SpriteAssets, EveryShippedSheetLoads) {
     EXPECT_GT(sheets, 0);
 }
 
+TEST(SpriteAssets, EveryShippedAnimatorLoads) {
+    registerRenderAssets();
+    Assets::clearCache();
+    const std::string dir = std::string(GAME_SOURCE_DIR) + "/assets/animators";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) GTEST_SKIP() << "no animators shipped yet";
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") continue;
+        std::string error;
+        EXPECT_TRUE(AnimatorController::load(entry.path().stem().string(), error)) << error;
+    }
+}
+
 TEST(SpriteAssets, SceneDataSetsTheRenderComponentsFields) {
     AssetFolder assets("render_data");
     writeSheet(assets);
