@@ -115,7 +115,7 @@ void Graphics::clear(Color c) {
     SDL_RenderClear(r);
 }
 
-void Graphics::drawTexture(Texture& texture, const RectF& dst, const RectI* src, Color color, float angle,
+void Graphics::drawTexture(const Texture& texture, const RectF& dst, const RectI* src, Color color, float angle,
                            const Vec2* pivot, Flip flip) {
     SDL_Renderer* r = state().renderer;
     if (!r || color.a <= 0) return;
@@ -160,7 +160,7 @@ void Graphics::drawRect(const RectF& rect, Color color) {
     }
 }
 
-void Graphics::blit(Texture& source, Texture* destination) {
+void Graphics::blit(const Texture& source, Texture* destination) {
     State& s = state();
     if (!s.renderer || &source == destination) return;
     SDL_Texture* t = source.sdlTexture();
@@ -189,12 +189,12 @@ void Graphics::setClipRect(const RectI* rect) {
 Color Graphics::guiColor() { return state().gui; }
 void Graphics::setGuiColor(Color c) { state().gui = c; }
 
-void Graphics::drawTextureGui(Texture& texture, const RectF& screenRect) {
+void Graphics::drawTextureGui(const Texture& texture, const RectF& screenRect) {
     TargetScope screen(nullptr);
     drawTexture(texture, screenRect, nullptr, state().gui);
 }
 
-void Graphics::drawFullScreen(Texture& texture) {
+void Graphics::drawFullScreen(const Texture& texture) {
     const SizeI s = screenSize();
     drawTextureGui(texture, {0, 0, static_cast<float>(s.w), static_cast<float>(s.h)});
 }

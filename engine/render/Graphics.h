@@ -71,7 +71,7 @@ public:
     // Draws `src` of the texture (all of it when null) into `dst`, tinted by
     // `color`, turned by `angle` degrees clockwise about `pivot` (pixels from
     // dst's top-left corner; the centre when null) and mirrored by `flip`.
-    static void drawTexture(Texture& texture, const RectF& dst, const RectI* src = nullptr,
+    static void drawTexture(const Texture& texture, const RectF& dst, const RectI* src = nullptr,
                             Color color = Color::white(), float angle = 0, const Vec2* pivot = nullptr,
                             Flip flip = Flip::None);
     // A sprite's region stretched into dst.
@@ -82,7 +82,7 @@ public:
     // Copies the whole source into the whole destination (null: the screen),
     // replacing what was there, with point sampling unless the source is set to
     // bilinear. The source must not be the destination.
-    static void blit(Texture& source, Texture* destination);
+    static void blit(const Texture& source, Texture* destination);
     // Drawing outside the clip rectangle (target pixels) is dropped; null clears it.
     static void setClipRect(const RectI* r);
 
@@ -91,9 +91,9 @@ public:
     static Color guiColor();
     static void setGuiColor(Color c);
     // Draws a texture into a rectangle of the screen, tinted by guiColor().
-    static void drawTextureGui(Texture& texture, const RectF& screenRect);
+    static void drawTextureGui(const Texture& texture, const RectF& screenRect);
     // The texture stretched from (0, 0) to (screen width, screen height), tinted by guiColor().
-    static void drawFullScreen(Texture& texture);
+    static void drawFullScreen(const Texture& texture);
 
     // --- reading the picture ----------------------------------------------------------
     // The pixels of the current target as 0xRRGGBBAA, row by row from the top.

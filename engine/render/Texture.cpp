@@ -32,7 +32,7 @@ Texture::~Texture() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void Texture::dropRendererCopy() {
+void Texture::dropRendererCopy() const {
     // A copy made for an earlier renderer went with that renderer.
     if (texture_ && generation_ == Graphics::generation() && Graphics::ready()) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
@@ -157,7 +157,7 @@ std::uint32_t Texture::pixel(int x, int y) const {
     return (p << 8) | (p >> 24);
 }
 
-SDL_Texture* Texture::sdlTexture() {
+SDL_Texture* Texture::sdlTexture() const {
     if (!Graphics::ready()) return nullptr;
     if (texture_ && generation_ == Graphics::generation()) return texture_;
     texture_ = nullptr;

@@ -64,15 +64,16 @@ public:
 
     // --- for the renderer ---------------------------------------------------------
     // The renderer's copy, made on first use; null without a renderer.
-    SDL_Texture* sdlTexture();
+    SDL_Texture* sdlTexture() const;
 
 private:
     Texture() = default;
-    void dropRendererCopy();
+    void dropRendererCopy() const;
 
     SDL_Surface* surface_ = nullptr;  // image pixels (null for render targets)
-    SDL_Texture* texture_ = nullptr;
-    unsigned generation_ = 0;         // the renderer the copy belongs to
+    // The renderer's copy is a cache: made on first draw, even of a const texture.
+    mutable SDL_Texture* texture_ = nullptr;
+    mutable unsigned generation_ = 0;  // the renderer the copy belongs to
     int width_ = 0, height_ = 0;
     bool target_ = false;
     FilterMode filter_ = FilterMode::Point;
