@@ -92,6 +92,7 @@ void BM_UiScreenOverlay1080p(benchmark::State& state) {
     ui::DrawList list;
     canvas->buildDrawList(list);  // the labels make their pixels once
     Graphics::setTarget(nullptr);
+    Graphics::clear(Color::black());
     for (auto _ : state) {
         list.clear();
         canvas->buildDrawList(list);
@@ -145,3 +146,4 @@ void BM_UiLabelRaster(benchmark::State& state) {
 BENCHMARK(BM_UiLabelRaster)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -180,6 +182,29 @@ Texture* scaledCopy(const DrawCommand& c, const RectI& src, int w, int h) {
     return entry.copy.get();
 }
 
+// Text: its rectangles of ink as plain fills, one renderer call per colour
+// (the rectangles come grouped by colour).
+void paintInk(const DrawCommand& c) {
+    SDL_Renderer* r = Graphics::sdlRenderer();
+    if (!r) return;
+    static std::vector<SDL_FRect> batch;
+    const float kx = c.dst.w / c.src.w, ky = c.dst.h / c.src.h;
+    const auto& ink = *c.ink;
+    for (std::size_t i = 0; i < ink.size();) {
+        const std::uint32_t rgba = ink[i].rgba;
+        batch.clear();
+        for (; i < ink.size() && ink[i].rgba == rgba; ++i)
+            batch.push_back({c.dst.x + static_cast<float>(ink[i].x) * kx, c.dst.y + static_cast<float>(ink[i].y) * ky,
+                             static_cast<float>(ink[i].w) * kx, static_cast<float>(ink[i].h) * ky});
+        const Color col = unpackRgba(rgba) * c.color;
+        if (col.a <= 0) continue;
+        auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        SDL_SetRenderDrawBlendMode(r, col.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, channel(col.r), channel(col.g), channel(col.b), channel(col.a));
+        SDL_RenderFillRectsF(r, batch.data(), static_cast<int>(batch.size()));
+    }
+}
+
 }  // namespace
 
 void Canvas::paint(const DrawList& list) {
@@ -193,14 +218,7 @@ void Canvas::paint(const DrawList& list) {
                 continue;
             }
             if (c.ink && c.src.w > 0 && c.src.h > 0) {
-                // Text: its rectangles of ink, each a plain fill.
-                const float kx = c.dst.w / c.src.w, ky = c.dst.h / c.src.h;
-                for (const InkRect& r : *c.ink) {
-                    const Color ink = unpackRgba(r.rgba) * c.color;
-                    Graphics::fillRect({c.dst.x + static_cast<float>(r.x) * kx, c.dst.y + static_cast<float>(r.y) * ky,
-                                        static_cast<float>(r.w) * kx, static_cast<float>(r.h) * ky},
-                                       ink);
-                }
+                paintInk(c);
                 continue;
             }
             if (!c.texture) continue;

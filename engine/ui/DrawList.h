@@ -23,7 +23,8 @@ struct InkRect {
     std::uint32_t rgba = 0;
 };
 // Covers the non-transparent pixels of a bitmap with few rectangles (runs of
-// one colour along each row, merged with the same runs of the rows below).
+// one colour along each row, merged with the same runs of the rows below),
+// grouped by colour.
 std::vector<InkRect> inkRects(const Bitmap& bitmap);
 
 struct DrawCommand {

@@ -1,5 +1,6 @@
 #include "engine/ui/TextRaster.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace engine::ui {
@@ -69,6 +70,8 @@ std::vector<InkRect> inkRects(const Bitmap& b) {
         open.swap(next);
     }
     done.insert(done.end(), open.begin(), open.end());
+    // Grouped by colour, so that each colour is drawn in one go.
+    std::stable_sort(done.begin(), done.end(), [](const InkRect& a, const InkRect& b) { return a.rgba < b.rgba; });
     return done;
 }
 
