@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/Graphics.h"
 
@@ -148,6 +149,16 @@ void Texture::setFilterMode(FilterMode f) {
     filter_ = f;
     if (texture_ && generation_ == Graphics::generation())
         SDL_SetTextureScaleMode(texture_, f == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
+bool Texture::update(const void* pixels, int pitch) {
+    if (!surface_ || !pixels || pitch < width_ * 4) return false;
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch, static_cast<const Uint8*>(pixels) + y * pitch,
+                    static_cast<std::size_t>(width_) * 4);
+    if (texture_ && generation_ == Graphics::generation() && Graphics::ready())
+        SDL_UpdateTexture(texture_, nullptr, surface_->pixels, surface_->pitch);
+    return true;
 }
 
 std::uint32_t Texture::pixel(int x, int y) const {

@@ -59,6 +59,10 @@ public:
     FilterMode filterMode() const { return filter_; }
     void setFilterMode(FilterMode f);
 
+    // Replaces every pixel of an image texture (a video frame, a picture drawn in
+    // code): `pixels` are 32-bit words 0xAARRGGBB (BGRA bytes in memory on little
+    // endian), `pitch` bytes a row, width() × height() of them. False for targets.
+    bool update(const void* pixels, int pitch);
     // Reads the pixel at (x, y) of an image texture as 0xRRGGBBAA (0 outside or for targets).
     std::uint32_t pixel(int x, int y) const;
 

@@ -139,3 +139,18 @@ TEST_F(PictureTest, CameraIntoATextureAndCamerasInDepthOrder) {
     frame();
     EXPECT_EQ(at(0, 0), kBlack);
 }
+
+TEST_F(PictureTest, UpdatedPixelsShowInTheNextDraw) {
+    camera();
+    auto tex = Texture::fromPixels(2, 1, {kRed, kRed});
+    sprite(Sprite::fromTexture(tex, {0, 0}), {0, 0, 0});
+    frame();
+    EXPECT_EQ(count(kRed), 2);
+    const std::uint32_t frameWords[2] = {0xFF00FF00u, 0xFF0000FFu};  // 0xAARRGGBB: green, blue
+    ASSERT_TRUE(tex->update(frameWords, 8));
+    frame();
+    EXPECT_EQ(at(32, 23), kGreen);
+    EXPECT_EQ(at(33, 23), kBlue);
+    EXPECT_EQ(tex->pixel(1, 0), kBlue);
+    EXPECT_FALSE(Texture::renderTarget(2, 2)->update(frameWords, 8)) << "targets have no pixels of their own";
+}
