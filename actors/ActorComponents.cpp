@@ -1,5 +1,7 @@
 #include "actors/ActorComponents.h"
 
+#include "actors/Bonus.h"
+#include "actors/BonusManager.h"
 #include "actors/Controller.h"
 #include "actors/Enemy.h"
 #include "actors/Events.h"
@@ -19,9 +21,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
 
 namespace game {
 
@@ -83,6 +87,9 @@ void registerActorComponents() {
         .op("Active", &Movemet::SetActive);
 
     // --- pickups and trigger helpers ---------------------------------------------------
+    r.component<BonusObject>("BonusObject")
+        .field("TemplateEffect", &BonusObject::TemplateEffect)
+        .field("TemplateBonus", &BonusObject::TemplateBonus);
     r.component<AddHealth>("AddHealth")
         .field("TemplateEffect", &AddHealth::TemplateEffect)
         .field("health", &AddHealth::health);
@@ -104,6 +111,13 @@ void registerActorComponents() {
         .field("OnContactStay", &Events::OnContactStay)
         .field("onRemoved", &Events::onRemoved)
         .field("onActivate", &Events::onActivate);
+
+    // --- bonuses (the kinds register with base<Bonus>()) ------------------------------
+    r.component<Bonus>("Bonus").field("Icon", &Bonus::Icon).field("Duration", &Bonus::Duration);
+    r.component<BonusManager>("BonusManager")
+        .field("uiBonuses", &BonusManager::uiBonuses)
+        .field("player", &BonusManager::player)
+        .field("bonusesImage", &BonusManager::bonusesImage);
 
     // --- weapons -------------------------------------------------------------------
     r.component<Weapon>("Weapon").field("hero", &Weapon::hero);

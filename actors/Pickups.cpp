@@ -1,5 +1,6 @@
 #include "actors/Pickups.h"
 
+#include "actors/BonusManager.h"
 #include "actors/Contacts.h"
 #include "actors/Health.h"
 #include "actors/Progress.h"
@@ -14,6 +15,24 @@ void spawnEffect(engine::Component& at, const engine::TemplateRef& effect) {
     if (!effect) return;
     const engine::Transform& t = at.transform();
     at.world().spawn(*effect, t.position(), t.rotation());
+}
+
+void BonusObject::onTriggerEnter(engine::Collider& other) {
+    engine::Object& o = colliderObject(other);
+    if (!o.compareTag("Player")) return;
+    BonusManager* manager = o.getComponent<BonusManager>();
+    if (!manager) return;
+    spawnEffect(*this, TemplateEffect);
+    if (!TemplateBonus.empty()) {
+        const auto i = static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(TemplateBonus.size())));
+        if (const engine::TemplateRef& t = TemplateBonus[i]) {
+            // A child of the player that keeps the template's own offset from its new parent.
+            engine::Ref<engine::Object> bonus(t->build(world(), &o));
+            if (bonus) world().finishBuilding(bonus.get());
+            if (bonus) manager->AddBonus(bonus.get());
+        }
+    }
+    world().destroy(&object());
 }
 
 void AddHealth::onTriggerEnter(engine::Collider& other) {

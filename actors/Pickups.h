@@ -12,6 +12,13 @@ namespace game {
 // Spawns an effect template at an object's position and rotation, if there is one.
 void spawnEffect(engine::Component& at, const engine::TemplateRef& effect);
 
+class BonusObject : public engine::Component {
+public:
+    engine::TemplateRef TemplateEffect;
+    std::vector<engine::TemplateRef> TemplateBonus;  // one is drawn and handed to the player's BonusManager
+    void onTriggerEnter(engine::Collider& other) override;
+};
+
 class AddHealth : public engine::Component {
 public:
     engine::TemplateRef TemplateEffect;

@@ -65,6 +65,13 @@ std::vector<DressedItem> dressedWeapons() {
     return out;
 }
 
+std::vector<DressedItem> activeBonuses() {
+    std::vector<DressedItem> out;
+    if (auto* d = record())
+        for (const GameManager::ItemPtr& item : d->GetItemsActiveBonuses()) addItem(out, item, "Spawn bonus Player : ", 0);
+    return out;
+}
+
 std::optional<DressedItem> dressedSkin() {
     auto* d = record();
     if (!d) return std::nullopt;

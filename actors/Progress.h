@@ -20,6 +20,8 @@ struct DressedItem {
 };
 // The dressed weapons in slot order central, lateral, extreme; empty slots left out.
 std::vector<DressedItem> dressedWeapons();
+// The dressed bonuses and drones, in store order.
+std::vector<DressedItem> activeBonuses();
 // The dressed skin (the default one is dressed first when none is).
 std::optional<DressedItem> dressedSkin();
 

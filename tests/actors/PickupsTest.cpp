@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "ActorKit.h"
+#include "actors/Bonus.h"
+#include "actors/BonusManager.h"
 #include "actors/Events.h"
 #include "actors/Health.h"
 #include "actors/Laser.h"
 #include "actors/Pickups.h"
+#include "actors/Player.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -220,4 +223,69 @@ TEST(LaserTest, TheRayHurtsEveryTaggedActorOnItSharingOneRemainder) {
             EXPECT_GE(hit[0]->health(), hit[1]->health()) << "the nearer actor is hit first in each frame";
         }
     }
+}
+
+namespace {
+
+// A bonus that records how it was started and updated.
+struct ProbeBonus : Bonus {
+    Player* startedWith = nullptr;
+    int starts = 0, updates = 0;
+    void StartBonus(Player* p) override {
+        startedWith = p;
+        ++starts;
+    }
+    void UpdateBonus() override { ++updates; }
+};
+
+}  // namespace
+
+TEST(PickupsTest, ABonusBoxHandsARandomBonusToThePlayersManager) {
+    RecordScene s;
+    CountingTemplate effect("Sparkle");
+    auto bonusTemplate = std::make_shared<engine::CodeTemplate>("Probe", [](engine::World& w, engine::Object* parent) {
+        engine::Object* o = w.createObjectForBuilding("Probe", parent);
+        o->transform().setLocalPosition({3, 4, 0});
+        o->addComponent<ProbeBonus>();
+        return o;
+    });
+    auto box = [&](engine::Vec2 at, bool withBonus) {
+        engine::Object* o = body(s.h, "Box", at);
+        auto* b = o->addComponent<BonusObject>();
+        b->TemplateEffect = effect.ref;
+        if (withBonus) b->TemplateBonus = {bonusTemplate};
+        return engine::Ref<engine::Object>(o);
+    };
+    // An enemy, and a player without a bonus manager, leave the box alone.
+    body(s.h, "Enemy", {-200, 0}, "Enemy");
+    auto forEnemy = box({-200, 0}, true);
+    body(s.h, "Bare", {-100, 0}, "Player");
+    auto forBare = box({-100, 0}, true);
+    // The player with a manager gets the bonus as a child, started with the manager's player.
+    engine::Object* player = body(s.h, "Player", {0, 0}, "Player");
+    auto* manager = player->addComponent<BonusManager>();
+    auto* pc = player->addComponent<Player>();
+    manager->player = pc;
+    auto given = box({0, 0}, true);
+    s.h.frames(2);
+    EXPECT_TRUE(forEnemy);
+    EXPECT_TRUE(forBare);
+    EXPECT_FALSE(given);
+    ASSERT_EQ(manager->bonuses.size(), 1u);
+    auto* probe = dynamic_cast<ProbeBonus*>(manager->bonuses[0].get());
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->startedWith, pc);
+    EXPECT_EQ(probe->starts, 1);
+    EXPECT_GE(probe->updates, 1) << "updated by the manager's frame tick";
+    EXPECT_EQ(probe->object().transform().parent(), &player->transform());
+    EXPECT_EQ(probe->object().transform().localPosition(), (engine::Vec3{3, 4, 0})) << "keeps its own offset";
+    EXPECT_EQ(effect.count(), 1u);
+
+    // An empty bonus list still plays the effect and goes; a removed bonus leaves the list.
+    auto empty = box({0, 0}, false);
+    s.h.world().destroy(&probe->object());
+    s.h.frames(2);
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(effect.count(), 2u);
+    EXPECT_TRUE(manager->bonuses.empty());
 }
