@@ -41,10 +41,13 @@ void PixelPerfectCamera::onCreate() {
         gm->data().newScreenResolution.add(this, &PixelPerfectCamera::SetSize);
         listening_ = true;
     }
+    // A resized window is a new screen too.
+    engine::Screen::resized().add(this, [this](int, int) { SetSize(); });
     SetSize();
 }
 
 void PixelPerfectCamera::onDestroy() {
+    engine::Screen::resized().remove(this);
     if (listening_)
         if (GameManager* gm = GameManager::gameManager()) gm->data().newScreenResolution.remove(this, &PixelPerfectCamera::SetSize);
     listening_ = false;
@@ -57,8 +60,14 @@ void PixelPerfectCamera::SetSize() {
     const int h = engine::Screen::height();
     const PixelPerfectSize s =
         pixelPerfectSize(w, h, cam ? cam->pixelWidth() : w, cam ? cam->pixelHeight() : h);
-    if (cam) cam->orthographicSize = s.orthographicSize;
     screenResolution = s.resolution;
+    if (cam) {
+        cam->orthographicSize = s.orthographicSize;
+        // The world is drawn straight at the game resolution: the pixel pass then
+        // has nothing to squeeze, and the picture is the same 480 columns as
+        // drawing at screen size and squeezing, at a sixteenth of the cost.
+        cam->renderSize = {screenResolution.x, screenResolution.y};
+    }
 }
 
 void PixelPerfectCamera::onRenderImage(engine::Texture& source, engine::Texture* destination) {

@@ -73,6 +73,8 @@ TEST(PixelPerfectCamera, RegistersSizesItsCameraAndASecondOneRemovesItself) {
     ASSERT_EQ(PixelPerfectCamera::pixelPerfectCamera(), first->getComponent<PixelPerfectCamera>());
     EXPECT_FLOAT_EQ(first->getComponent<engine::Camera>()->orthographicSize, 135);
     EXPECT_EQ(PixelPerfectCamera::pixelPerfectCamera()->GetScreenResolution(), (ScreenResolution{480, 270}));
+    EXPECT_EQ(first->getComponent<engine::Camera>()->renderSize, (engine::SizeI{480, 270}))
+        << "the world is drawn at the game resolution";
 
     engine::Graphics::setScreenSize({2400, 1080});
     engine::Object* second = s.camera("Second Camera");
