@@ -153,12 +153,23 @@ struct ScaledKey {
         return std::tie(texture, sx, sy, sw, sh, w, h) < std::tie(o.texture, o.sx, o.sy, o.sw, o.sh, o.w, o.h);
     }
 };
-std::map<ScaledKey, ScaledCopy> g_scaled;
+// Kept for the run (never destroyed, so no texture outlives the drawing API at exit);
+// emptied whenever the renderer is made again.
+std::map<ScaledKey, ScaledCopy>& scaledCopies() {
+    static auto* copies = new std::map<ScaledKey, ScaledCopy>();
+    static unsigned generation = Graphics::generation();
+    if (generation != Graphics::generation()) {
+        copies->clear();
+        generation = Graphics::generation();
+    }
+    return *copies;
+}
 long long g_paints = 0;
 
 Texture* scaledCopy(const DrawCommand& c, const RectI& src, int w, int h) {
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 1024 * 1024) return nullptr;
     const ScaledKey key{c.stillPicture.get(), src.x, src.y, src.w, src.h, w, h};
+    auto& g_scaled = scaledCopies();
     auto it = g_scaled.find(key);
     if (it != g_scaled.end() && it->second.source.lock() == c.stillPicture) {
         it->second.lastUse = g_paints;

@@ -1,6 +1,8 @@
 #pragma once
 // An image: a sprite (or a plain rectangle of its colour when it has none),
 // tinted by its colour, cut by its fill amount (health and experience bars).
+// A sprite is a still picture: the painter keeps scaled copies of it, so
+// pixels that change (video frames, pictures drawn in code) belong in a RawImage.
 #include <memory>
 
 #include "engine/ui/Graphic.h"

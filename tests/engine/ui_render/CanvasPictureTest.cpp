@@ -7,6 +7,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/PanelGroup.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -91,4 +94,29 @@ TEST_F(CanvasPicture, ACameraCanvasGoesThroughTheCamerasPixelPassPicture) {
     h.frames(1);
     EXPECT_FLOAT_EQ(canvas->scale(), 4);
     EXPECT_EQ(pixel(960 + 19, 540 + 19), 0xFF0000FFu);
+}
+
+TEST_F(CanvasPicture, SpritesAreScaledInWholeBlocksAndTintedByTheirPanels) {
+    auto* cam = h.object("Camera")->addComponent<Camera>();
+    cam->backgroundColor = {0, 0, 0, 1};
+    build(ui::Canvas::Mode::Overlay);
+    auto* o = h.object("Flag", &canvas->object());
+    auto* r = o->addComponent<ui::UiRect>();
+    r->anchoredPosition = {0, 40};
+    r->sizeDelta = {20, 10};
+    auto* img = o->addComponent<ui::Image>();
+    img->sprite = Sprite::fromTexture(Texture::fromPixels(2, 1, {0xFF0000FFu, 0x00FF00FFu}));
+    h.frames(1);
+    // 20 x 10 units at (0, 40) from the middle: x 920..1000, y 360..400 on the screen.
+    EXPECT_EQ(pixel(921, 361), 0xFF0000FFu);
+    EXPECT_EQ(pixel(959, 399), 0xFF0000FFu);
+    EXPECT_EQ(pixel(960, 361), 0x00FF00FFu);
+    EXPECT_EQ(pixel(999, 399), 0x00FF00FFu);
+    EXPECT_EQ(pixel(1000, 380), 0x000000FFu);
+    // Half transparent with its panel: half the green over black; the kept copy is the same picture.
+    o->addComponent<ui::PanelGroup>()->alpha = 0.5f;
+    h.frames(1);
+    const std::uint32_t g = (pixel(980, 380) >> 16) & 0xFF;
+    EXPECT_NEAR(static_cast<int>(g), 128, 2);
+    EXPECT_EQ(pixel(940, 380) >> 24, (pixel(980, 380) >> 16) & 0xFF);
 }
