@@ -101,6 +101,8 @@ engine::Routine Dialogs::NextDialog(Dialog* dialog) {
         }
         if (engine::Animator* a = panel->animator.get()) a->setTrigger("Exit");
         co_await engine::WaitForSeconds{kWFSAnimationExit};
+        // A closed panel keeps no text: a panel shrunk by its animation would still draw it, squeezed.
+        if (engine::ui::Label* l = panel->Text.get()) l->setText("");
     }
     dialogActive = false;
     dialog->EndDialog.raise();

@@ -1,0 +1,107 @@
+// A whole level simulated headless: the first level of chapter 1 from its scene
+// file, at 60 frames a second of game time, from the first frame until the
+// level has ended (the unarmed player is shot down) and its results have been
+// counted up. The dialog pages are confirmed with a key as soon as each waits.
+// The figure is game time over wall time ("x_realtime").
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "app/Game.h"
+#include "core/GameManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/data/SceneData.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputMapping.h"
+#include "engine/l10n/Localization.h"
+#include "level/SpawnManager.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+SDL_Event key(bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = SDLK_RETURN;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+struct LevelRun {
+    double gameSeconds = 0;
+    bool ended = false;
+};
+
+LevelRun playLevel(engine::World& world) {
+    const float dt = 1.0f / 60.0f;
+    LevelRun run;
+    bool held = false;
+    world.beginFrame().add(&run, [&] {
+        game::Dialogs* d = world.findComponent<game::Dialogs>();
+        const bool waiting = d && d->DialogActive();
+        if (held || waiting) {
+            engine::Input::handleEvent(key(!held));
+            held = !held;
+        }
+    });
+    for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
+        world.runFrame(dt);
+        game::SpawnManager* sm = game::SpawnManager::spawnManager();
+        if (sm && sm->finish && !sm->nabor) {
+            run.ended = true;
+            break;
+        }
+    }
+    world.beginFrame().remove(&run);
+    run.gameSeconds = engine::Time::time();
+    return run;
+}
+
+void BM_WholeLevelHeadless(benchmark::State& state) {
+    engine::Log::setConsoleOutput(false);
+    engine::Audio::start(true);
+    engine::InputMapping::loadBindings();
+    engine::Localization localization;
+    double game = 0, wall = 0;
+    int ended = 0, runs = 0;
+    for (auto _ : state) {
+        game::GameManager::resetStaticState();
+        engine::Random::seed(static_cast<std::uint64_t>(runs) + 1);
+        engine::World world;
+        app::registerComponents();
+        world.scenes().setSceneList(engine::readSceneList());
+        world.scenes().setSource(std::make_shared<engine::JsonSceneSource>());
+        engine::Object* gm = world.createObjectForBuilding("GameManager");
+        gm->addComponent<game::GameManager>();
+        world.finishBuilding(gm);
+        world.dontDestroyOnLoad(gm);
+        if (!world.scenes().loadSceneNow("Level0")) {
+            state.SkipWithError("Level0 does not load");
+            break;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        const LevelRun r = playLevel(world);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        game += r.gameSeconds;
+        ended += r.ended;
+        ++runs;
+        world.clear();
+        engine::Input::reset();
+    }
+    engine::Audio::shutdown();
+    state.counters["game_seconds"] = runs ? game / runs : 0;
+    state.counters["levels_ended"] = ended;
+    state.counters["x_realtime"] = wall > 0 ? game / wall : 0;
+}
+BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
