@@ -24,6 +24,8 @@
 #include "engine/ui/UiComponents.h"
 #include "presentation/PixelPerfectCamera.h"
 #include "presentation/PresentationComponents.h"
+#include "level/LevelComponents.h"
+#include "ui/UiComponents.h"
 
 namespace app {
 
@@ -39,6 +41,8 @@ void registerComponents() {
     game::registerCoreComponents();
     game::registerActorComponents();
     game::registerPresentationComponents();
+    game::registerLevelComponents();
+    game::registerUiComponents();
     // Actors size their movement boxes from the game resolution of the scene's pixel-perfect camera.
     game::setGameResolutionSource([] {
         const game::PixelPerfectCamera* camera = game::PixelPerfectCamera::pixelPerfectCamera();
