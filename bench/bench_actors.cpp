@@ -1,15 +1,20 @@
 // The combat stress scene without rendering: 30 roaming enemies, a crowd of live
 // projectiles, two open laser rays and a burning flame thrower, all spawned from
-// the game's templates, one physics step per frame. Each measured frame is the
-// game's whole simulation: replacing the projectiles that hit something (their
-// weapons would have fired them), then World::runFrame (physics tick, Box2D's
-// step with the trigger contacts, frame ticks, late ticks, removals).
+// the game's templates, one physics step per frame. The projectiles pierce (their
+// Damage does not remove them), so the crowd keeps its size and every frame sees
+// the same load: trigger contacts, damage through the health setter, pixel-snapped
+// moves, two rays cast through the crowd, flame triggers spawned and removed.
+// Each measured frame is the game's whole simulation: World::runFrame (physics
+// tick, Box2D's step with the trigger contacts, frame ticks, late ticks, removals).
 //
-// Beside it, bare Box2D steps a world with the same bodies at the same places:
-// one moved sensor per live projectile and flame trigger, one box per enemy.
+// Box2D's own step inside that frame is read from its profile; beside it, a bare
+// Box2D world with the same bodies at the same places (one moved sensor per live
+// projectile and flame trigger, one box per enemy, the same layer filter) is stepped.
 // Counters:
 //   frame_ms  our whole frame
-//   bare_ms   the bare Box2D step for the same bodies
+//   box2d_ms  Box2D's b2World::Step inside our frame (its own profile; the moves
+//             of bodies into the broad phase happen before it, outside this figure)
+//   bare_ms   the bare world: every moved body set (SetTransform) and the step
 //   own_ms    frame_ms − bare_ms: everything that is ours (must grow linearly)
 //   live      projectiles alive at the end of a frame, flame triggers included
 // Arguments: projectiles, pixels per metre.
@@ -36,6 +41,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsData.h"
+#include "engine/physics/PhysicsSimulation.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/UiComponents.h"
@@ -69,6 +75,7 @@ struct Stress {
     game::Ognemet* flame = nullptr;
     engine::TemplateRef playerShot = tmpl("BulletFast"), enemyShot = tmpl("BulletEnemy");
     int wanted;
+    long long spawned = 0;  // projectiles replaced so far
 
     Stress(int projectiles, float ppm) : wanted(projectiles) {
         engine::Physics::of(h.world()).setPixelsPerMetre(ppm);
@@ -106,7 +113,11 @@ struct Stress {
         while (static_cast<int>(shots.size()) < wanted) {
             const bool mine = shots.size() % 2 == 0;
             const engine::Vec3 at{engine::Random::range(-kHalfW, kHalfW), engine::Random::range(-kHalfH, kHalfH), 0};
-            shots.emplace_back(h.world().spawn(mine ? *playerShot : *enemyShot, at, engine::Random::range(0.0f, 360.0f)));
+            engine::Object* o = h.world().spawn(mine ? *playerShot : *enemyShot, at, engine::Random::range(0.0f, 360.0f));
+            // Piercing: a shot hurts every enemy it enters and flies on, so the crowd stays as it is.
+            o->getComponent<game::Damage>()->destroy = false;
+            shots.emplace_back(o);
+            ++spawned;
         }
     }
     // Keeps the crowd on the screen (their timers would end them; the bench keeps them).
@@ -139,10 +150,10 @@ struct Stress {
 // Bare Box2D with the scene's bodies, placed where the scene's are.
 struct Bare {
     b2World world{b2Vec2(0, 0)};
-    std::vector<b2Body*> sensors, boxes;
+    std::vector<b2Body*> sensors, enemyShots, boxes;
     float inv;
     explicit Bare(float ppm) : inv(1.0f / ppm) { world.SetAllowSleeping(false); }
-    b2Body* sensor() {
+    b2Body* sensor(bool meetsEnemies) {
         b2BodyDef d;
         d.type = b2_dynamicBody;
         d.gravityScale = 0;
@@ -155,37 +166,51 @@ struct Bare {
         f.shape = &s;
         f.isSensor = true;
         f.filter.categoryBits = 1;
-        f.filter.maskBits = 2;
+        f.filter.maskBits = meetsEnemies ? 2 : 0;  // enemy shots only meet the player, who is not here
         b->CreateFixture(&f);
         return b;
     }
-    void step(Stress& s) {
-        std::size_t n = 0;
+    // Where the scene's bodies are now (not timed).
+    void gather(Stress& s) {
+        mine.clear();
+        theirs.clear();
+        enemyAt.clear();
         for (engine::Object* o : s.h.world().rootObjects()) {
-            if (o->name != "BulletFast" && o->name != "BulletEnemy" && o->name != "BulletFlame") continue;
-            if (n == sensors.size()) sensors.push_back(sensor());
+            const bool m = o->name == "BulletFast" || o->name == "BulletFlame";
+            if (!m && o->name != "BulletEnemy") continue;
             const engine::Vec3 p = o->transform().position();
-            sensors[n++]->SetTransform(b2Vec2(p.x * inv, p.y * inv), 0);
+            (m ? mine : theirs).push_back(b2Vec2(p.x * inv, p.y * inv));
         }
-        for (std::size_t i = n; i < sensors.size(); ++i) sensors[i]->SetTransform(b2Vec2(-1000, -1000), 0);
-        for (std::size_t i = 0; i < s.enemies.size(); ++i) {
-            if (i == boxes.size()) {
-                b2BodyDef d;
-                b2Body* b = world.CreateBody(&d);
-                b2PolygonShape shape;
-                shape.SetAsBox(10 * inv, 10 * inv);
-                b2FixtureDef f;
-                f.shape = &shape;
-                f.filter.categoryBits = 2;
-                f.filter.maskBits = 1;
-                b->CreateFixture(&f);
-                boxes.push_back(b);
-            }
-            const engine::Vec3 p = s.enemies[i]->transform().position();
-            boxes[i]->SetTransform(b2Vec2(p.x * inv, p.y * inv), 0);
+        for (engine::Object* e : s.enemies) {
+            const engine::Vec3 p = e->transform().position();
+            enemyAt.push_back(b2Vec2(p.x * inv, p.y * inv));
         }
+        while (sensors.size() < mine.size()) sensors.push_back(sensor(true));
+        while (enemyShots.size() < theirs.size()) enemyShots.push_back(sensor(false));
+        while (boxes.size() < enemyAt.size()) {
+            b2BodyDef d;
+            b2Body* b = world.CreateBody(&d);
+            b2PolygonShape shape;
+            shape.SetAsBox(10 * inv, 10 * inv);
+            b2FixtureDef f;
+            f.shape = &shape;
+            f.filter.categoryBits = 2;
+            f.filter.maskBits = 1;
+            b->CreateFixture(&f);
+            boxes.push_back(b);
+        }
+    }
+    // What Box2D does for the scene: every moved body set, then the step.
+    void step() {
+        place(sensors, mine);
+        place(enemyShots, theirs);
+        place(boxes, enemyAt);
         world.Step(kStep, 8, 3);
     }
+    void place(std::vector<b2Body*>& bodies, const std::vector<b2Vec2>& at) {
+        for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->SetTransform(i < at.size() ? at[i] : b2Vec2(-1000, -1000), 0);
+    }
+    std::vector<b2Vec2> mine, theirs, enemyAt;
 };
 
 void BM_CombatFrame(benchmark::State& state) {
@@ -194,26 +219,38 @@ void BM_CombatFrame(benchmark::State& state) {
     const float ppm = static_cast<float>(state.range(1));
     Stress scene(projectiles, ppm);
     Bare bare(ppm);
-    for (int i = 0; i < 10; ++i) bare.step(scene);
+    for (int i = 0; i < 10; ++i) {
+        bare.gather(scene);
+        bare.step();
+    }
     using Clock = std::chrono::steady_clock;
-    double oursNs = 0, bareNs = 0;
+    b2World& box2d = engine::Physics::of(scene.h.world()).simulation().box2d();
+    double oursNs = 0, bareNs = 0, box2dMs = 0;
     long long frames = 0;
+    const long long spawned0 = scene.spawned;
     for (auto _ : state) {
         scene.wrap();
+        const auto steps = scene.h.world().time().physicsSteps;
         const auto t0 = Clock::now();
         scene.frame();
         const auto t1 = Clock::now();
-        bare.step(scene);
+        // One physics step a frame at this frame time; the profile holds the last one.
+        box2dMs += box2d.GetProfile().step * static_cast<double>(scene.h.world().time().physicsSteps - steps);
+        bare.gather(scene);
         const auto t2 = Clock::now();
+        bare.step();
+        const auto t3 = Clock::now();
         oursNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        bareNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+        bareNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
         ++frames;
     }
     const double f = static_cast<double>(frames);
     state.counters["frame_ms"] = oursNs / f / 1e6;
+    state.counters["box2d_ms"] = box2dMs / f;
     state.counters["bare_ms"] = bareNs / f / 1e6;
     state.counters["own_ms"] = (oursNs - bareNs) / f / 1e6;
     state.counters["live"] = scene.live();
+    state.counters["respawns"] = static_cast<double>(scene.spawned - spawned0) / f;  // hits a frame
     if (!scene.lasers[0]->weaponStructs[0]._attack || !scene.lasers[1]->weaponStructs[0]._attack)
         state.SkipWithError("a ray closed");
 }
@@ -223,6 +260,7 @@ void BM_CombatFrame(benchmark::State& state) {
 BENCHMARK(BM_CombatFrame)
     ->ArgNames({"projectiles", "ppm"})
     ->Args({300, 8})
+    ->Args({1000, 8})
     ->Args({3000, 8})
     ->Args({300, 32})
     ->Args({3000, 32})
