@@ -37,20 +37,25 @@ struct BoundCall {
 
 class ListenerListBase {
 public:
-    void bind(BoundCall call) { bound_.push_back(std::move(call)); }
-    void clearBound() { bound_.clear(); }
-    const std::vector<BoundCall>& bound() const { return bound_; }
+    void bind(BoundCall call);
+    void clearBound() { bound_.reset(); }
+    const std::vector<BoundCall>& bound() const;
+    bool hasBound() const { return bound_ && !bound_->empty(); }
 
 protected:
     void raiseBound(const Value* args) const;
-    std::vector<BoundCall> bound_;
+
+private:
+    // Copy on write, as in engine::Event: a raise walks the entries as they
+    // stood when it began, whatever the calls do to the list.
+    std::shared_ptr<std::vector<BoundCall>> bound_;
 };
 
 template <class... Args>
 class ListenerList : public ListenerListBase {
 public:
     void raise(Args... args) const {
-        if (!bound_.empty()) {
+        if (hasBound()) {
             const Value values[sizeof...(Args) + 1] = {ArgTraits<Args>::to(args)...};
             raiseBound(values);
         }
@@ -68,7 +73,7 @@ public:
     // Removes the listeners added in code; the bound entries stay.
     void clear() { code_.clear(); }
 
-    std::size_t size() const { return bound_.size() + code_.size(); }
+    std::size_t size() const { return bound().size() + code_.size(); }
     bool empty() const { return size() == 0; }
 
     // The kinds of the arguments a raise passes on.

@@ -14,12 +14,21 @@ const char* argKindName(ArgKind kind) {
     return "?";
 }
 
+void ListenerListBase::bind(BoundCall call) {
+    if (!bound_) bound_ = std::make_shared<std::vector<BoundCall>>();
+    else if (bound_.use_count() > 1) bound_ = std::make_shared<std::vector<BoundCall>>(*bound_);
+    bound_->push_back(std::move(call));
+}
+
+const std::vector<BoundCall>& ListenerListBase::bound() const {
+    static const std::vector<BoundCall> none;
+    return bound_ ? *bound_ : none;
+}
+
 void ListenerListBase::raiseBound(const Value* args) const {
-    // Entries are bound once, at load; a raise never changes them, so walking the
-    // list directly is safe even when a call raises this list again.
-    const std::size_t n = bound_.size();
-    for (std::size_t i = 0; i < n && i < bound_.size(); ++i) {
-        const BoundCall& b = bound_[i];
+    if (!bound_) return;
+    const auto snapshot = bound_;  // keeps this version alive through the raise
+    for (const BoundCall& b : *snapshot) {
         Component* target = b.target.get();
         if (!target || !b.op) continue;
         switch (b.mode) {

@@ -97,3 +97,32 @@ TEST_F(RegistryTest, ListenerListRaisesBoundEntriesThenCodeListenersAndSkipsRemo
     list.clear();  // code listeners go, bound entries stay
     EXPECT_EQ(list.size(), 3u);
 }
+
+namespace {
+// Empties a list while the list is being raised.
+struct Clearer : Component {
+    ListenerListBase* list = nullptr;
+    void clear() {
+        list->clearBound();
+        journal().lines.push_back("cleared");
+    }
+};
+}  // namespace
+
+TEST_F(RegistryTest, ARaiseCallsTheEntriesAsTheyStoodWhenItBegan) {
+    Registry::get().component<Clearer>("Clearer").op("Clear", &Clearer::clear);
+    Harness h;
+    Object* a = h.object("a");
+    auto* gun = a->addComponent<Gun>();
+    auto* clearer = a->addComponent<Clearer>();
+    ListenerList<> list;
+    clearer->list = &list;
+    list.bind({Ref<Component>(clearer), Registry::get().find("Clearer")->operationsNamed("Clear")[0], BoundCall::Mode::NoArgs, {}});
+    list.bind({Ref<Component>(gun), Registry::get().find("Gun")->operationsNamed("Fire")[0], BoundCall::Mode::NoArgs, {}});
+    ListenerList<> copy = list;  // a copy keeps its own entries
+    journal().lines.clear();
+    list.raise();
+    EXPECT_EQ(journal().lines, (Lines{"cleared", "a.fire"}));
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(copy.size(), 2u);
+}
