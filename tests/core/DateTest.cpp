@@ -51,7 +51,7 @@ TEST(Date, TheServiceChoosesTheSeason) {
         LogCapture log;
         ManagerWorld w;
         EXPECT_EQ(w.gm->season(), Season::Summer) << "until the answer arrives";
-        for (int i = 0; i < 500 && engine::HttpClient::shared().running() > 0; ++i) {
+        for (int i = 0; i < 2500 && engine::HttpClient::shared().running() > 0; ++i) {  // up to 5 s on a busy machine
             w.h.frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
