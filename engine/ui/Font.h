@@ -16,7 +16,7 @@
 //   }                                                       per pixel row ('#' ink), font height rows
 //
 // Patches mend letters a font draws badly: the 5x8 font gives Ё the plain E's
-// shape, so the small font draws its own.
+// shape, and the misc-fixed dots are little crosses, so our fonts draw their own.
 #include <cstdint>
 #include <memory>
 #include <string>

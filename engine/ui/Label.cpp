@@ -1,5 +1,6 @@
 #include "engine/ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Assets.h"
@@ -12,6 +13,24 @@ std::uint64_t newBitmapId() {
     static std::uint64_t next = 0;
     return ++next;
 }
+
+namespace {
+// Keeps the part of a text image inside the box (0, 0, w, h).
+void cropToBox(TextImage& img, int w, int h) {
+    const int x0 = std::max(0, img.offsetX), y0 = std::max(0, img.offsetY);
+    const int x1 = std::min(w, img.offsetX + img.bitmap.width), y1 = std::min(h, img.offsetY + img.bitmap.height);
+    if (x0 == img.offsetX && y0 == img.offsetY && x1 == img.offsetX + img.bitmap.width &&
+        y1 == img.offsetY + img.bitmap.height)
+        return;
+    Bitmap out;
+    out.resize(x1 - x0, y1 - y0);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) out.at(x, y) = img.bitmap.at(x + x0 - img.offsetX, y + y0 - img.offsetY);
+    img.bitmap = std::move(out);
+    img.offsetX = x0;
+    img.offsetY = y0;
+}
+}  // namespace
 
 const Font* Label::fontAsset() {
     if (font_ && fontLoaded_ == font) return font_.get();
@@ -31,7 +50,7 @@ void Label::setFont(std::shared_ptr<Font> f) {
 }
 
 Label::Key Label::keyFor(int boxW, int boxH) const {
-    return {text, font, fontScale, lineSpacing, boxW, boxH, alignment, wrap, richText, color};
+    return {text, font, fontScale, lineSpacing, boxW, boxH, alignment, wrap, richText, clip, color};
 }
 
 void Label::refresh(int boxW, int boxH) {
@@ -42,6 +61,7 @@ void Label::refresh(int boxW, int boxH) {
     auto chars = richText ? parseRichText(text, color) : plainText(text, color);
     layout_ = layoutText(chars, style, boxW, boxH);
     rasterizeText(layout_, fontScale, image_);
+    if (clip) cropToBox(image_, boxW, boxH);
     ink_ = inkRects(image_.bitmap);
     key_ = std::move(k);
     valid_ = true;

@@ -28,6 +28,8 @@ public:
     bool wrap = true;
     bool richText = true;
     int lineSpacing = 0;
+    // Cuts off whatever text reaches outside the rectangle (text fields, fixed boxes).
+    bool clip = false;
 
     void setText(const std::string& t) { text = t; }
     const std::string& getText() const { return text; }
@@ -49,7 +51,7 @@ private:
         std::string text, font;
         int fontScale = 0, lineSpacing = 0, boxW = -1, boxH = -1;
         TextAnchor alignment = TextAnchor::UpperLeft;
-        bool wrap = false, rich = false;
+        bool wrap = false, rich = false, clip = false;
         Color color;
         bool operator==(const Key&) const = default;
     };

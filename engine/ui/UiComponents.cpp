@@ -81,6 +81,7 @@ void registerUiComponents() {
         .field("wrap", &Label::wrap)
         .field("richText", &Label::richText)
         .field("lineSpacing", &Label::lineSpacing)
+        .field("clip", &Label::clip)
         .field("raycastTarget", &Label::raycastTarget)
         .op("SetText", &Label::setText);
     r.component<Image>("Image")

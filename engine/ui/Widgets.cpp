@@ -323,10 +323,22 @@ void InputField::lateUpdate() {
     Selectable::lateUpdate();
     if (Label* l = textComponent.get()) {
         l->richText = false;
+        l->wrap = false;
+        l->clip = true;
         const bool caretOn = focused_ && std::fmod(Time::unscaledTime() - focusTime_, 1.0) < 0.5;
         l->text = text + (caretOn ? "_" : "");
+        // A text longer than the field (with its caret) shows its end, where the typing is.
+        const float room = l->rect() ? l->rect()->size().x : 0;
+        const Font* f = l->fontAsset();
+        const bool tooLong = f && room > 0 &&
+                             static_cast<float>(f->measure(decodeUtf8(text + "_")) * std::max(1, l->fontScale)) > room;
+        const int row = static_cast<int>(l->alignment) / 3;
+        l->alignment = static_cast<TextAnchor>(row * 3 + (tooLong ? 2 : 0));
     }
-    if (Label* p = placeholder.get()) p->setEnabled(text.empty() && !focused_);
+    if (Label* p = placeholder.get()) {
+        p->clip = true;
+        p->setEnabled(text.empty() && !focused_);
+    }
 }
 
 }  // namespace engine::ui

@@ -81,6 +81,17 @@ TEST(PixelFont, MissingLettersAndBadDescriptions) {
     std::fclose(out);
     EXPECT_FALSE(Font::fromDescription(bad, error));
     EXPECT_NE(error.find("xfonts-base"), std::string::npos) << error;
+
+    // A letter drawn by us must have one row per pixel row of the font.
+    out = std::fopen(bad.c_str(), "w");
+    std::fputs("{\"files\": [\"/usr/share/fonts/X11/misc/6x10.pcf.gz\"], \"patches\": {\"x\": [\"##\"]}}", out);
+    std::fclose(out);
+    EXPECT_FALSE(Font::fromDescription(bad, error));
+    EXPECT_NE(error.find("patch \"x\": needs 10 rows"), std::string::npos) << error;
+    // The shipped patches are in use: the default font's full stop is a square dot.
+    const Glyph& dot = f->glyph(U'.');
+    EXPECT_TRUE(dot.ink(2, 6) && dot.ink(3, 6) && dot.ink(2, 7) && dot.ink(3, 7));
+    EXPECT_EQ(inkPixels(dot), 4);
 }
 
 TEST(TextLayout, LineBreaksWrappingAndAlignment) {

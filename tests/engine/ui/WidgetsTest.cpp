@@ -210,3 +210,33 @@ TEST_F(UiTest, InputFieldsTakeCyrillicTextFromScriptedInput) {
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ends.size(), 2u);
 }
+
+TEST_F(UiTest, AFieldShowsTheEndOfALongTextInsideItself) {
+    auto* field = widget<ui::InputField>("Name", {0, 0}, {40, 14});
+    auto* textObj = box("Text", &field->object(), {0, 0}, {40, 14});
+    field->textComponent = engine::Ref<ui::Label>(textObj->addComponent<ui::Label>());
+    field->textComponent->alignment = ui::TextAnchor::MiddleLeft;
+    field->activate();
+    field->typeText("abc");
+    h.frames(1);
+    EXPECT_EQ(field->textComponent->alignment, ui::TextAnchor::MiddleLeft);
+    field->typeText("defghijklmnop");
+    h.frames(1);
+    EXPECT_EQ(field->textComponent->alignment, ui::TextAnchor::MiddleRight);
+    ui::DrawList list;
+    canvas->buildDrawList(list);
+    const ui::RectF box = field->screenRect();
+    bool drewText = false;
+    for (const auto& c : list.commands) {
+        if (c.source != field->textComponent.get()) continue;
+        drewText = true;
+        EXPECT_GE(c.dst.x, box.x);
+        EXPECT_LE(c.dst.x + c.dst.w, box.x + box.w);
+        ASSERT_TRUE(c.ink);
+        EXPECT_FALSE(c.ink->empty());
+    }
+    EXPECT_TRUE(drewText);
+    field->clear();
+    h.frames(1);
+    EXPECT_EQ(field->textComponent->alignment, ui::TextAnchor::MiddleLeft);
+}
