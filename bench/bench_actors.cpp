@@ -15,7 +15,7 @@
 //   box2d_ms  Box2D's b2World::Step inside our frame (its own profile; the moves
 //             of bodies into the broad phase happen before it, outside this figure)
 //   bare_ms   the bare world: every moved body set (SetTransform) and the step
-//   own_ms    frame_ms − bare_ms: everything that is ours (must grow linearly)
+//   own_ms    frame_ms − bare_ms: everything that is not Box2D's own work
 //   live      projectiles alive at the end of a frame, flame triggers included
 // Arguments: projectiles, pixels per metre.
 #include <benchmark/benchmark.h>

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "ActorKit.h"
+#include "actors/Controller.h"
+#include "actors/GameResolution.h"
 #include "actors/LookAt.h"
 #include "actors/Movemet.h"
 #include "actors/SpawnManagerLink.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 
 using namespace game;
 using engine::Vec2;
@@ -127,4 +130,27 @@ TEST(LookAtTest, PicksARandomLiveEnemyOfTheSpawnManagerAtStart) {
     h.frames(2);
     EXPECT_FALSE(idle->TransformGoal);
     EXPECT_FLOAT_EQ(other->transform().rotation(), 0);
+}
+
+TEST(ControllerTest, RescalesItsBoxToTheGameResolutionAndClampsSnappedMoves) {
+    game::setGameResolutionSource([] { return Vec2{480, 360}; });
+    Harness h(0.02f);
+    engine::Object* o = h.object("body");
+    auto* rb = o->addComponent<engine::Rigidbody>();
+    rb->bodyType = engine::BodyType::Kinematic;
+    auto* c = o->addComponent<Controller>();
+    c->rb2 = rb;
+    c->scaleMap = {200, 100};
+    h.frames(1);
+    game::setGameResolutionSource(nullptr);
+    EXPECT_FLOAT_EQ(c->ScaleMap().x, 200);
+    EXPECT_NEAR(c->ScaleMap().y, 133.33f, 0.01f);
+
+    c->Move({0.6f, 0});
+    EXPECT_EQ(rb->position(), (Vec2{0, 0})) << "the fraction waits in the remainder";
+    c->Move({0.6f, 0});
+    EXPECT_EQ(rb->position(), (Vec2{1, 0}));
+    c->Move({500, -500});
+    EXPECT_NEAR(rb->position().x, 200, 1e-4);
+    EXPECT_NEAR(rb->position().y, -133.33f, 0.01f) << "clamped onto the box";
 }
