@@ -2,7 +2,10 @@
 // (count-up steps, the finished results line, the experience bars, totals after the game's end).
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "LevelScene.h"
+#include "engine/input/Input.h"
 
 namespace {
 
@@ -117,6 +120,21 @@ TEST(Results, CountUpSteps) {
     EXPECT_EQ(SpawnManager::FormatSeconds(0.135), "0.14");
 }
 
+// Return goes down in the next frame and up in the one after.
+void pressReturn(LevelScene& s) {
+    for (bool down : {true, false}) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = SDLK_RETURN;
+        e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        s.h.world().beginFrame().add(&e, [e, &s] {
+            engine::Input::handleEvent(e);
+            s.h.world().beginFrame().remove(&e);
+        });
+        s.h.frames(1);
+    }
+}
+
 // A one-wave level that ends in victory as soon as its announcement is over.
 void quickVictory(LevelScene& s) {
     s.build([&](SpawnManager& m) {
@@ -194,8 +212,16 @@ TEST(Results, AFinishGameVictoryWaitsForAKeyAfterFourSeconds) {
     ASSERT_TRUE(s.runUntil([&] { return s.sm->finish && !s.sm->nabor; }));
     EXPECT_TRUE(s.data().FinishGame());
     EXPECT_EQ(s.log.count("Victory"), 0);  // the finish-game panel instead of the ordinary one
-    s.h.seconds(6);
-    EXPECT_FALSE(game::GameManager::LoadingLevel());  // no key pressed: stays
+    s.h.seconds(3);
+    // Keys during the count-up and the 4 s after it are ignored.
+    pressReturn(s);
+    s.h.seconds(0.5);
+    EXPECT_FALSE(game::GameManager::LoadingLevel());
+    s.h.seconds(1);
+    pressReturn(s);  // the first key after that returns to the main menu
+    s.h.frames(1);
+    EXPECT_TRUE(game::GameManager::LoadingLevel());
+    EXPECT_EQ(game::GameManager::ToNameScane(), "MainMenu");
 }
 
 }  // namespace
