@@ -162,8 +162,7 @@ void GameManager::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMod
 engine::Routine GameManager::StartGame() {
     co_await engine::WaitForPhysicsStep{};
     LoadData();
-    engine::WaitWhile changing{[] { return LoadingLevel(); }};
-    co_await changing;
+    co_await engine::WaitWhile{[] { return LoadingLevel(); }};
     // Development runs may start somewhere else than the main menu.
     LoadScane(engine::Application::setting("start_scene", "MainMenu"));
     co_await engine::NextFrame{};
@@ -269,9 +268,8 @@ engine::Routine GameManager::_Read_Date() {
     } else {
         while (!address.empty() && address.back() == '/') address.pop_back();
         auto request = engine::HttpClient::shared().get(address + "/!_Day.php");
-        // A named wait: g++ 12 destroys a temporary awaiter with a capture twice.
-        engine::WaitUntil answered{[request] { return request->finished(); }};
-        co_await answered;
+        engine::HttpRequest* pending = request.get();  // `request` keeps it alive
+        co_await engine::WaitUntil{[pending] { return pending->finished(); }};
         if (!request->ok()) {
             Log::warning(cat("Date service ", request->url(), ": ", request->error()));
             co_return;

@@ -64,7 +64,13 @@ void WaitForPhysicsStep::suspend(RoutineEntry* e, std::coroutine_handle<> h) noe
 void WaitUntil::suspend(RoutineEntry* e, std::coroutine_handle<> h) {
     e->leaf = h;
     e->wait = WaitKind::Condition;
-    e->condition = condition;
+    e->condition = std::move(condition);
+}
+
+void WaitWhile::suspend(RoutineEntry* e, std::coroutine_handle<> h) {
+    e->leaf = h;
+    e->wait = WaitKind::Condition;
+    e->condition = [c = std::move(condition)] { return !c(); };
 }
 
 // --- scheduler ---------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -148,8 +149,22 @@ struct WaitForPhysicsStep {
     static void suspend(RoutineEntry* e, std::coroutine_handle<> h) noexcept;
 };
 
+// Condition waits. g++ 12 destroys the temporaries of a co_await expression
+// twice (an aggregate awaiter's members, and any argument made for it), so these
+// waits have a constructor, and the condition may only capture what is harmless
+// to destroy twice: pointers, references, numbers, `this`. Keep owning handles
+// (shared pointers, Ref, strings) in the component or in a local of the routine
+// and capture a pointer to them.
+template <class F>
+inline constexpr bool kSafeWaitCondition = std::is_trivially_destructible_v<std::decay_t<F>>;
+
 // Goes on at once if the condition already holds, else in the first routine pass where it does.
 struct WaitUntil {
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, WaitUntil>>>
+    explicit WaitUntil(F&& f) : condition(std::forward<F>(f)) {
+        static_assert(kSafeWaitCondition<F>,
+                      "capture only pointers, references or numbers in a wait condition (see Routine.h)");
+    }
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }
     template <class P>
@@ -158,14 +173,19 @@ struct WaitUntil {
     void suspend(RoutineEntry* e, std::coroutine_handle<> h);
 };
 
+// Goes on at once if the condition does not hold, else in the first routine pass where it stops holding.
 struct WaitWhile {
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, WaitWhile>>>
+    explicit WaitWhile(F&& f) : condition(std::forward<F>(f)) {
+        static_assert(kSafeWaitCondition<F>,
+                      "capture only pointers, references or numbers in a wait condition (see Routine.h)");
+    }
     std::function<bool()> condition;
     bool await_ready() const { return !condition(); }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        WaitUntil{[c = condition] { return !c(); }}.suspend(h.promise().entry, h);
-    }
+    void await_suspend(std::coroutine_handle<P> h) { suspend(h.promise().entry, h); }
     void await_resume() const noexcept {}
+    void suspend(RoutineEntry* e, std::coroutine_handle<> h);
 };
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // frame by whoever waits for an answer.
 //
 //   auto req = HttpClient::shared().get("http://host/path");
-//   co_await WaitUntil{[req] { return req->finished(); }};
+//   HttpRequest* r = req.get();  // `req` keeps it alive
+//   co_await WaitUntil{[r] { return r->finished(); }};
 //   if (req->ok()) use(req->body());
 #include <cstddef>
 #include <map>

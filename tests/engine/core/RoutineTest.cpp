@@ -190,3 +190,27 @@ TEST(Routines, ManyRoutinesWaitingResumeTogether) {
     h.frames(1);
     EXPECT_EQ(done, 1000);
 }
+
+TEST(Routines, ConditionWaitsMadeInsideTheAwaitRunOnceAndEndCleanly) {
+    Harness h;
+    auto* host = h.object("h")->addComponent<Host>();
+    // The waits are built as temporaries inside co_await, as game code writes them.
+    bool open = false;
+    int steps = 0;
+    auto gate = [](const bool* open, int* steps) -> Routine {
+        co_await WaitUntil{[open] { return *open; }};
+        ++*steps;
+        co_await WaitWhile{[open] { return *open; }};
+        ++*steps;
+    };
+    host->startRoutine(gate(&open, &steps));
+    h.frames(2);
+    EXPECT_EQ(steps, 0);
+    open = true;
+    h.frames(1);
+    EXPECT_EQ(steps, 1);
+    open = false;
+    h.frames(1);
+    EXPECT_EQ(steps, 2);
+    static_assert(!kSafeWaitCondition<std::function<bool()>>, "owning captures are refused");
+}
