@@ -164,6 +164,30 @@ TEST(UIManagerLifecycle, SecondManagerRemovesItselfAndSceneLoadsSetTheCursorFlag
     EXPECT_FALSE(s.m->CursorVisible);
 }
 
+TEST(UIManagerDiagnostics, RefreshedTwiceASecondOfGameTimeWhileShown) {
+    ManagerScene s;
+    engine::ui::Label* stats = s.h.object("Stats")->addComponent<engine::ui::Label>();
+    s.m->statsText = stats;
+    UIManager::clipRegistry() = [] {
+        return std::vector<std::pair<std::string, int>>{{"shot", 3}, {"typing", 1}};
+    };
+    s.h.seconds(1);
+    EXPECT_EQ(stats->getText(), "");  // hidden panel: not written
+    s.stateUI->setActive(true);
+    s.h.seconds(0.52);
+    const std::string t = stats->getText();
+    UIManager::clipRegistry() = nullptr;
+    EXPECT_NE(t.find("\n50\nDictionaryAudioClips.Count: 2\nshot :: 3\ntyping :: 1\n\nCursorLockMode = "),
+              std::string::npos) << t;
+    EXPECT_NE(t.find("\nCursorV: False, JoystickV("), std::string::npos) << t;
+    EXPECT_NE(t.find("\n\nItemsCentral: \nItemsExtreme:\n ItemsLateral: \n"), std::string::npos) << t;
+    stats->setText("");
+    engine::Time::setTimeScale(0);
+    s.h.seconds(2);
+    EXPECT_EQ(stats->getText(), "");  // the refresh waits in game time
+    engine::Time::setTimeScale(1);
+}
+
 // A level's menus: pause, finish and game-finished panels under a live interface manager.
 struct MenuScene : ManagerScene {
     game::GameManager* gm = nullptr;
