@@ -20,7 +20,7 @@ public:
     float Duration = 0;                    // lifetime in seconds; the slot's fill runs down over it
     float _duration = 0;                   // seconds since the bonus started
 
-    float K() const { return _duration / Duration; }
+    float K() const { return Duration > 0 ? _duration / Duration : 0.0f; }
     bool destroy() const { return Duration < _duration; }
     const std::shared_ptr<engine::Sprite>& GetIcon() const { return Icon; }
 

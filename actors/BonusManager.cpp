@@ -56,7 +56,8 @@ void BonusManager::update() {
         if (i < bonusesImage.size()) {
             if (engine::ui::Image* slot = bonusesImage[i].get()) {
                 slot->setSprite(b->GetIcon());
-                slot->fillAmount = 1.0f - b->_duration / b->Duration;
+                // A bonus without a duration (the passive ones) keeps a full slot.
+                slot->fillAmount = b->Duration > 0 ? 1.0f - b->_duration / b->Duration : 1.0f;
             }
         }
         ++i;

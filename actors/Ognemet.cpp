@@ -1,6 +1,5 @@
 #include "actors/Ognemet.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
