@@ -6,6 +6,7 @@
 
 #include "LevelScene.h"
 #include "engine/input/Input.h"
+#include "level/SeriesKills.h"
 
 namespace {
 
@@ -222,6 +223,25 @@ TEST(Results, AFinishGameVictoryWaitsForAKeyAfterFourSeconds) {
     s.h.frames(1);
     EXPECT_TRUE(game::GameManager::LoadingLevel());
     EXPECT_EQ(game::GameManager::ToNameScane(), "MainMenu");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SeriesKillsCounter, TimersClimbToTheirPeriodsAndStopThere) {
+    engine::testing::Harness h(0.02f);
+    auto* k = h.object("Counter")->addComponent<game::SeriesKills>();
+    k->Cooldown = 1;
+    h.seconds(0.3);
+    EXPECT_NEAR(k->resetTime, 0.3, 0.021);
+    EXPECT_NEAR(k->cooldown, 0.3, 0.021);
+    h.seconds(2);
+    EXPECT_GE(k->resetTime, 0.5f);
+    EXPECT_LT(k->resetTime, 0.5f + 0.021f);  // stops at the first value at or past its period
+    EXPECT_GE(k->cooldown, 1.0f);
+    EXPECT_LT(k->cooldown, 1.0f + 0.021f);
+    EXPECT_EQ(k->numberKills, 0);  // no effect in play
 }
 
 }  // namespace
