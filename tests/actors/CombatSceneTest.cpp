@@ -242,6 +242,29 @@ TEST(CombatScene, EnemiesFlyInRoamFireAndAreShotDownForTheirReward) {
     EXPECT_NE(scout->GetTransform()->position().xy(), p0) << "it roams";
     EXPECT_NE(scout->point, goal0) << "and has drawn new goals";
 
+    // The layers: enemy shots hurt the player, the player's own shots pass it by,
+    // and a pickup ignores enemies but is taken by the player.
+    {
+        Health* php = player->Health();
+        const int h0 = php->health();
+        const Vec2 at = player->GetTransform()->position().xy();
+        engine::Ref<engine::Object> own(s.spawn("BulletFast", at));
+        s.frames(2);
+        EXPECT_EQ(php->health(), h0);
+        EXPECT_TRUE(own) << "a player shot does not meet the player";
+        s.spawn("BulletEnemy", at);
+        s.frames(2);
+        EXPECT_EQ(php->health(), h0 - 6);
+        engine::Ref<engine::Object> coin(s.spawn("PickupScore", scout->GetTransform()->position().xy()));
+        s.frames(2);
+        EXPECT_TRUE(coin) << "enemies do not take pickups";
+        const int score0 = s.scene.data().PlayerScore();
+        coin->transform().setPosition(player->GetTransform()->position());
+        s.frames(2);
+        EXPECT_FALSE(coin);
+        EXPECT_GE(s.scene.data().PlayerScore() - score0, 10);
+    }
+
     // Heavy shells fired into each of them.
     const int kills = s.scene.data().NumberOfKills(), score = s.scene.data().PlayerScore();
     const int experience = s.scene.data().PlayerExperience();
