@@ -19,6 +19,7 @@ namespace engine::ui {
 
 class Label : public Graphic {
 public:
+    // Text takes no pointer hits unless asked: a caption never hides the widget it sits on.
     Label() { raycastTarget = false; }
 
     std::string text;

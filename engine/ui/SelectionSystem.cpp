@@ -57,6 +57,7 @@ UiInput UiInput::fromEngineInput() {
     in.cancel = Input::getKeyDown("Escape") || Input::getPadButtonDown("b");
     in.text = Input::textThisFrame();
     in.backspaces = Input::getKeyDown("Backspace") ? 1 : 0;
+    in.backspaceHeld = Input::getKey("Backspace");
     return in;
 }
 
@@ -173,6 +174,16 @@ void SelectionSystem::process(const UiInput& in, float dt) {
         // A focused field keeps the keyboard: text, backspace, and its own submit and cancel.
         if (!in.text.empty()) field->typeText(in.text);
         for (int i = 0; i < in.backspaces; ++i) field->backspace();
+        if (in.backspaces > 0) {
+            backspaceTime_ = 0;
+            nextBackspace_ = repeatDelay;
+        } else if (in.backspaceHeld) {
+            backspaceTime_ += dt;
+            while (backspaceTime_ >= nextBackspace_) {
+                nextBackspace_ += repeatInterval > 0 ? repeatInterval : 0.1f;
+                field->backspace();
+            }
+        }
         if (in.submitNoSpace) field->onSubmit();
         else if (in.cancel) field->onCancel();
         heldDir_ = {};

@@ -13,7 +13,8 @@
 //                               clears the selection over nothing); the mouse
 //                               highlights what it hovers
 //   typed text, Backspace       go to the focused text input field, which also
-//                               keeps the arrows, Space and the rest to itself
+//                               keeps the arrows, Space and the rest to itself;
+//                               a held Backspace repeats like a held direction
 //
 // One per scene: the first registers itself, a second removes its object.
 #include <string>
@@ -49,7 +50,8 @@ struct UiInput {
     bool submitNoSpace = false; // the same without Space (ends a text field's editing)
     bool cancel = false;
     std::string text;           // typed this frame
-    int backspaces = 0;
+    int backspaces = 0;         // Backspace went down
+    bool backspaceHeld = false;
 
     // The present state of the engine's input.
     static UiInput fromEngineInput();
@@ -104,6 +106,8 @@ private:
     Vec2 heldDir_{};
     float heldTime_ = 0;
     float nextRepeat_ = 0;
+    float backspaceTime_ = 0;
+    float nextBackspace_ = 0;
     static SingletonSlot<SelectionSystem> slot_;
 };
 

@@ -240,3 +240,15 @@ TEST_F(UiTest, AFieldShowsTheEndOfALongTextInsideItself) {
     h.frames(1);
     EXPECT_EQ(field->textComponent->alignment, ui::TextAnchor::MiddleLeft);
 }
+
+TEST_F(UiTest, AHeldBackspaceKeepsDeleting) {
+    auto* field = widget<ui::InputField>("Name", {0, 0}, {120, 14});
+    field->activate();
+    field->typeText("Вася Пупкин");
+    selection->setSelected(&field->object());
+    h.setFrameTime(0.05f);
+    // Held 0.8 s: one at once, then after 0.5 s every 0.1 s: 4 letters.
+    script("0 key down Backspace\n16 key up Backspace\n");
+    play();
+    EXPECT_EQ(field->text, "Вася Пу");
+}
