@@ -116,9 +116,12 @@ void SelectionSystem::update() {
 }
 
 void SelectionSystem::processPointer(const UiInput::Pointer& p, bool hoverAllowed) {
-    // An open list takes the pointer first.
+    // An open list takes the pointer first (the mouse highlights its rows as it moves).
+    const bool mouseMoved = p.id == -1 && !(p.position == lastMouse_);
+    if (p.id == -1) lastMouse_ = p.position;
     if (auto* sel = selectedSelectable()) {
-        if (auto* d = dynamic_cast<Dropdown*>(sel); d && d->isExpanded() && (p.pressed || p.released || p.held)) {
+        if (auto* d = dynamic_cast<Dropdown*>(sel);
+            d && d->isExpanded() && (p.pressed || p.released || p.held || mouseMoved)) {
             Vec2 at = p.position;
             if (auto* c = d->object().getComponentInParent<Canvas>()) at = c->screenToTarget(p.position);
             if (d->handlePointer(at, p.pressed, p.released)) {

@@ -106,6 +106,7 @@ private:
     Vec2 heldDir_{};
     float heldTime_ = 0;
     float nextRepeat_ = 0;
+    Vec2 lastMouse_{-1, -1};
     float backspaceTime_ = 0;
     float nextBackspace_ = 0;
     static SingletonSlot<SelectionSystem> slot_;

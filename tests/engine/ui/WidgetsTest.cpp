@@ -135,7 +135,9 @@ TEST_F(UiTest, DropDownsOpenPickAndClose) {
            "9 mouse move " + at({0, 60}) + "\n10 mouse down left\n11 mouse up left\n");
     h.frames(3);
     EXPECT_TRUE(d->isExpanded());
-    h.frames(3);
+    h.frames(1);
+    EXPECT_EQ(d->highlightedItem(), 2) << "the mouse over a row highlights it";
+    h.frames(2);
     EXPECT_FALSE(d->isExpanded());
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
     h.frames(3);
