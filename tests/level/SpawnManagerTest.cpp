@@ -269,3 +269,37 @@ TEST(SpawnManagerInterface, GainRandomEnemyAndSceneButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpawnManagerFlow, APauseHoldsTheAnnouncementAndTheSpawnTimers) {
+    LevelScene s;
+    s.build([&](SpawnManager& m) {
+        SpawnManager::LevelSettings l;
+        l.waveSettings = {wave(s.enemy, 0, nullptr, 0.5f)};
+        l.MaxEnemy = 10;
+        l.Bonuses = {s.bonus.ref};
+        l.Garbage = {s.garbage.ref};
+        l.cooldownBonuses = 0;  // due in every frame that time passes
+        l.cooldownGarbage = 1000;
+        m.levelSettings = {l};
+    });
+    s.h.seconds(0.3);
+    const std::string typed = s.message->getText();
+    ASSERT_FALSE(typed.empty());
+    engine::Time::setTimeScale(0);
+    s.h.seconds(5);
+    EXPECT_EQ(s.message->getText(), typed);
+    engine::Time::setTimeScale(1);
+    ASSERT_TRUE(s.runUntil([&] { return !s.sm->nabor; }, 10));
+    s.h.frames(10);
+    const std::size_t bonuses = s.bonus.count(), enemies = s.enemy.count();
+    EXPECT_GE(bonuses, 9u);
+    engine::Time::setTimeScale(0);
+    s.h.seconds(5);
+    EXPECT_EQ(s.bonus.count(), bonuses);  // a period of 0 never fires while paused
+    EXPECT_EQ(s.enemy.count(), enemies);
+    EXPECT_FALSE(s.sm->finish);
+}
+
+}  // namespace
