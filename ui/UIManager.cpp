@@ -16,6 +16,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PanelGroup.h"
+#include "engine/ui/SelectionSystem.h"
 #include "engine/ui/Widgets.h"
 
 namespace game {
@@ -169,9 +170,15 @@ bool UIManager::chordPressed() const {
 
 void UIManager::chordAndCommandLine() {
     if (stateUI && chordPressed()) {
-        if (stateUI->activeSelf()) MenuClose(stateUI.get());
-        else MenuOpen(stateUI.get());
+        if (stateUI->activeSelf()) {
+            MenuClose(stateUI.get());
+            focusConsole(false);
+        } else {
+            MenuOpen(stateUI.get());
+            focusConsole(true);
+        }
     }
+    consoleTyping();
     if (stateUI && stateUI->activeInHierarchy() && engine::Input::getKey("F2") && InputFieldConsole &&
         !InputFieldConsole->getText().empty()) {
         auto [code, arguments] = splitCommand(InputFieldConsole->getText());
@@ -180,6 +187,33 @@ void UIManager::chordAndCommandLine() {
         UpdatingConsole(reply, "", LogType::Warning);
         InputFieldConsole->setText("");
     }
+}
+
+// The command line takes the keyboard as soon as the panel opens, as a game
+// console does. Scenes with a selection system route the typing through it.
+void UIManager::focusConsole(bool on) {
+    engine::ui::InputField* field = InputFieldConsole.get();
+    if (!field) return;
+    engine::ui::SelectionSystem* selection = engine::ui::SelectionSystem::current();
+    if (on) {
+        if (selection) selection->setSelected(&field->object());
+        field->activate();
+        engine::Input::startTextInput();
+    } else {
+        field->deactivate();
+        if (selection && selection->selected() == &field->object()) selection->clearSelection();
+    }
+}
+
+// Without a selection system in the scene (the main menu has none of its own
+// for the console), the manager hands the typed text to the focused command line.
+void UIManager::consoleTyping() {
+    engine::ui::InputField* field = InputFieldConsole.get();
+    if (!field || !field->isFocused() || !stateUI || !stateUI->activeInHierarchy()) return;
+    if (engine::ui::SelectionSystem::current()) return;
+    const std::string typed = engine::Input::textThisFrame();
+    if (!typed.empty()) field->typeText(typed);
+    if (engine::Input::getKeyRepeat("Backspace")) field->backspace();
 }
 
 void UIManager::pointerStillness() {

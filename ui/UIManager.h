@@ -83,6 +83,8 @@ public:
 private:
     void fades();
     void chordAndCommandLine();
+    void focusConsole(bool on);
+    void consoleTyping();
     void pointerStillness();
     bool chordPressed() const;
     engine::Routine stats();

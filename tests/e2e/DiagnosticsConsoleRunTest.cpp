@@ -1,0 +1,65 @@
+// The diagnostics panel through the real game: the chord opens it, its command
+// line takes the keyboard at once, and F2 runs what was typed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The main save file is UTF-16 big-endian; its element texts here are ASCII.
+int savedScore(const fs::path& save) {
+    std::ifstream in(save, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string ascii;
+    for (std::size_t i = 3; i < bytes.size(); i += 2) ascii += bytes[i];
+    std::smatch m;
+    if (!std::regex_search(ascii, m, std::regex("<PlayerScore>(-?[0-9]+)</PlayerScore>"))) return -1;
+    return std::stoi(m[1]);
+}
+
+int runWithScript(const fs::path& dir, const std::string& script, const std::string& extra = "") {
+    fs::create_directories(dir);
+    std::ofstream(dir / "input.txt") << script;
+    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --frames 420 --seed 5 --data-dir " +
+                            (dir / "data").string() + " --input " + (dir / "input.txt").string() + " " + extra +
+                            " --log " + (dir / "game.log").string() + " > /dev/null 2>&1";
+    return std::system(cmd.c_str());
+}
+
+const char* kChord =
+    "300 key down Left Ctrl\n300 key down Left Shift\n300 key down Left Alt\n"
+    "302 key down F1\n304 key up F1\n304 key up Left Alt\n304 key up Left Shift\n304 key up Left Ctrl\n";
+
+}  // namespace
+
+TEST(DiagnosticsConsoleRun, TheChordOpensTheConsoleAndF2RunsTheTypedCommand) {
+    const fs::path base = fs::path(::testing::TempDir()) / ("e2e_console_" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    const std::string command = "320 text /DATA/ADD/MONEY 300\n340 key down F2\n342 key up F2\n";
+
+    ASSERT_EQ(runWithScript(base / "plain", ""), 0);
+    const int before = savedScore(base / "plain" / "data" / "sd45.kv7");
+    ASSERT_GE(before, 0);
+
+    ASSERT_EQ(runWithScript(base / "console", std::string(kChord) + command), 0);
+    EXPECT_EQ(savedScore(base / "console" / "data" / "sd45.kv7"), before + 300);
+
+    // Without the chord the panel stays shut and the typing goes nowhere.
+    ASSERT_EQ(runWithScript(base / "shut", command), 0);
+    EXPECT_EQ(savedScore(base / "shut" / "data" / "sd45.kv7"), before);
+
+    // Two of the three modifiers are not the chord.
+    const std::string twoMods =
+        "300 key down Left Ctrl\n300 key down Left Shift\n302 key down F1\n304 key up F1\n"
+        "304 key up Left Shift\n304 key up Left Ctrl\n";
+    ASSERT_EQ(runWithScript(base / "two", twoMods + command), 0);
+    EXPECT_EQ(savedScore(base / "two" / "data" / "sd45.kv7"), before);
+    fs::remove_all(base);
+}
