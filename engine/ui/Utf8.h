@@ -1,17 +1,11 @@
 #pragma once
-// UTF-8 helpers for texts typed, stored and drawn by the interface.
-#include <string>
-#include <vector>
+// The interface uses the engine's UTF-8 helpers under its own namespace too.
+#include "engine/core/Utf8.h"
 
 namespace engine::ui {
-
-// Code points of a UTF-8 text; a malformed byte becomes U+FFFD and reading goes on.
-std::u32string decodeUtf8(const std::string& text);
-void appendUtf8(std::string& out, char32_t c);
-std::string encodeUtf8(const std::u32string& text);
-// Removes the last whole code point (backspace). False when the text is empty.
-bool popLastCodePoint(std::string& text);
-// Number of code points.
-std::size_t utf8Length(const std::string& text);
-
+using engine::appendUtf8;
+using engine::decodeUtf8;
+using engine::encodeUtf8;
+using engine::popLastCodePoint;
+using engine::utf8Length;
 }  // namespace engine::ui

@@ -1,6 +1,6 @@
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
-namespace engine::ui {
+namespace engine {
 
 std::u32string decodeUtf8(const std::string& s) {
     std::u32string out;
@@ -79,4 +79,4 @@ bool popLastCodePoint(std::string& text) {
 
 std::size_t utf8Length(const std::string& text) { return decodeUtf8(text).size(); }
 
-}  // namespace engine::ui
+}  // namespace engine
