@@ -1,36 +1,15 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
-#include <cmath>
+#include "engine/core/Parse.h"
 
 namespace app {
 
 namespace {
 
-template <class T>
-bool parseNumber(const std::string& s, T& out) {
-    if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    auto [p, ec] = std::from_chars(b, e, out);
-    return ec == std::errc{} && p == e;
-}
-
-bool parseFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    try {
-        std::size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
-}
-
 bool parseSize(const std::string& s, int& w, int& h) {
     const auto x = s.find('x');
     if (x == std::string::npos) return false;
-    return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w > 0 && h > 0 && w <= 16384 &&
+    return engine::parseWhole(s.substr(0, x), w) && engine::parseWhole(s.substr(x + 1), h) && w > 0 && h > 0 && w <= 16384 &&
            h <= 16384;
 }
 
@@ -77,13 +56,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--frame-time") {
             if (!value(v)) return r;
-            if (!parseFloat(v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1) {
+            if (!engine::parseDecimal(v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1) {
                 r.error = "--frame-time needs seconds above 0 and at most 1, got \"" + v + "\"";
                 return r;
             }
         } else if (a == "--frames") {
             if (!value(v)) return r;
-            if (!parseNumber(v, o.frames) || o.frames < 0) {
+            if (!engine::parseWhole(v, o.frames) || o.frames < 0) {
                 r.error = "--frames needs a whole number of frames, got \"" + v + "\"";
                 return r;
             }
@@ -96,7 +75,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             if (!value(v)) return r;
             std::uint64_t s = 0;
-            if (!parseNumber(v, s)) {
+            if (!engine::parseWhole(v, s)) {
                 r.error = "--seed needs a whole number, got \"" + v + "\"";
                 return r;
             }
@@ -120,7 +99,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             const auto colon = v.find(':');
             long long n = -1;
-            if (colon == std::string::npos || !parseNumber(v.substr(0, colon), n) || n < 0 || colon + 1 >= v.size()) {
+            if (colon == std::string::npos || !engine::parseWhole(v.substr(0, colon), n) || n < 0 || colon + 1 >= v.size()) {
                 r.error = "--screenshot needs FRAME:FILE, such as 120:shot.png, got \"" + v + "\"";
                 return r;
             }

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/VirtualPad.h"
+#include "engine/core/Parse.h"
 
 namespace engine {
 
@@ -57,24 +58,6 @@ std::string firstWord(const std::string& s, std::string& rest) {
     while (e < s.size() && !isBlank(s[e])) ++e;
     rest = e < s.size() ? s.substr(e + 1) : std::string();
     return s.substr(b, e - b);
-}
-
-template <class T>
-bool wholeNumber(const std::string& s, T& out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && p == s.data() + s.size();
-}
-
-bool decimal(const std::string& s, float& out) {
-    if (s.empty() || isBlank(s[0])) return false;
-    try {
-        std::size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
 }
 
 bool validUtf8(const std::string& s) {
@@ -156,7 +139,7 @@ ScriptedEvent parseLine(const std::string& body, Checker& st) {
         if (w[0] == "move") {
             expectCount(w, 3, "mouse move <x> <y>");
             int x = 0, y = 0;
-            if (!wholeNumber(w[1], x) || !wholeNumber(w[2], y))
+            if (!parseWhole(w[1], x) || !parseWhole(w[2], y))
                 throw LineError{"mouse move needs whole pixel numbers, got " + inQuotes(w[1] + " " + w[2])};
             ev.kind = Kind::MouseMove;
             ev.x = static_cast<float>(x);
@@ -184,10 +167,10 @@ ScriptedEvent parseLine(const std::string& body, Checker& st) {
             throw LineError{"expected \"touch down|move|up <finger> <x> <y>\""};
         expectCount(w, 4, "touch down|move|up <finger> <x> <y>");
         long long finger = 0;
-        if (!wholeNumber(w[1], finger) || finger < 0)
+        if (!parseWhole(w[1], finger) || finger < 0)
             throw LineError{"the finger must be a whole number from 0, got " + inQuotes(w[1])};
         float x = 0, y = 0;
-        if (!decimal(w[2], x) || !decimal(w[3], y) || x < 0 || x > 1 || y < 0 || y > 1)
+        if (!parseDecimal(w[2], x) || !parseDecimal(w[3], y) || x < 0 || x > 1 || y < 0 || y > 1)
             throw LineError{"touch positions run from 0 to 1, got " + inQuotes(w[2] + " " + w[3])};
         ev.finger = finger;
         ev.x = x;
@@ -239,7 +222,7 @@ ScriptedEvent parseLine(const std::string& body, Checker& st) {
             ev.code = SDL_GameControllerGetAxisFromString(w[1].c_str());
             if (ev.code == SDL_CONTROLLER_AXIS_INVALID) throw LineError{"unknown controller axis " + inQuotes(w[1])};
             float v = 0;
-            if (!decimal(w[2], v) || v < -1 || v > 1)
+            if (!parseDecimal(w[2], v) || v < -1 || v > 1)
                 throw LineError{"axis values run from -1 to 1, got " + inQuotes(w[2])};
             if ((ev.code == SDL_CONTROLLER_AXIS_TRIGGERLEFT || ev.code == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) && v < 0)
                 throw LineError{"trigger values run from 0 to 1, got " + inQuotes(w[2])};
@@ -311,7 +294,7 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::istream& in, const std::s
             std::string body;
             const std::string frameWord = firstWord(line, body);
             long long frame = 0;
-            if (!wholeNumber(frameWord, frame) || frame < 0)
+            if (!parseWhole(frameWord, frame) || frame < 0)
                 throw LineError{"expected a frame number from 0 first, got " + inQuotes(frameWord)};
             if (frame < lastFrame)
                 throw LineError{"frame " + frameWord + " comes after frame " + std::to_string(lastFrame)};
