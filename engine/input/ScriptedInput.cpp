@@ -9,8 +9,8 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "engine/input/VirtualPad.h"
 #include "engine/core/Parse.h"
+#include "engine/input/VirtualPad.h"
 
 namespace engine {
 
