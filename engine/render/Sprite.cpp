@@ -98,11 +98,31 @@ std::shared_ptr<SpriteSheet> SpriteSheet::load(const std::string& name, std::str
             }
             pivot = {p[0], p[1]};
         }
+        SpriteBorder border;
+        if (def.contains("border")) {
+            // Whole, non-negative pixels whose opposite sides fit inside the region.
+            float b[4];
+            const bool numbers = readNumbers(def["border"], 4, b);
+            bool whole = numbers;
+            for (int i = 0; whole && i < 4; ++i) whole = b[i] >= 0 && b[i] == static_cast<float>(static_cast<int>(b[i]));
+            if (!whole) {
+                error = where + ": field \"border\": expected [left, bottom, right, top] in whole pixels, got " +
+                        def["border"].dump();
+                return nullptr;
+            }
+            border = {static_cast<int>(b[0]), static_cast<int>(b[1]), static_cast<int>(b[2]), static_cast<int>(b[3])};
+            if (border.left + border.right > rect.w || border.bottom + border.top > rect.h) {
+                error = where + ": field \"border\": " + def["border"].dump() + " is wider or taller than the " +
+                        std::to_string(rect.w) + " x " + std::to_string(rect.h) + " sprite";
+                return nullptr;
+            }
+        }
         auto s = std::make_shared<Sprite>();
         s->name = name + "/" + spriteName;
         s->texture = texture;
         s->rect = rect;
         s->pivot = pivot;
+        s->border = border;
         sheet->sprites.push_back(std::move(s));
     }
     if (sheet->sprites.empty()) {

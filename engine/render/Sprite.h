@@ -8,6 +8,9 @@
 // sits on the object's position and that it turns about. A PNG without a JSON
 // file is one sprite covering the whole image, named after the file, pivot in
 // the middle. Frames of an animation are sprites "NAME_0", "NAME_1", ...
+// Pieces that stretch (panels, buttons, frames) also carry
+// "border": [left, bottom, right, top], whole pixels kept at their size when the
+// piece is drawn 9-sliced (corners kept, edges and middle stretched).
 //
 // Asset names: kind "sheet" is "SHEET"; kind "sprite" is "SHEET/SPRITE", or
 // "SHEET" for the sheet's first sprite (in file order).
@@ -22,11 +25,19 @@ namespace engine {
 
 class Texture;
 
+// A 9-slice border in pixels of the sprite's region; all 0 when the sprite has none.
+struct SpriteBorder {
+    int left = 0, bottom = 0, right = 0, top = 0;
+    constexpr bool operator==(const SpriteBorder&) const = default;
+    bool empty() const { return left == 0 && bottom == 0 && right == 0 && top == 0; }
+};
+
 struct Sprite {
     std::string name;  // "SHEET/SPRITE"
     std::shared_ptr<Texture> texture;
     RectI rect;               // region of the texture, pixels from its top-left corner
     Vec2 pivot{0.5f, 0.5f};   // normalised, from the region's bottom-left corner
+    SpriteBorder border;      // for drawing 9-sliced
 
     int width() const { return rect.w; }
     int height() const { return rect.h; }

@@ -36,6 +36,7 @@ void registerUiComponents() {
                                        {"ScaleWithScreenSize", CanvasScaler::Mode::ScaleWithScreenSize}});
     r.enumeration<Image::FillMethod>("Image.FillMethod", {{"Horizontal", Image::FillMethod::Horizontal},
                                                           {"Vertical", Image::FillMethod::Vertical}});
+    r.enumeration<Image::Type>("Image.Type", {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}});
     r.enumeration<Selectable::Transition>("Selectable.Transition", {{"None", Selectable::Transition::None},
                                                                     {"ColorTint", Selectable::Transition::ColorTint},
                                                                     {"SpriteSwap", Selectable::Transition::SpriteSwap}});
@@ -86,6 +87,7 @@ void registerUiComponents() {
         .op("SetText", &Label::setText);
     r.component<Image>("Image")
         .field("sprite", &Image::sprite)
+        .field("type", &Image::type)
         .field("color", &Image::color)
         .field("fillAmount", &Image::fillAmount)
         .field("fillMethod", &Image::fillMethod)

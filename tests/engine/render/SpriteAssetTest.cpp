@@ -20,7 +20,7 @@ void writeSheet(AssetFolder& a) {
     // 4 × 2: top row red green, bottom row blue white, doubled across.
     a.png("sprites/tiles.png", 4, 2,
           {0xFF0000FF, 0x00FF00FF, 0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF, 0x0000FFFF, 0xFFFFFFFF});
-    a.text("sprites/tiles.json", R"({"sprites": {"left": {"rect": [0, 0, 2, 2], "pivot": [0, 1]}, "right": {"rect": [2, 0, 2, 2]}}})");
+    a.text("sprites/tiles.json", R"({"sprites": {"left": {"rect": [0, 0, 2, 2], "pivot": [0, 1], "border": [1, 0, 1, 2]}, "right": {"rect": [2, 0, 2, 2]}}})");
     a.png("sprites/dot.png", 3, 1, {0x010203FF, 0x040506FF, 0x070809FF});
 }
 }  // namespace
@@ -35,6 +35,8 @@ TEST(SpriteAssets, SheetsGiveRegionsAndPivotsAndLonePngsAreOneSprite) {
     auto right = Assets::get<Sprite>("sprite", "tiles/right");
     ASSERT_TRUE(right);
     EXPECT_EQ(right->pivot, (Vec2{0.5f, 0.5f})) << "the default pivot is the middle";
+    EXPECT_EQ(left->border, (SpriteBorder{1, 0, 1, 2}));
+    EXPECT_TRUE(right->border.empty()) << "no border: nothing to keep when 9-sliced";
     EXPECT_EQ(left->texture, right->texture) << "one texture per sheet";
     EXPECT_EQ(left->texture->pixel(1, 1), 0xFFFFFFFFu);
     EXPECT_EQ(Assets::get<Sprite>("sprite", "tiles"), left) << "the sheet's name alone is its first sprite";
@@ -55,6 +57,16 @@ TEST(SpriteAssets, WrongSheetsNameTheFileTheSpriteAndTheField) {
         {R"({"sprites": {"a": {"rect": [0, 0, 1, 1], "pivot": "middle"}}})",
          "sprite \"a\": field \"pivot\": expected [px, py] from 0 to 1, got \"middle\""},
         {R"({"sprites": {"a": {}}})", "sprite \"a\": field \"rect\": expected [x, y, w, h]"},
+        {R"({"sprites": {"a": {"rect": [0, 0, 2, 2], "border": [1, 1, 1]}}})",
+         "sprite \"a\": field \"border\": expected [left, bottom, right, top] in whole pixels, got [1,1,1]"},
+        {R"({"sprites": {"a": {"rect": [0, 0, 2, 2], "border": [1, -1, 0, 0]}}})",
+         "sprite \"a\": field \"border\": expected [left, bottom, right, top] in whole pixels, got [1,-1,0,0]"},
+        {R"({"sprites": {"a": {"rect": [0, 0, 2, 2], "border": [0.5, 0, 0, 0]}}})",
+         "sprite \"a\": field \"border\": expected [left, bottom, right, top] in whole pixels, got [0.5,0,0,0]"},
+        {R"({"sprites": {"a": {"rect": [0, 0, 2, 2], "border": [1, 0, 2, 0]}}})",
+         "sprite \"a\": field \"border\": [1,0,2,0] is wider or taller than the 2 x 2 sprite"},
+        {R"({"sprites": {"a": {"rect": [0, 0, 2, 2], "border": [0, 2, 0, 1]}}})",
+         "sprite \"a\": field \"border\": [0,2,0,1] is wider or taller than the 2 x 2 sprite"},
         {R"({"frames": []})", "expected {\"sprites\": {NAME: {\"rect\": [x, y, w, h]}, ...}}"},
     };
     for (const auto& [json, message] : cases) {
