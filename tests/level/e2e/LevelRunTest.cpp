@@ -54,14 +54,16 @@ GameRun runGame(const std::string& name, const std::string& args, const std::str
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir / "game.log"), dir / "data"};
 }
 
-// The record's active level in the UTF-8 save file, -1 when it is not there.
-int savedActiveLevel(const fs::path& data) {
+// A whole number of the record in the UTF-8 save file, -1 when it is not there.
+int savedNumber(const fs::path& data, const std::string& field) {
     const std::string s = readFile(data / "sdt45.kv7");
-    const std::string tag = "<activeLevel>";
+    const std::string tag = "<" + field + ">";
     const auto at = s.find(tag);
     if (at == std::string::npos) return -1;
     return std::atoi(s.c_str() + at + tag.size());
 }
+
+int savedActiveLevel(const fs::path& data) { return savedNumber(data, "activeLevel"); }
 
 // Presses Return now and then: the only input, to turn the pages of the level's dialogs.
 std::string pageTurns(int from, int to, int every) {
@@ -79,6 +81,16 @@ TEST(LevelRun, WithoutPlayingTheFirstLevelIsLostAndTheRecordStays) {
     EXPECT_EQ(r.log.find("[info] Victory\n"), std::string::npos);
     EXPECT_EQ(levelErrors(r.log), "");
     EXPECT_EQ(savedActiveLevel(r.data), 0);
+}
+
+TEST(LevelRun, HeldFireKillsEnemiesOfTheFirstWave) {
+    // The starter gun is the central weapon, on "Fire2" (Left Shift); the ship stays in the middle.
+    const GameRun r = runGame("fire", "--scene Level0 --frames 3000", "200 key down Left Shift\n" + pageTurns(300, 3000, 150));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.log.find("Spawn Weapon Player C: ITEM_GUN_FAST"), std::string::npos) << r.log;
+    EXPECT_EQ(levelErrors(r.log), "");
+    EXPECT_GE(savedNumber(r.data, "NumberOfKills"), 1) << r.log;
+    EXPECT_GT(savedNumber(r.data, "PlayerScore"), 100);  // the starter score, before any kill
 }
 
 TEST(LevelRun, AWonLevelIsLoggedAndTheSavedRecordMovesOn) {
