@@ -49,8 +49,10 @@ long litPixels() {
     return n;
 }
 
-// 100 labels in a 5 x 20 grid and 50 images of 24 x 24 art pixels, on one canvas.
-ui::Canvas* buildScreen(testing::Harness& h, ui::Canvas::Mode mode, int images = 50, int labels = 100) {
+// 100 labels in a 5 x 20 grid and 50 images of 24 x 24 art pixels, on one canvas;
+// sliced images are framed panels (nine pieces each, 6-pixel border).
+ui::Canvas* buildScreen(testing::Harness& h, ui::Canvas::Mode mode, int images = 50, int labels = 100,
+                        bool sliced = false) {
     auto* root = h.object("Canvas");
     auto* canvas = root->addComponent<ui::Canvas>();
     canvas->mode = mode;
@@ -58,13 +60,16 @@ ui::Canvas* buildScreen(testing::Harness& h, ui::Canvas::Mode mode, int images =
     std::vector<std::uint32_t> pixels(24 * 24);
     for (int i = 0; i < 24 * 24; ++i) pixels[static_cast<std::size_t>(i)] = (i / 24 + i % 24) % 5 ? 0x3060A0FFu : 0u;
     auto sprite = Sprite::fromTexture(Texture::fromPixels(24, 24, pixels, "icon"));
+    if (sliced) sprite->border = {6, 6, 6, 6};
     for (int i = 0; i < images; ++i) {
         auto* o = h.object("Image", root);
         auto* r = o->addComponent<ui::UiRect>();
         r->setAnchor({0, 1});
         r->anchoredPosition = {14.0f + static_cast<float>(i % 10) * 46, -14.0f - static_cast<float>(i / 10) * 50};
         r->sizeDelta = {24, 24};
-        o->addComponent<ui::Image>()->sprite = sprite;
+        auto* img = o->addComponent<ui::Image>();
+        img->sprite = sprite;
+        if (sliced) img->type = ui::Image::Type::Sliced;
     }
     const char* tags[] = {"red", "yellow", "white", "#E7894EFF"};
     for (int i = 0; i < labels; ++i) {
@@ -88,7 +93,7 @@ void BM_UiScreenOverlay1080p(benchmark::State& state) {
     }
     testing::Harness h;
     ui::Canvas* canvas = buildScreen(h, ui::Canvas::Mode::Overlay, static_cast<int>(state.range(0)),
-                                     static_cast<int>(state.range(1)));
+                                     static_cast<int>(state.range(1)), state.range(2) != 0);
     ui::DrawList list;
     canvas->buildDrawList(list);  // the labels make their pixels once
     Graphics::setTarget(nullptr);
@@ -102,7 +107,13 @@ void BM_UiScreenOverlay1080p(benchmark::State& state) {
     state.counters["draws"] = static_cast<double>(list.commands.size());
     state.counters["lit_pixels"] = static_cast<double>(litPixels());
 }
-BENCHMARK(BM_UiScreenOverlay1080p)->Args({50, 100})->Args({50, 0})->Args({0, 100})->Unit(benchmark::kMillisecond);
+// Arguments: images, labels, images sliced.
+BENCHMARK(BM_UiScreenOverlay1080p)
+    ->Args({50, 100, 0})
+    ->Args({50, 100, 1})
+    ->Args({50, 0, 0})
+    ->Args({0, 100, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_UiScreenThroughPixelPass(benchmark::State& state) {
     if (!startPlatform()) {
