@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "engine/data/Registry.h"
 
@@ -12,6 +13,17 @@ std::string describeNumber(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", v);
     return buf;
+}
+
+// "[1, 2.5, 3]": vectors and colours as data writes them.
+static std::string describeNumbers(std::initializer_list<float> values) {
+    std::string out = "[";
+    for (float v : values) {
+        if (out.size() > 1) out += ", ";
+        out += describeNumber(v);
+    }
+    out += ']';
+    return out;
 }
 
 std::string describeText(const std::string& s) {
@@ -83,7 +95,7 @@ public:
     }
     std::string describe(const void* p) const override {
         auto v = *static_cast<const Vec2*>(p);
-        return "[" + describeNumber(v.x) + ", " + describeNumber(v.y) + "]";
+        return describeNumbers({v.x, v.y});
     }
 };
 
@@ -98,7 +110,7 @@ public:
     }
     std::string describe(const void* p) const override {
         auto v = *static_cast<const Vec3*>(p);
-        return "[" + describeNumber(v.x) + ", " + describeNumber(v.y) + ", " + describeNumber(v.z) + "]";
+        return describeNumbers({v.x, v.y, v.z});
     }
 };
 
@@ -113,8 +125,7 @@ public:
     }
     std::string describe(const void* p) const override {
         auto c = *static_cast<const Color*>(p);
-        return "[" + describeNumber(c.r) + ", " + describeNumber(c.g) + ", " + describeNumber(c.b) + ", " +
-               describeNumber(c.a) + "]";
+        return describeNumbers({c.r, c.g, c.b, c.a});
     }
 };
 
