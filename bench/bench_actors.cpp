@@ -7,22 +7,30 @@
 // Each measured frame is the game's whole simulation: World::runFrame (physics
 // tick, Box2D's step with the trigger contacts, frame ticks, late ticks, removals).
 //
-// Box2D's own step inside that frame is read from its profile; beside it, a bare
-// Box2D world with the same bodies at the same places (one moved sensor per live
-// projectile and flame trigger, one box per enemy, the same layer filter) is stepped.
+// Box2D's own step inside that frame is read from its profile. Beside it, a bare
+// Box2D world holds a twin of every body of the scene's Box2D world (same type,
+// fixtures, shapes, sensor flags, layers and turn) and is stepped after each frame
+// with the twins set where the scene's bodies are now.
 // Counters:
-//   frame_ms  our whole frame
-//   box2d_ms  Box2D's b2World::Step inside our frame (its own profile; the moves
-//             of bodies into the broad phase happen before it, outside this figure)
-//   bare_ms   the bare world: every moved body set (SetTransform) and the step
-//   own_ms    frame_ms − bare_ms: everything that is not Box2D's own work
-//   live      projectiles alive at the end of a frame, flame triggers included
+//   frame_ms      our whole frame
+//   box2d_ms      Box2D's b2World::Step inside our frame (its own profile; the moves
+//                 of bodies into the broad phase happen before it, outside this figure)
+//   bare_ms       the twin world: its moved bodies set (SetTransform) and its step
+//   bare_step_ms  the twin world's step alone (its profile)
+//   moves_ms      bare_ms − bare_step_ms: Box2D's cost of moving the bodies, which in
+//                 our frame falls outside box2d_ms
+//   own_ms        frame_ms − box2d_ms − moves_ms: everything that is not Box2D's own
+//                 work. Our own step is taken from its profile rather than from the
+//                 twin's: Box2D's broad-phase tree in a long-running world is not the
+//                 one a fresh twin builds, and its queries cost differently.
+//   live          projectiles alive at the end of a frame, flame triggers included
 // Arguments: projectiles, pixels per metre.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <chrono>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "actors/ActorComponents.h"
@@ -41,6 +49,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsData.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsSimulation.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/testing/Harness.h"
@@ -147,70 +156,113 @@ struct Stress {
     }
 };
 
-// Bare Box2D with the scene's bodies, placed where the scene's are.
-struct Bare {
+// Bare Box2D with the scene's own bodies: a twin of every body of the scene's
+// Box2D world (its type, its fixtures with their shapes, sensor flags and layers,
+// its turn), placed where the scene's body is. Twins come and go with the scene's
+// bodies (flame triggers). Only bodies that moved are set again, as the scene does.
+struct Bare : b2ContactFilter {
+    struct Twin {
+        b2Body* body = nullptr;
+        std::vector<float> make;
+        b2Transform at;  // where the scene's body was at the last gather
+        bool seen = false;
+    };
     b2World world{b2Vec2(0, 0)};
-    std::vector<b2Body*> sensors, enemyShots, boxes;
-    float inv;
-    explicit Bare(float ppm) : inv(1.0f / ppm) { world.SetAllowSleeping(false); }
-    b2Body* sensor(bool meetsEnemies) {
+    std::unordered_map<const b2Body*, Twin> twins;
+    std::uint32_t matrix[engine::PhysicsLayers::kMaxLayers] = {};
+
+    Bare() {
+        world.SetAllowSleeping(false);
+        world.SetContactFilter(this);
+        for (int i = 0; i < engine::PhysicsLayers::kMaxLayers; ++i) matrix[i] = engine::PhysicsLayers::collisionMask(i).bits;
+    }
+    // The scene's rule at Box2D's own cost: layers by the matrix (the layer kept in
+    // the fixture's category), never two bodies of one object.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        if (a->GetBody()->GetUserData().pointer == b->GetBody()->GetUserData().pointer) return false;
+        return (matrix[a->GetFilterData().categoryBits] >> b->GetFilterData().categoryBits) & 1u;
+    }
+    // What a body is made of, read from the scene's body only (the twins stay out of
+    // the cache until they are timed): a body made anew at a freed address differs.
+    static std::vector<float> makeOf(b2Body* b) {
+        std::vector<float> m{static_cast<float>(b->GetType())};
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            m.push_back(static_cast<float>(f->GetType()) + (f->IsSensor() ? 10.0f : 0.0f));
+            m.push_back(f->GetShape()->m_radius);
+            if (f->GetType() == b2Shape::e_polygon) {
+                const auto* p = static_cast<const b2PolygonShape*>(f->GetShape());
+                m.push_back(static_cast<float>(p->m_count));
+                for (int i = 0; i < p->m_count; ++i) m.insert(m.end(), {p->m_vertices[i].x, p->m_vertices[i].y});
+            } else if (f->GetType() == b2Shape::e_circle) {
+                const auto* c = static_cast<const b2CircleShape*>(f->GetShape());
+                m.insert(m.end(), {c->m_p.x, c->m_p.y});
+            }
+        }
+        return m;
+    }
+    b2Body* twinOf(b2Body* ours) {
         b2BodyDef d;
-        d.type = b2_dynamicBody;
-        d.gravityScale = 0;
-        d.fixedRotation = true;
+        d.type = ours->GetType();
+        d.position = ours->GetPosition();
+        d.angle = ours->GetAngle();
+        d.gravityScale = ours->GetGravityScale();
+        d.fixedRotation = ours->IsFixedRotation();
         d.allowSleep = false;
+        d.userData.pointer = ours->GetUserData().pointer;  // the scene object it stands for
         b2Body* b = world.CreateBody(&d);
-        b2PolygonShape s;
-        s.SetAsBox(2.5f * inv, 3 * inv);
-        b2FixtureDef f;
-        f.shape = &s;
-        f.isSensor = true;
-        f.filter.categoryBits = 1;
-        f.filter.maskBits = meetsEnemies ? 2 : 0;  // enemy shots only meet the player, who is not here
-        b->CreateFixture(&f);
+        // Box2D lists fixtures newest first: add them in reverse to keep the order.
+        std::vector<b2Fixture*> fixtures;
+        for (b2Fixture* f = ours->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+        for (auto it = fixtures.rbegin(); it != fixtures.rend(); ++it) {
+            b2Fixture* f = *it;
+            const auto* c = reinterpret_cast<const engine::Collider*>(f->GetUserData().pointer);
+            const int layer = c->object().layer;
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();
+            fd.isSensor = f->IsSensor();
+            fd.density = f->GetDensity();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.filter.categoryBits =
+                static_cast<std::uint16_t>(layer >= 0 && layer < engine::PhysicsLayers::kMaxLayers ? layer : 0);
+            b->CreateFixture(&fd);
+        }
         return b;
     }
-    // Where the scene's bodies are now (not timed).
-    void gather(Stress& s) {
-        mine.clear();
-        theirs.clear();
-        enemyAt.clear();
-        for (engine::Object* o : s.h.world().rootObjects()) {
-            const bool m = o->name == "BulletFast" || o->name == "BulletFlame";
-            if (!m && o->name != "BulletEnemy") continue;
-            const engine::Vec3 p = o->transform().position();
-            (m ? mine : theirs).push_back(b2Vec2(p.x * inv, p.y * inv));
+    // The scene's bodies as they are now (not timed).
+    void gather(b2World& scene) {
+        for (auto& [ours, t] : twins) t.seen = false;
+        for (b2Body* b = scene.GetBodyList(); b; b = b->GetNext()) {
+            Twin& t = twins[b];
+            std::vector<float> make = makeOf(b);
+            if (t.body && make != t.make) {
+                world.DestroyBody(t.body);
+                t.body = nullptr;
+            }
+            if (!t.body) {
+                t.body = twinOf(b);
+                t.make = std::move(make);
+            }
+            t.at = b->GetTransform();
+            t.seen = true;
         }
-        for (engine::Object* e : s.enemies) {
-            const engine::Vec3 p = e->transform().position();
-            enemyAt.push_back(b2Vec2(p.x * inv, p.y * inv));
-        }
-        while (sensors.size() < mine.size()) sensors.push_back(sensor(true));
-        while (enemyShots.size() < theirs.size()) enemyShots.push_back(sensor(false));
-        while (boxes.size() < enemyAt.size()) {
-            b2BodyDef d;
-            b2Body* b = world.CreateBody(&d);
-            b2PolygonShape shape;
-            shape.SetAsBox(10 * inv, 10 * inv);
-            b2FixtureDef f;
-            f.shape = &shape;
-            f.filter.categoryBits = 2;
-            f.filter.maskBits = 1;
-            b->CreateFixture(&f);
-            boxes.push_back(b);
+        for (auto it = twins.begin(); it != twins.end();) {
+            if (it->second.seen) {
+                ++it;
+                continue;
+            }
+            world.DestroyBody(it->second.body);
+            it = twins.erase(it);
         }
     }
-    // What Box2D does for the scene: every moved body set, then the step.
+    // What Box2D does for the scene: the moved bodies set, then the step.
     void step() {
-        place(sensors, mine);
-        place(enemyShots, theirs);
-        place(boxes, enemyAt);
+        for (auto& [ours, t] : twins) {
+            const b2Transform& now = t.body->GetTransform();
+            if (now.p != t.at.p || now.q.s != t.at.q.s || now.q.c != t.at.q.c) t.body->SetTransform(t.at.p, t.at.q.GetAngle());
+        }
         world.Step(kStep, 8, 3);
     }
-    void place(std::vector<b2Body*>& bodies, const std::vector<b2Vec2>& at) {
-        for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->SetTransform(i < at.size() ? at[i] : b2Vec2(-1000, -1000), 0);
-    }
-    std::vector<b2Vec2> mine, theirs, enemyAt;
 };
 
 void BM_CombatFrame(benchmark::State& state) {
@@ -218,14 +270,14 @@ void BM_CombatFrame(benchmark::State& state) {
     const int projectiles = static_cast<int>(state.range(0));
     const float ppm = static_cast<float>(state.range(1));
     Stress scene(projectiles, ppm);
-    Bare bare(ppm);
+    b2World& box2d = engine::Physics::of(scene.h.world()).simulation().box2d();
+    Bare bare;
     for (int i = 0; i < 10; ++i) {
-        bare.gather(scene);
+        bare.gather(box2d);
         bare.step();
     }
     using Clock = std::chrono::steady_clock;
-    b2World& box2d = engine::Physics::of(scene.h.world()).simulation().box2d();
-    double oursNs = 0, bareNs = 0, box2dMs = 0;
+    double oursNs = 0, bareNs = 0, box2dMs = 0, bareStepMs = 0;
     long long frames = 0;
     const long long spawned0 = scene.spawned;
     for (auto _ : state) {
@@ -236,19 +288,23 @@ void BM_CombatFrame(benchmark::State& state) {
         const auto t1 = Clock::now();
         // One physics step a frame at this frame time; the profile holds the last one.
         box2dMs += box2d.GetProfile().step * static_cast<double>(scene.h.world().time().physicsSteps - steps);
-        bare.gather(scene);
+        bare.gather(box2d);
         const auto t2 = Clock::now();
         bare.step();
         const auto t3 = Clock::now();
+        bareStepMs += bare.world.GetProfile().step;
         oursNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
         bareNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
         ++frames;
     }
     const double f = static_cast<double>(frames);
-    state.counters["frame_ms"] = oursNs / f / 1e6;
+    const double frameMs = oursNs / f / 1e6, bareMs = bareNs / f / 1e6, movesMs = bareMs - bareStepMs / f;
+    state.counters["frame_ms"] = frameMs;
     state.counters["box2d_ms"] = box2dMs / f;
-    state.counters["bare_ms"] = bareNs / f / 1e6;
-    state.counters["own_ms"] = (oursNs - bareNs) / f / 1e6;
+    state.counters["bare_ms"] = bareMs;
+    state.counters["bare_step_ms"] = bareStepMs / f;
+    state.counters["moves_ms"] = movesMs;
+    state.counters["own_ms"] = frameMs - box2dMs / f - movesMs;
     state.counters["live"] = scene.live();
     state.counters["respawns"] = static_cast<double>(scene.spawned - spawned0) / f;  // hits a frame
     if (!scene.lasers[0]->weaponStructs[0]._attack || !scene.lasers[1]->weaponStructs[0]._attack)
