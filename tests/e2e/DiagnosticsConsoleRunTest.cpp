@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -19,9 +18,10 @@ int savedScore(const fs::path& save) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string ascii;
     for (std::size_t i = 3; i < bytes.size(); i += 2) ascii += bytes[i];
-    std::smatch m;
-    if (!std::regex_search(ascii, m, std::regex("<PlayerScore>(-?[0-9]+)</PlayerScore>"))) return -1;
-    return std::stoi(m[1]);
+    const std::string open = "<PlayerScore>";
+    const auto at = ascii.find(open);
+    if (at == std::string::npos) return -1;
+    return std::atoi(ascii.c_str() + at + open.size());
 }
 
 int runWithScript(const fs::path& dir, const std::string& script, const std::string& extra = "") {
