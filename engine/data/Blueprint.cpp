@@ -72,7 +72,7 @@ std::string joinNames(const std::vector<std::string>& names) {
     return s.empty() ? "nothing" : s;
 }
 
-std::string signature(const std::vector<ArgSpec>& params) {
+std::string signature(const std::vector<ArgType>& params) {
     std::string s = "(";
     for (std::size_t i = 0; i < params.size(); ++i) {
         s += i ? ", " : "";
@@ -81,7 +81,7 @@ std::string signature(const std::vector<ArgSpec>& params) {
     return s + ")";
 }
 
-bool sameKinds(const std::vector<ArgSpec>& a, const std::vector<ArgSpec>& b) {
+bool sameKinds(const std::vector<ArgType>& a, const std::vector<ArgType>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i].kind != b[i].kind) return false;
@@ -293,7 +293,7 @@ public:
         return true;
     }
 
-    bool readListeners(const Json& j, const std::vector<ArgSpec>& args, Applier& out) override;
+    bool readListeners(const Json& j, const std::vector<ArgType>& args, Applier& out) override;
 
 private:
     struct Entry {
@@ -304,7 +304,7 @@ private:
         int fixedNode = -1, fixedIndex = -1;  // an object or component argument
         ArgKind fixedKind = ArgKind::Int;
     };
-    bool readEntry(const Json& e, const std::vector<ArgSpec>& args, Entry& out);
+    bool readEntry(const Json& e, const std::vector<ArgType>& args, Entry& out);
     bool readFixedArgument(const Json& a, const Operation& op, Entry& out);
 
     std::string location() const {
@@ -582,7 +582,7 @@ private:
     std::vector<std::string> fields_;
 };
 
-bool Compiler::readListeners(const Json& j, const std::vector<ArgSpec>& args, Applier& out) {
+bool Compiler::readListeners(const Json& j, const std::vector<ArgType>& args, Applier& out) {
     if (!j.is_array()) return fail("a list of bound entries [{\"target\": ..., \"component\": ..., \"operation\": ...}]", j), false;
     std::vector<Entry> entries(j.size());
     bool ok = true;
@@ -611,7 +611,7 @@ bool Compiler::readListeners(const Json& j, const std::vector<ArgSpec>& args, Ap
     return true;
 }
 
-bool Compiler::readEntry(const Json& e, const std::vector<ArgSpec>& args, Entry& out) {
+bool Compiler::readEntry(const Json& e, const std::vector<ArgType>& args, Entry& out) {
     if (!e.is_object()) return fail("a bound entry {\"target\": ..., \"component\": ..., \"operation\": ...}", e), false;
     for (auto it = e.begin(); it != e.end(); ++it) {
         const std::string& k = it.key();
@@ -739,7 +739,7 @@ bool Compiler::readEntry(const Json& e, const std::vector<ArgSpec>& args, Entry&
 
 bool Compiler::readFixedArgument(const Json& a, const Operation& op, Entry& out) {
     out.mode = BoundCall::Mode::Fixed;
-    const ArgSpec& p = op.params[0];
+    const ArgType& p = op.params[0];
     out.fixedKind = p.kind;
     switch (p.kind) {
         case ArgKind::Bool: out.fixed = a.get<bool>(); return true;

@@ -98,7 +98,7 @@ public:
     virtual bool readTemplate(const Json& j, TemplateRef& out) = 0;
     virtual bool readAsset(const Json& j, const std::string& kind, std::shared_ptr<void>& out) = 0;
     // An applier that binds the entries into the ListenerListBase at dst.
-    virtual bool readListeners(const Json& j, const std::vector<ArgSpec>& args, Applier& out) = 0;
+    virtual bool readListeners(const Json& j, const std::vector<ArgType>& args, Applier& out) = 0;
 };
 
 class FieldType {
@@ -269,7 +269,7 @@ public:
     std::string expected() const override { return "a list of bound entries"; }
     bool compile(const Json& j, CompileContext& ctx, Applier& out) const override {
         Applier bind;
-        if (!ctx.readListeners(j, L::argSpecs(), bind)) return false;
+        if (!ctx.readListeners(j, L::argTypes(), bind)) return false;
         out = [bind = std::move(bind)](void* dst, const ResolveContext& rc) {
             bind(static_cast<ListenerListBase*>(static_cast<L*>(dst)), rc);
         };

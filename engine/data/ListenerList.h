@@ -77,7 +77,7 @@ public:
     bool empty() const { return size() == 0; }
 
     // The kinds of the arguments a raise passes on.
-    static std::vector<ArgSpec> argSpecs() { return {ArgTraits<Args>::spec()...}; }
+    static std::vector<ArgType> argTypes() { return {ArgTraits<Args>::type()...}; }
 
 private:
     Event<Args...> code_;

@@ -29,14 +29,14 @@ const char* argKindName(ArgKind kind);
 // Objects and components travel as handles, so a bound call never sees a removed one.
 using Value = std::variant<std::monostate, int, float, bool, std::string, Ref<Object>, Ref<Component>>;
 
-struct ArgSpec {
+struct ArgType {
     ArgKind kind = ArgKind::Int;
     // Component parameters: the C++ type and a test that a component is one.
     const std::type_info* type = nullptr;
     bool (*accepts)(const Component*) = nullptr;
     // A reference parameter needs a live target; the call is skipped without one.
     bool required = false;
-    bool operator==(const ArgSpec& o) const { return kind == o.kind && (kind != ArgKind::Component || *type == *o.type); }
+    bool operator==(const ArgType& o) const { return kind == o.kind && (kind != ArgKind::Component || *type == *o.type); }
 };
 
 namespace detail {
@@ -62,8 +62,8 @@ struct ArgTraits {
         else static_assert(detail::kUnsupportedArg<P>, "bindable parameters are int, float, bool, text, objects and components");
     }
 
-    static ArgSpec spec() {
-        ArgSpec s;
+    static ArgType type() {
+        ArgType s;
         s.kind = kind();
         if constexpr (kind() == ArgKind::Component) {
             s.type = &typeid(Target);
@@ -117,7 +117,7 @@ struct ArgTraits {
 // A bindable operation of a registered component type.
 struct Operation {
     std::string name;
-    std::vector<ArgSpec> params;
+    std::vector<ArgType> params;
     // Calls the operation on `target` (a component of the registered type);
     // `args` holds one Value per parameter.
     std::function<void(Component& target, const Value* args)> invoke;
@@ -135,7 +135,7 @@ template <class T, class F, class... P>
 std::shared_ptr<Operation> makeOperation(std::string name, F f) {
     auto op = std::make_shared<Operation>();
     op->name = std::move(name);
-    op->params = {ArgTraits<P>::spec()...};
+    op->params = {ArgTraits<P>::type()...};
     op->invoke = [f](Component& c, const Value* a) {
         callBound<T, F, P...>(c, f, a, std::index_sequence_for<P...>{});
     };

@@ -16,8 +16,8 @@ def main(argv):
     size, seed, base = int(argv[0]), int(argv[1]), argv[2]
     rng = random.Random(seed)
     grid = [[base] * size for _ in range(size)]
-    for spec in argv[3:]:
-        letters, count = spec.split(":")
+    for item in argv[3:]:
+        letters, count = item.split(":")
         for _ in range(int(count)):
             x, y = rng.randrange(size), rng.randrange(size)
             for i, c in enumerate(letters):
