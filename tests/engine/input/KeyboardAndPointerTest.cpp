@@ -199,7 +199,7 @@ TEST_F(InputTest, StatesBelongToTheWorldFrameWhoseBeginPumpedThem) {
     script("1 key down P\n");
     int key = 0;
     h.world().beginFrame().add(&key, [&] {
-        script_->inject(frame_++);
+        sdl_.inject();
         pump();
     });
     std::vector<bool> down, held;

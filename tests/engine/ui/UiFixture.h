@@ -2,7 +2,6 @@
 // A headless interface scene: real SDL (dummy video driver) feeding the engine's
 // input, a scripted input file injected frame by frame the way the game does it,
 // and a canvas scaled from 480 art pixels onto a 1920 x 1080 screen.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,7 +9,6 @@
 #include <string>
 
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -20,63 +18,40 @@
 #include "engine/ui/SelectionSystem.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Widgets.h"
+#include "support/ScriptedSdl.h"
 
 namespace ui = engine::ui;
 
 // Real SDL and input with scripted events; the scene is the test's.
 class ScriptedUiTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        engine::Input::start();
-    }
-    static void TearDownTestSuite() {
-        engine::Input::shutdown();
-        SDL_Quit();
-    }
+    static void SetUpTestSuite() { ASSERT_EQ(ScriptedSdl::start(), ""); }
+    static void TearDownTestSuite() { ScriptedSdl::stop(); }
     void SetUp() override {
         drain();
         engine::Input::reset();
         ui::Canvas::setScreenSize({1920, 1080});
         h.world().beginFrame().add(this, [this] {
-            if (script_) script_->inject(frame_);
-            ++frame_;
+            sdl_.inject();
             pump();
         });
     }
     void TearDown() override {
-        script_.reset();
+        sdl_.reset();
         h.world().clear();
         drain();
     }
 
     // Loads scripted input; its frame 0 is the next frame run.
-    void script(const std::string& text) {
-        std::istringstream in(text);
-        std::string error;
-        auto s = engine::ScriptedInput::parse(in, "test.input", error);
-        ASSERT_TRUE(s.has_value()) << error;
-        script_.emplace(std::move(*s));
-        frame_ = 0;
-    }
+    void script(const std::string& text) { ASSERT_EQ(sdl_.load(text), ""); }
     // Runs frames until the script has been played out, and one more.
     void play() {
-        while (script_ && !script_->finished()) h.frames(1);
+        while (!sdl_.finished()) h.frames(1);
         h.frames(1);
     }
 
-    static void pump() {
-        SDL_Event e;
-        SDL_PumpEvents();
-        while (SDL_PollEvent(&e)) engine::Input::handleEvent(e);
-    }
-    static void drain() {
-        SDL_Event e;
-        SDL_PumpEvents();
-        while (SDL_PollEvent(&e)) {
-        }
-    }
+    static void pump() { ScriptedSdl::pump(); }
+    static void drain() { ScriptedSdl::drain(); }
     // Window pixels of a canvas point given in canvas units from the canvas centre (y up).
     static std::string at(engine::Vec2 p) {
         const float s = 4;  // 1920 / 480
@@ -86,8 +61,7 @@ protected:
     }
 
     engine::testing::Harness h;
-    std::optional<engine::ScriptedInput> script_;
-    long long frame_ = 0;
+    ScriptedSdl sdl_;
 };
 
 // A canvas scaled from 480 art pixels onto a 1920 x 1080 screen, and a selection system.
