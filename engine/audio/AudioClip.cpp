@@ -82,20 +82,20 @@ bool oggInfo(const std::vector<unsigned char>& d, Info& out, std::string& error)
 }
 
 bool wavInfo(const std::vector<unsigned char>& d, Info& out, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec sound;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(d.data(), static_cast<int>(d.size()));
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &bytes)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &sound, &buffer, &bytes)) {
         error = std::string("not a readable WAV file: ") + SDL_GetError();
         return false;
     }
     SDL_FreeWAV(buffer);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    out.frequency = spec.freq;
-    out.channels = spec.channels;
-    out.length = frameBytes > 0 && spec.freq > 0
-                     ? static_cast<float>(static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / spec.freq)
+    const int frameBytes = SDL_AUDIO_BITSIZE(sound.format) / 8 * sound.channels;
+    out.frequency = sound.freq;
+    out.channels = sound.channels;
+    out.length = frameBytes > 0 && sound.freq > 0
+                     ? static_cast<float>(static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / sound.freq)
                      : 0;
     return true;
 }
