@@ -74,18 +74,29 @@ void PixelPerfectCamera::onRenderImage(engine::Texture& source, engine::Texture*
     using engine::Graphics;
     using engine::Texture;
     source.setFilterMode(engine::FilterMode::Point);
-    std::shared_ptr<Texture> small = Texture::getTemporary(screenResolution.x, screenResolution.y);
-    small->setFilterMode(engine::FilterMode::Point);
-    {
-        Graphics::TargetScope into(small.get());
-        Graphics::drawTexture(source, {0, 0, float(screenResolution.x), float(screenResolution.y)});
+    const engine::SizeI art{screenResolution.x, screenResolution.y};
+    Texture* picture = &source;
+    std::shared_ptr<Texture> small;
+    if (!(source.size() == art)) {
+        // Squeezed through the game resolution; the copy replaces the temporary's pixels, alpha included.
+        small = Texture::getTemporary(art.w, art.h);
+        small->setFilterMode(engine::FilterMode::Point);
+        Graphics::blit(source, small.get());
+        picture = small.get();
     }
-    {
-        Graphics::TargetScope into(destination);
-        const engine::SizeI out = Graphics::targetSize();
-        Graphics::drawTexture(*small, {0, 0, float(out.w), float(out.h)});
+    Graphics::TargetScope into(destination);
+    const engine::SizeI out = Graphics::targetSize();
+    // A camera that clears with an opaque colour leaves nothing to show through:
+    // its picture replaces the destination's pixels, which the software renderer
+    // does several times faster than blending them.
+    const engine::Camera* cam = Camera.get();
+    if (cam && cam->clearPicture && cam->backgroundColor.a >= 1) {
+        const engine::RectI whole{0, 0, out.w, out.h};
+        Graphics::blit(*picture, destination, &whole);
+    } else {
+        Graphics::drawTexture(*picture, {0, 0, float(out.w), float(out.h)});
     }
-    Texture::releaseTemporary(small);
+    if (small) Texture::releaseTemporary(small);
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@ struct State {
     SizeI screen{1280, 720};
     Texture* target = nullptr;
     Color gui = Color::white();
+    bool pixels = true;
 };
 State& state() {
     static State s;
@@ -108,9 +109,12 @@ SizeI Graphics::targetSize() {
 Graphics::TargetScope::TargetScope(Texture* t) : previous_(Graphics::target()) { Graphics::setTarget(t); }
 Graphics::TargetScope::~TargetScope() { Graphics::setTarget(previous_); }
 
+void Graphics::setMakingPixels(bool on) { state().pixels = on; }
+bool Graphics::makingPixels() { return state().pixels; }
+
 void Graphics::clear(Color c) {
     SDL_Renderer* r = state().renderer;
-    if (!r) return;
+    if (!r || !state().pixels) return;
     SDL_SetRenderDrawColor(r, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
     SDL_RenderClear(r);
 }
@@ -118,7 +122,7 @@ void Graphics::clear(Color c) {
 void Graphics::drawTexture(const Texture& texture, const RectF& dst, const RectI* src, Color color, float angle,
                            const Vec2* pivot, Flip flip) {
     SDL_Renderer* r = state().renderer;
-    if (!r || color.a <= 0) return;
+    if (!r || color.a <= 0 || !state().pixels) return;
     SDL_Texture* t = texture.sdlTexture();
     if (!t) return;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -143,7 +147,7 @@ void Graphics::drawSprite(const Sprite& sprite, const RectF& dst, Color color, F
 
 void Graphics::fillRect(const RectF& rect, Color color) {
     SDL_Renderer* r = state().renderer;
-    if (!r || color.a <= 0) return;
+    if (!r || color.a <= 0 || !state().pixels) return;
     SDL_SetRenderDrawBlendMode(r, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
     const SDL_FRect d = toSdl(rect);
@@ -160,9 +164,10 @@ void Graphics::drawRect(const RectF& rect, Color color) {
     }
 }
 
-void Graphics::blit(const Texture& source, Texture* destination) {
+void Graphics::blit(const Texture& source, Texture* destination, const RectI* where) {
     State& s = state();
-    if (!s.renderer || &source == destination) return;
+    if (!s.renderer || !s.pixels || &source == destination) return;
+    if (where && (where->w <= 0 || where->h <= 0)) return;
     SDL_Texture* t = source.sdlTexture();
     if (!t) return;
     Texture* previous = s.target;
@@ -170,7 +175,9 @@ void Graphics::blit(const Texture& source, Texture* destination) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
-    SDL_RenderCopy(s.renderer, t, nullptr, nullptr);
+    SDL_Rect d;
+    if (where) d = {where->x, where->y, where->w, where->h};
+    SDL_RenderCopy(s.renderer, t, nullptr, where ? &d : nullptr);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (previous != destination) setTarget(previous);
 }

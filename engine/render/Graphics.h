@@ -79,12 +79,23 @@ public:
     static void fillRect(const RectF& r, Color color);
     // A one-pixel outline inside r.
     static void drawRect(const RectF& r, Color color);
-    // Copies the whole source into the whole destination (null: the screen),
-    // replacing what was there, with point sampling unless the source is set to
-    // bilinear. The source must not be the destination.
-    static void blit(const Texture& source, Texture* destination);
+    // Copies the whole source into `where` of the destination (the whole of it
+    // when null; a null destination is the screen), replacing what was there,
+    // with point sampling unless the source is set to bilinear. Nothing is
+    // blended, which the software renderer does several times faster than a
+    // blended scaled copy: for pictures where nothing shows through. The
+    // source must not be the destination.
+    static void blit(const Texture& source, Texture* destination, const RectI* where = nullptr);
     // Drawing outside the clip rectangle (target pixels) is dropped; null clears it.
     static void setClipRect(const RectI* r);
+
+    // --- making pixels ----------------------------------------------------------------
+    // While off, clear, the draws, blit and the interface's paint change no pixel
+    // and cost next to nothing; targets, sizes, textures and everything that
+    // decides what would be drawn behave as usual. A headless run turns it off
+    // for frames whose picture nobody looks at. On by default.
+    static void setMakingPixels(bool on);
+    static bool makingPixels();
 
     // --- the interface draw pass ----------------------------------------------------
     // The interface drawing colour: draws of the interface pass are tinted with it.

@@ -219,7 +219,7 @@ void paintInk(const DrawCommand& c) {
 }  // namespace
 
 void Canvas::paint(const DrawList& list) {
-    if (!Graphics::ready()) return;
+    if (!Graphics::ready() || !Graphics::makingPixels()) return;
     ++g_paints;
     for (const auto* part : {&list.commands, &list.overlay}) {
         for (const DrawCommand& c : *part) {
