@@ -562,6 +562,7 @@ def write_readme(library, path):
         "  `dropdown_box`, `dropdown_arrow`/`_up`, `arrow_left`/`right`, `icon_pause`, `icon_close`,",
         "  `key_prompt_0..1`, `cursor`; the finish panel's `Victory` = `ui/finish_victory`, `Defeat` =",
         "  `ui/finish_defeat`. HUD glyphs `icons/hud_heart`, `icons/hud_coin`.",
+        "- Control hints (`HelpController`): `hints/hint_mouse`, `hint_pad`, `hint_keyboard`, 64x32.",
         "- Dialog portraits: `portraits/pilot_0..1`, `commander_0..1`, `alien_0..1` (mouth shut, open).",
         "- Backgrounds: ground tiles `backgrounds/tile_ground`, `tile_grass` (summer), `tile_spring`,",
         "  `tile_snow` (winter), `tile_autumn`; seasonal `tree_*`, `bush_*`, and `rock`, `flowers`,",
