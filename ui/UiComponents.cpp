@@ -10,6 +10,8 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Widgets.h"
 #include "ui/Dialogs.h"
+#include "ui/HelpController.h"
+#include "ui/Language.h"
 #include "ui/UIManager.h"
 #include "ui/UIMenu.h"
 
@@ -78,6 +80,18 @@ void registerUiComponents() {
         .field("panels", &Dialogs::panels)
         .field("audioSource", &Dialogs::audioSource)
         .op("ActiveDialog", &Dialogs::ActiveDialog);
+
+    r.component<Language>("Language")
+        .field("Before", &Language::Before)
+        .field("Key", &Language::Key)
+        .field("After", &Language::After)
+        .field("languageText", &Language::languageText)
+        .op("NewLanguage", static_cast<void (Language::*)()>(&Language::NewLanguage));
+    r.component<HelpController>("HelpController")
+        .field("HelpObject", &HelpController::HelpObject)
+        .field("MouseSprite", &HelpController::MouseSprite)
+        .field("GamepadSprite", &HelpController::GamepadSprite)
+        .field("KeyboardSprite", &HelpController::KeyboardSprite);
 }
 
 }  // namespace game

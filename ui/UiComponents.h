@@ -1,6 +1,7 @@
 #pragma once
 // Registers the game's interface components (interface manager, menu
-// controller, level dialogs) with the data registry. Call once at start.
+// controller, level dialogs, localised texts, control hints) with the data
+// registry. Call once at start.
 namespace game {
 
 void registerUiComponents();

@@ -26,6 +26,7 @@ nlohmann::json readScene(const std::string& name) {
 void collectKeys(const nlohmann::json& j, std::set<std::string>& keys) {
     if (j.is_object()) {
         if (j.value("type", "") == "LocalizedLabel") keys.insert(j["fields"]["key"].get<std::string>());
+        if (j.value("type", "") == "Language") keys.insert(j["fields"]["Key"].get<std::string>());
         if (j.contains("Keys"))
             for (auto& k : j["Keys"]) keys.insert(k.get<std::string>());
         for (auto& [name, v] : j.items()) collectKeys(v, keys);
