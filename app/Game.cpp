@@ -22,6 +22,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/video/VideoPlayer.h"
 #include "presentation/PixelPerfectCamera.h"
 #include "presentation/PresentationComponents.h"
 #include "level/LevelComponents.h"
@@ -36,6 +37,7 @@ void registerComponents() {
     registerAudioComponents();
     Audio::registerAssetLoader();  // sound names in data are checked before the device starts
     registerRenderComponents();
+    registerVideoComponents();
     registerPhysicsComponents();
     registerUiComponents();
     game::registerCoreComponents();

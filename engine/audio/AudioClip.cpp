@@ -132,12 +132,50 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& path, const std::s
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::fromSamples(const std::string& name, int frequency, int channels,
+                                                  std::vector<std::int16_t> samples) {
+    if (frequency <= 0 || channels <= 0 || channels > 8 || samples.empty() || samples.size() % static_cast<std::size_t>(channels))
+        return nullptr;
+    auto clip = std::make_shared<AudioClip>();
+    clip->name_ = name;
+    clip->frequency_ = frequency;
+    clip->channels_ = channels;
+    clip->length_ = static_cast<float>(static_cast<double>(samples.size() / static_cast<std::size_t>(channels)) / frequency);
+    clip->samples_ = std::move(samples);
+    return clip;
+}
+
+namespace {
+
+// Samples in memory as a WAV file, which the mixer converts to the device's format.
+std::vector<unsigned char> wavFile(const std::vector<std::int16_t>& samples, int frequency, int channels) {
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const auto block = static_cast<std::uint32_t>(channels * 2);
+    std::vector<unsigned char> f(44 + static_cast<std::size_t>(bytes));
+    std::size_t at = 0;
+    auto text = [&](const char* s) { for (int i = 0; i < 4; ++i) f[at++] = static_cast<unsigned char>(s[i]); };
+    auto u16 = [&](std::uint32_t v) { f[at++] = static_cast<unsigned char>(v & 0xFF); f[at++] = static_cast<unsigned char>(v >> 8 & 0xFF); };
+    auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    text("RIFF"); u32(36 + bytes); text("WAVE"); text("fmt "); u32(16); u16(1);
+    u16(static_cast<std::uint32_t>(channels)); u32(static_cast<std::uint32_t>(frequency));
+    u32(static_cast<std::uint32_t>(frequency) * block); u16(block); u16(16); text("data"); u32(bytes);
+    for (std::int16_t s : samples) u16(static_cast<std::uint16_t>(s));
+    return f;
+}
+
+}  // namespace
+
 Mix_Chunk* AudioClip::chunk() {
     if (chunk_ || decodeFailed_) return chunk_;
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     if (!Mix_QuerySpec(&frequency, &format, &channels)) return nullptr;  // no device open
-    chunk_ = Mix_LoadWAV(path_.c_str());
+    if (!samples_.empty()) {
+        const std::vector<unsigned char> wav = wavFile(samples_, frequency_, channels_);
+        chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    } else {
+        chunk_ = Mix_LoadWAV(path_.c_str());
+    }
     if (!chunk_) {
         decodeFailed_ = true;
         Log::error(cat("Sound \"", name_, "\" cannot be decoded: ", Mix_GetError()));

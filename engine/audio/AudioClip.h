@@ -3,8 +3,10 @@
 // assets/sounds/NAME.ogg. Loading reads only what the length needs; the sound
 // is decoded for the mixer the first time it plays on a device, so headless
 // runs never decode it.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -27,6 +29,13 @@ public:
     // Null with `error` set when the file cannot be read or is neither WAV nor OGG.
     static std::shared_ptr<AudioClip> load(const std::string& path, const std::string& name, std::string& error);
 
+    // A sound made in memory, such as a video's sound track: 16-bit samples,
+    // `channels` interleaved. Null for an empty or malformed one.
+    static std::shared_ptr<AudioClip> fromSamples(const std::string& name, int frequency, int channels,
+                                                  std::vector<std::int16_t> samples);
+    // The samples of a clip made in memory (empty for one read from a file).
+    const std::vector<std::int16_t>& samples() const { return samples_; }
+
     // The sound in the mixer's format; decoded on first use (null without a device).
     Mix_Chunk* chunk();
 
@@ -35,6 +44,7 @@ private:
     float length_ = 0;
     int frequency_ = 0;
     int channels_ = 0;
+    std::vector<std::int16_t> samples_;
     Mix_Chunk* chunk_ = nullptr;
     bool decodeFailed_ = false;
 };

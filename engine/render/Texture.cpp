@@ -79,6 +79,13 @@ std::shared_ptr<Texture> Texture::fromPixels(int w, int h, const std::vector<std
     return t;
 }
 
+std::shared_ptr<Texture> Texture::streaming(int w, int h, const std::string& name) {
+    if (w <= 0 || h <= 0) return nullptr;
+    std::shared_ptr<Texture> t = fromPixels(w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0x000000FFu), name);
+    if (t) t->streaming_ = true;
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* surface, const std::string& name) {
     if (!surface) return nullptr;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kFormat, 0);
@@ -182,6 +189,9 @@ SDL_Texture* Texture::sdlTexture() const {
             SDL_RenderClear(r);
             SDL_SetRenderTarget(r, before);
         }
+    } else if (surface_ && streaming_) {
+        texture_ = SDL_CreateTexture(r, kFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        if (texture_) SDL_UpdateTexture(texture_, nullptr, surface_->pixels, surface_->pitch);
     } else if (surface_) {
         texture_ = SDL_CreateTextureFromSurface(r, surface_);
     }

@@ -39,6 +39,10 @@ public:
     static std::shared_ptr<Texture> solid(Color c);
     // The shared 1 × 1 opaque white texture (filled rectangles, particles without a picture).
     static const std::shared_ptr<Texture>& white();
+    // An image texture of w × h opaque black pixels whose pixels change often (the
+    // frames of a video): the renderer's copy is a streaming texture that each
+    // update() rewrites. Null for a size that is not positive.
+    static std::shared_ptr<Texture> streaming(int w, int h, const std::string& name = "stream");
     // A render target of w × h pixels, cleared to transparent black.
     static std::shared_ptr<Texture> renderTarget(int w, int h, const std::string& name = "target");
 
@@ -54,6 +58,7 @@ public:
     SizeI size() const { return {width_, height_}; }
     const std::string& name() const { return name_; }
     bool isRenderTarget() const { return target_; }
+    bool isStreaming() const { return streaming_; }
 
     // Point sampling (the default: this is pixel art) or bilinear when scaled.
     FilterMode filterMode() const { return filter_; }
@@ -80,6 +85,7 @@ private:
     mutable unsigned generation_ = 0;  // the renderer the copy belongs to
     int width_ = 0, height_ = 0;
     bool target_ = false;
+    bool streaming_ = false;
     FilterMode filter_ = FilterMode::Point;
     std::string name_;
 };

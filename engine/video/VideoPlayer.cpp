@@ -1,0 +1,334 @@
+#include "engine/video/VideoPlayer.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/data/Registry.h"
+#include "engine/render/Texture.h"
+#include "engine/video/VideoClip.h"
+#include "engine/video/VideoDecoder.h"
+
+namespace engine {
+
+namespace {
+
+std::string seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", s);
+    return text;
+}
+
+// A headless run waits for the worker at most this long for one step; a worker
+// that takes longer is stuck, and the video goes on (or ends) without it.
+constexpr auto kHeadlessPatience = std::chrono::seconds(10);
+
+}  // namespace
+
+// The reading thread and what it hands over. Everything below the mutex is
+// shared; the thread itself only runs inside run().
+struct VideoPlayer::Worker {
+    std::string path;
+    bool wantSound = true;
+
+    std::mutex mutex;
+    std::condition_variable changed;  // any of the fields below changed
+    std::deque<VideoFrame> queue;
+    bool stop = false;
+    bool headerReady = false, soundReady = false, ended = false;
+    int width = 0, height = 0;
+    double interval = 1.0 / 30;
+    DecodedAudio sound;
+    std::string soundError;
+    std::string error;  // what ended the pictures early, if anything
+    long long decoded = 0;
+    std::thread thread;
+
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+
+    // Prepared: the size is known, the sound read and the first picture waiting.
+    bool ready() const { return headerReady && soundReady && !queue.empty(); }
+    bool failedEarly() const { return ended && decoded == 0; }
+
+    void run() {
+        VideoDecoder pictures;
+        if (!pictures.open(path, VideoDecoder::Track::Picture)) {
+            finish(pictures.error());
+            return;
+        }
+        const double declared = pictures.declaredLength();
+        {
+            std::lock_guard lock(mutex);
+            width = pictures.width();
+            height = pictures.height();
+            interval = pictures.frameInterval();
+            headerReady = true;
+        }
+        changed.notify_all();
+        DecodedAudio track;
+        std::string trackError;
+        if (wantSound) {
+            VideoDecoder sounds;
+            if (!sounds.open(path, VideoDecoder::Track::Sound) || !sounds.readAllSound(track)) trackError = sounds.error();
+        }
+        {
+            std::lock_guard lock(mutex);
+            sound = std::move(track);
+            soundError = std::move(trackError);
+            soundReady = true;
+        }
+        changed.notify_all();
+        for (;;) {
+            {
+                std::lock_guard lock(mutex);
+                if (stop) return;
+            }
+            VideoFrame frame;
+            if (!pictures.nextFrame(frame)) {
+                std::string why = pictures.error();
+                const double reached = pictures.lastTime() + interval;
+                if (why.empty() && decoded == 0) why = "it has no pictures";
+                if (why.empty() && declared > 0 && reached < declared - 0.25)
+                    why = "it ends at " + seconds(reached) + " of its " + seconds(declared) + ": the file is cut short";
+                finish(why);
+                return;
+            }
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return stop || queue.size() < kQueuedFrames; });
+            if (stop) return;
+            queue.push_back(std::move(frame));
+            ++decoded;
+            lock.unlock();
+            changed.notify_all();
+        }
+    }
+
+    void finish(const std::string& why) {
+        {
+            std::lock_guard lock(mutex);
+            error = why;
+            ended = true;
+            soundReady = true;
+        }
+        changed.notify_all();
+    }
+};
+
+VideoPlayer::VideoPlayer() = default;
+VideoPlayer::~VideoPlayer() = default;  // the worker's end joins its thread
+
+std::string VideoPlayer::clipName() const { return clip ? clip->name() : std::string("(none)"); }
+
+void VideoPlayer::reportError(const std::string& why) {
+    if (!error_.empty()) return;
+    error_ = why;
+    Log::error(cat("Video \"", clipName(), "\"", clip ? " (" + clip->path() + ")" : std::string(), ": ", why));
+}
+
+void VideoPlayer::enableAudioTrack(int track, bool on) {
+    if (track != 0) {
+        Log::warning(cat("Video player on \"", object().path(), "\": there is no sound track ", track, ", only track 0"));
+        return;
+    }
+    trackEnabled_ = on;
+}
+
+bool VideoPlayer::isAudioTrackEnabled(int track) const { return track == 0 && trackEnabled_; }
+
+void VideoPlayer::setTargetAudioSource(int track, AudioSource* s) {
+    if (track != 0) {
+        Log::warning(cat("Video player on \"", object().path(), "\": there is no sound track ", track, ", only track 0"));
+        return;
+    }
+    targetAudioSource = s;
+}
+
+void VideoPlayer::prepare() {
+    if (worker_ || prepared_) return;
+    error_.clear();
+    reachedEnd_ = false;
+    if (!clip) {
+        reportError("the player has no clip to prepare");
+        return;
+    }
+    worker_ = std::make_shared<Worker>();
+    worker_->path = clip->path();
+    worker_->wantSound = audioOutputMode == AudioOutputMode::AudioSource && trackEnabled_;
+    Worker* w = worker_.get();
+    worker_->thread = std::thread([w] { w->run(); });
+}
+
+void VideoPlayer::play() {
+    if (playing_) return;
+    if (reachedEnd_) stop();  // again from the first picture
+    if (!prepared_) {
+        wantPlay_ = true;
+        prepare();
+        return;
+    }
+    startPlaying();
+}
+
+void VideoPlayer::pause() {
+    wantPlay_ = false;
+    playing_ = false;
+}
+
+void VideoPlayer::stop() {
+    worker_.reset();
+    prepared_ = playing_ = wantPlay_ = reachedEnd_ = false;
+    clock_ = 0;
+}
+
+std::size_t VideoPlayer::queuedFrames() const {
+    if (!worker_) return 0;
+    std::lock_guard lock(worker_->mutex);
+    return worker_->queue.size();
+}
+
+void VideoPlayer::onEnable() {
+    if (playOnCreation && clip) play();
+}
+
+void VideoPlayer::onDisable() { stop(); }
+
+void VideoPlayer::update() {
+    if (worker_ && !prepared_ && error_.empty()) {
+        Worker& w = *worker_;
+        bool ready = false, failedEarly = false;
+        std::string why;
+        {
+            std::unique_lock lock(w.mutex);
+            if (Application::isHeadless() &&
+                !w.changed.wait_for(lock, kHeadlessPatience, [&] { return w.ready() || w.failedEarly(); }))
+                why = "reading it takes too long";
+            ready = w.ready();
+            failedEarly = w.failedEarly();
+            if (failedEarly) why = w.error;
+        }
+        if (failedEarly || !why.empty()) {
+            reportError(why);
+            if (failedEarly) worker_.reset();
+            return;
+        }
+        if (ready) becomePrepared();
+        return;  // the first picture shows in the frame the player is prepared
+    }
+    if (playing_) advance();
+}
+
+void VideoPlayer::becomePrepared() {
+    Worker& w = *worker_;
+    VideoFrame first;
+    DecodedAudio track;
+    std::string soundError;
+    {
+        std::lock_guard lock(w.mutex);
+        first = std::move(w.queue.front());
+        w.queue.pop_front();
+        track = std::move(w.sound);
+        soundError = w.soundError;
+        interval_ = w.interval;
+    }
+    w.changed.notify_all();
+    if (!texture_ || texture_->width() != first.width || texture_->height() != first.height)
+        texture_ = Texture::streaming(first.width, first.height, "video " + clipName());
+    if (texture_) texture_->update(first.pixels.data(), first.width * 4);
+    frame_ = 0;
+    frameTime_ = first.time;
+    clock_ = 0;
+    if (!soundError.empty())
+        Log::error(cat("Video \"", clipName(), "\" (", clip->path(), "): its sound cannot be played: ", soundError));
+    sound_ = track.samples.empty() ? nullptr
+                                   : AudioClip::fromSamples("video " + clipName(), DecodedAudio::kFrequency,
+                                                            DecodedAudio::kChannels, std::move(track.samples));
+    if (audioOutputMode == AudioOutputMode::AudioSource && trackEnabled_)
+        if (AudioSource* s = targetAudioSource.get()) s->clip = sound_;
+    prepared_ = true;
+    if (wantPlay_) startPlaying();
+}
+
+void VideoPlayer::startPlaying() {
+    wantPlay_ = false;
+    playing_ = true;
+    startedAt_ = Time::unscaledTime() - clock_;
+}
+
+void VideoPlayer::advance() {
+    clock_ = Time::unscaledTime() - startedAt_;
+    if (!worker_) return;
+    Worker& w = *worker_;
+    VideoFrame latest;
+    bool took = false, drained = false;
+    std::string lateError;
+    {
+        std::unique_lock lock(w.mutex);
+        for (;;) {
+            while (!w.queue.empty() && w.queue.front().time <= clock_ + 1e-6) {
+                latest = std::move(w.queue.front());
+                w.queue.pop_front();
+                ++frame_;
+                took = true;
+                w.changed.notify_all();
+            }
+            if (!w.queue.empty() || w.ended) break;
+            // The next picture is not read yet. In a window the video goes on and
+            // catches up; headless it is waited for, so that runs repeat.
+            const double nextDue = (took ? latest.time : frameTime_) + interval_;
+            if (!Application::isHeadless() || nextDue > clock_ + 1e-6) break;
+            if (!w.changed.wait_for(lock, kHeadlessPatience, [&] { return !w.queue.empty() || w.ended; })) break;
+        }
+        drained = w.ended && w.queue.empty();
+        if (w.ended) lateError = w.error;
+    }
+    if (took) {
+        frameTime_ = latest.time;
+        if (texture_ && latest.width == texture_->width() && latest.height == texture_->height())
+            texture_->update(latest.pixels.data(), latest.width * 4);
+    }
+    if (!lateError.empty()) reportError(lateError);
+    if (drained && clock_ + 1e-6 >= frameTime_ + interval_) {
+        playing_ = false;
+        reachedEnd_ = true;
+        worker_.reset();
+        ended.raise();
+    }
+}
+
+void registerVideoComponents() {
+    VideoClip::registerAssetLoader();
+    auto& r = Registry::get();
+    r.enumeration<VideoPlayer::Source>("VideoSource", {{"VideoClip", VideoPlayer::Source::VideoClip}});
+    r.enumeration<VideoPlayer::AudioOutputMode>(
+        "VideoAudioOutputMode",
+        {{"None", VideoPlayer::AudioOutputMode::None}, {"AudioSource", VideoPlayer::AudioOutputMode::AudioSource}});
+    r.component<VideoPlayer>("VideoPlayer")
+        .field("clip", &VideoPlayer::clip)
+        .field("source", &VideoPlayer::source)
+        .field("playOnCreation", &VideoPlayer::playOnCreation)
+        .field("audioOutputMode", &VideoPlayer::audioOutputMode)
+        .field("targetAudioSource", &VideoPlayer::targetAudioSource)
+        .field("ended", &VideoPlayer::ended)
+        .op("Prepare", &VideoPlayer::prepare)
+        .op("Play", &VideoPlayer::play)
+        .op("Pause", &VideoPlayer::pause)
+        .op("Stop", &VideoPlayer::stop);
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// Plays a video clip onto a texture, with its sound through a sound source.
+//
+// prepare() starts a worker thread that reads the sound track whole (so that it
+// can play as one clip, in step with the pictures) and then decodes pictures
+// into a queue of at most kQueuedFrames. Each frame tick, on the main thread,
+// the picture due at the unscaled time since play() is written into texture().
+// Unscaled time runs by the measured frame time in a window and by the fixed
+// frame time headless; headless, the player also waits for the worker, so that
+// every run shows the same picture at the same frame. Without a sound device the
+// sound source plays to the silent twin, which keeps the same timing.
+//
+// A file that is missing, damaged or cut short gives one error line naming the
+// clip and what is wrong. One that fails before its first picture never becomes
+// prepared; one that breaks later ends where it breaks. Nothing waits forever.
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/data/ListenerList.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioSource;
+class Texture;
+class VideoClip;
+
+class VideoPlayer : public Component {
+public:
+    enum class Source { VideoClip };
+    enum class AudioOutputMode { None, AudioSource };
+    static constexpr std::size_t kQueuedFrames = 3;
+
+    VideoPlayer();
+    ~VideoPlayer() override;
+
+    // Authored values.
+    std::shared_ptr<VideoClip> clip;
+    Source source = Source::VideoClip;
+    bool playOnCreation = true;
+    AudioOutputMode audioOutputMode = AudioOutputMode::AudioSource;
+    Ref<AudioSource> targetAudioSource;  // where sound track 0 goes
+    ListenerList<> ended;                // raised once when the last picture has had its time
+
+    // Only track 0 (the first sound track) exists for this player.
+    void enableAudioTrack(int track, bool on);
+    bool isAudioTrackEnabled(int track) const;
+    void setTargetAudioSource(int track, AudioSource* s);
+
+    // Starts reading the clip (nothing happens while reading or prepared already).
+    void prepare();
+    // Plays from the first picture, or resumes after pause(); prepares first
+    // when needed and starts as soon as the clip is prepared.
+    void play();
+    void pause();
+    // Ends the reading; the texture keeps the last picture shown.
+    void stop();
+
+    bool isPrepared() const { return prepared_; }
+    bool isPlaying() const { return playing_; }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    // The texture the pictures go to: made when prepared, the clip's size.
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    // The sound track as a clip (null without one), made when prepared.
+    const std::shared_ptr<AudioClip>& soundClip() const { return sound_; }
+    // Seconds since play() on the video's clock, and the picture on the texture.
+    double time() const { return clock_; }
+    long long frame() const { return frame_; }
+    double frameTime() const { return frameTime_; }
+    double frameInterval() const { return interval_; }
+    // Pictures waiting in the queue now (at most kQueuedFrames).
+    std::size_t queuedFrames() const;
+
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+
+private:
+    struct Worker;
+    void becomePrepared();
+    void startPlaying();
+    void advance();
+    void reportError(const std::string& why);
+    std::string clipName() const;
+
+    std::shared_ptr<Worker> worker_;
+    std::shared_ptr<Texture> texture_;
+    std::shared_ptr<AudioClip> sound_;
+    std::string error_;
+    bool trackEnabled_ = true;
+    bool prepared_ = false, playing_ = false, wantPlay_ = false, reachedEnd_ = false;
+    double startedAt_ = 0;  // unscaled time of frame 0
+    double clock_ = 0;
+    long long frame_ = -1;
+    double frameTime_ = 0, interval_ = 1.0 / 30;
+};
+
+// Registers the video components with the data registry and the "video" asset loader.
+void registerVideoComponents();
+
+}  // namespace engine
