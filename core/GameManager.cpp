@@ -134,12 +134,24 @@ void GameManager::onGui() {
     services::setListenerVolume(volume > 0 ? (1 - alpha) * volume : 0);
 }
 
+GameManager::SaveOutcome GameManager::saveProgress() {
+    if (!saveFilesRead_) {
+        Log::warning("Progress not saved: the save files have not been read yet");
+        return SaveOutcome::NotYetLoaded;
+    }
+    return data_ && data_->SetData() ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
 void GameManager::onApplicationPause(bool paused) {
-    if (paused && data_) data_->SetData();
+    if (paused && data_) saveProgress();
 }
 
 void GameManager::onApplicationQuit() {
-    if (data_) data_->SetData();
+    // A save that fails at quit makes the run end with a failure code.
+    if (data_ && saveProgress() == SaveOutcome::Failed) {
+        Log::error("Progress not saved at quit: the run ends with exit code 1");
+        engine::Application::setExitCode(1);
+    }
 }
 
 void GameManager::replaceData(std::shared_ptr<Data> d) { data_ = std::move(d); }
@@ -271,12 +283,12 @@ engine::Routine GameManager::_Read_Date() {
         engine::HttpRequest* pending = request.get();  // `request` keeps it alive
         co_await engine::WaitUntil{[pending] { return pending->finished(); }};
         if (!request->ok()) {
-            Log::warning(cat("Date service ", request->url(), ": ", request->error()));
+            Log::warning(cat("Date service ", engine::quoted(request->url()), ": ", engine::quoted(request->error())));
             co_return;
         }
         const auto m = monthOfDateAnswer(request->body());
         if (!m) {
-            Log::warning(cat("Date service answer has no month: \"", request->body(), "\""));
+            Log::warning(cat("Date service answer has no month: ", engine::quoted(request->body())));
             co_return;
         }
         month = *m;

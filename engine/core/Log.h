@@ -20,6 +20,14 @@ std::string cat(const A&... a) {
     return s.str();
 }
 
+// Text from outside the game (a file, a server, the player) for a log line: in
+// double quotes, with quotes, backslashes, control characters, line separators
+// and broken UTF-8 written as escapes, so it can neither end the quote nor the line.
+std::string quoted(const std::string& text);
+// The one-line form of a message: control characters, line separators and broken
+// UTF-8 become escapes ("\\n", "\\r", "\\t", "\\xHH", "\\u2028"); everything else stays.
+std::string oneLine(const std::string& text);
+
 class Log {
 public:
     static void info(const std::string& text) { write(LogLevel::Info, text); }
@@ -31,6 +39,8 @@ public:
     }
     static void exception(const std::exception& e) { write(LogLevel::Error, e.what()); }
 
+    // Every message is one line: the text goes through oneLine() before it is
+    // written or raised, so no text can start a line of its own.
     static void write(LogLevel level, const std::string& text);
 
     // Opens (truncating) a file that receives every later message. False if it cannot be opened.

@@ -81,3 +81,20 @@ TEST(Date, WithoutAnAddressTheDevicesDateIsUsed) {
     EXPECT_TRUE(log.has(std::string("ReadDate = ") + game::seasonName(want) + "/" + std::to_string(month)));
     EXPECT_EQ(engine::HttpClient::shared().running(), 0u) << "no request is made";
 }
+
+// The service's answer is outside text: a line break in it cannot forge a log line of its own.
+TEST(Date, AnAnswerCannotForgeALogLine) {
+    TempDataFolder folder;
+    LoopbackServer server({200, "no date\n[error] forged \"line\"\\"});
+    engine::Application::setSetting("date_service", server.address());
+    LogCapture log;
+    ManagerWorld w;
+    for (int i = 0; i < 2500 && engine::HttpClient::shared().running() > 0; ++i) {
+        w.h.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    w.h.frames(1);
+    EXPECT_TRUE(log.has("Date service answer has no month: \"no date\\n[error] forged \\\"line\\\"\\\\\""))
+        << ::testing::PrintToString(log.lines);
+    for (auto& l : log.lines) EXPECT_EQ(l.find('\n'), std::string::npos) << l;
+}

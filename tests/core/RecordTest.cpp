@@ -152,7 +152,7 @@ TEST(Record, LanguageFollowsSupportedCodesOnly) {
     auto d = freshRecord();
     d->SetLanguage("es");
     EXPECT_EQ(d->LanguageName(), "es");
-    EXPECT_TRUE(log.has("New Language: es\n CurrentlyLoadedCulture: es"));
+    EXPECT_TRUE(log.has("New Language: es\\n CurrentlyLoadedCulture: es"));
     d->SetLanguage("klingon");
     EXPECT_EQ(d->LanguageName(), "es") << "an unsupported code is ignored";
     auto r = recordFrom("<LanguageName>xx</LanguageName>");

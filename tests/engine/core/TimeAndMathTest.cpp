@@ -140,7 +140,7 @@ TEST(LogTest, LinesGoToTheFileAndTheNotification) {
     std::ifstream in(path);
     std::stringstream all;
     all << in.rdbuf();
-    EXPECT_EQ(all.str(), "[info] hello\n[warning] two\nlines\n[error] ЗАГРУЖЕНО\n");
+    EXPECT_EQ(all.str(), "[info] hello\n[warning] two\\nlines\n[error] ЗАГРУЖЕНО\n");
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[2].second, LogLevel::Error);
     std::remove(path.c_str());
