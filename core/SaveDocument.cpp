@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -13,6 +14,10 @@
 #include <limits>
 #include <pugixml.hpp>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/FileReader.h"
+#include "engine/core/Log.h"
 
 namespace game {
 
@@ -121,7 +126,7 @@ int readInt(pugi::xml_node n) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < std::numeric_limits<int>::min() ||
         v > std::numeric_limits<int>::max())
-        fail(std::string("<") + n.name() + "> is not a 32-bit integer: \"" + text + "\"");
+        fail(std::string("<") + n.name() + "> is not a 32-bit integer: " + engine::quoted(text));
     return static_cast<int>(v);
 }
 
@@ -135,7 +140,7 @@ float readFloat(pugi::xml_node n) {
     float v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-        fail(std::string("<") + n.name() + "> is not a number: \"" + text + "\"");
+        fail(std::string("<") + n.name() + "> is not a number: " + engine::quoted(text));
     return v;
 }
 
@@ -144,29 +149,46 @@ bool readBool(pugi::xml_node n) {
     const std::string_view s = trimXml(text);
     if (s == "true" || s == "1") return true;
     if (s == "false" || s == "0") return false;
-    fail(std::string("<") + n.name() + "> is not true or false: \"" + text + "\"");
+    fail(std::string("<") + n.name() + "> is not true or false: " + engine::quoted(text));
 }
 
-Data::SaveItems readItems(pugi::xml_node n) {
+// A list of saved items. Read field by field (`problems` given), an item that
+// cannot be read is left out and named there; else it makes the document unreadable.
+Data::SaveItems readItems(pugi::xml_node n, std::vector<std::string>* problems) {
     auto items = std::make_shared<std::vector<SaveItem>>();
+    std::size_t index = 0;
     for (pugi::xml_node e : n.children()) {
         if (e.type() != pugi::node_element || std::strcmp(e.name(), "SaveItem") != 0) continue;
         SaveItem s;
-        for (pugi::xml_node f : e.children()) {
-            if (f.type() != pugi::node_element) continue;
-            if (std::strcmp(f.name(), "key") == 0) {
-                s.key = readText(f);
-            } else if (std::strcmp(f.name(), "typePurchase") == 0) {
-                const std::string text = readText(f);
-                const auto p = parseTypePurchase(trimXml(text));
-                if (!p) fail("<typePurchase> is not a purchase state: \"" + text + "\"");
-                s.typePurchase = *p;
+        try {
+            for (pugi::xml_node f : e.children()) {
+                if (f.type() != pugi::node_element) continue;
+                if (std::strcmp(f.name(), "key") == 0) {
+                    s.key = readText(f);
+                } else if (std::strcmp(f.name(), "typePurchase") == 0) {
+                    const std::string text = readText(f);
+                    const auto p = parseTypePurchase(trimXml(text));
+                    if (!p) fail("<typePurchase> is not a purchase state: " + engine::quoted(text));
+                    s.typePurchase = *p;
+                }
             }
+            items->push_back(std::move(s));
+        } catch (const SaveError& err) {
+            if (!problems) throw;
+            problems->push_back(std::string("<") + n.name() + "> item " + std::to_string(index) + ": " + err.what());
         }
-        items->push_back(std::move(s));
+        ++index;
     }
     return items;
 }
+
+// Members every save of the game writes: values that cannot be absent. A
+// document without one of them is not a whole record.
+constexpr const char* kRequiredMembers[] = {
+    "OldScreenResolutions", "SoundVolume",      "NumberOfDamage", "Help",          "NumberOfVisits",
+    "PlayerHealth",         "PlayerScore",      "PlayerLevel",    "PlayerExperience", "NextPlayerExperience",
+    "NumberOfKills",        "NumberOfDeaths",   "GameTime",       "activeChapter", "activeLevel",
+};
 
 }  // namespace
 
@@ -221,9 +243,14 @@ std::string SaveDocument::write(const Data& d, SaveEncoding encoding) {
     return std::string("\xFE\xFF", 2) + toUtf16BigEndian(w.out);
 }
 
-std::shared_ptr<Data> SaveDocument::read(const void* bytes, std::size_t size) {
+// Reads the document. With `problems` null a member that cannot be read makes the
+// whole document unreadable; else it keeps the constructor's value and is named in
+// `problems` (read field by field). `missing` receives the required members that
+// have no element.
+std::shared_ptr<Data> SaveDocument::readDocument(const void* bytes, std::size_t size, std::vector<std::string>* problems,
+                                                 std::vector<std::string>& missing) {
     const auto* p = static_cast<const unsigned char*>(bytes);
-    if (size > kMaxFileSize) fail("the document is larger than 4 MiB");
+    if (size > SaveDocument::kMaxFileSize) fail("the document is larger than 4 MiB");
     pugi::xml_encoding enc = pugi::encoding_utf16_be;
     std::size_t skip = 0;
     if (size >= 2 && p[0] == 0xFE && p[1] == 0xFF) skip = 2;
@@ -244,80 +271,94 @@ std::shared_ptr<Data> SaveDocument::read(const void* bytes, std::size_t size) {
         fail(std::string("the root element is <") + (root ? root.name() : "") + ">, not <Data>");
 
     auto d = std::make_shared<Data>();
+    std::vector<std::string_view> seen;
     for (pugi::xml_node e : root.children()) {
         if (e.type() != pugi::node_element) continue;
         const std::string_view name = e.name();
-        if (name == "OldScreenResolutions") {
-            for (pugi::xml_node c : e.children()) {
-                if (c.type() != pugi::node_element) continue;
-                if (std::strcmp(c.name(), "x") == 0) d->OldScreenResolutions.x = readInt(c);
-                else if (std::strcmp(c.name(), "y") == 0) d->OldScreenResolutions.y = readInt(c);
+        seen.push_back(name);
+        try {
+            if (name == "OldScreenResolutions") {
+                bool x = false, y = false;
+                for (pugi::xml_node c : e.children()) {
+                    if (c.type() != pugi::node_element) continue;
+                    if (std::strcmp(c.name(), "x") == 0) d->OldScreenResolutions.x = readInt(c), x = true;
+                    else if (std::strcmp(c.name(), "y") == 0) d->OldScreenResolutions.y = readInt(c), y = true;
+                }
+                if (!x) missing.emplace_back("OldScreenResolutions/x");
+                if (!y) missing.emplace_back("OldScreenResolutions/y");
             }
+            else if (name == "SoundVolume") d->SoundVolume = readFloat(e);
+            else if (name == "NamePlayer") d->NamePlayer = readText(e);
+            else if (name == "_itemsStoreWeaponsSave") d->_itemsStoreWeaponsSave = readItems(e, problems);
+            else if (name == "_itemsStoreBonusesSave") d->_itemsStoreBonusesSave = readItems(e, problems);
+            else if (name == "_itemsStoreSkinsSave") d->_itemsStoreSkinsSave = readItems(e, problems);
+            else if (name == "_itemsDressedSkinIndex") d->_itemsDressedSkinIndex = readText(e);
+            else if (name == "_itemsDressedCentralIndex") d->_itemsDressedCentralIndex = readText(e);
+            else if (name == "_itemsDressedLateralIndex") d->_itemsDressedLateralIndex = readText(e);
+            else if (name == "_itemsDressedExtremeIndex") d->_itemsDressedExtremeIndex = readText(e);
+            else if (name == "NumberOfDamage") d->NumberOfDamage = readInt(e);
+            else if (name == "Help") d->Help(readBool(e));
+            else if (name == "LanguageName") d->languageName_ = readText(e);
+            else if (name == "NumberOfVisits") d->numberOfVisits_ = readInt(e);
+            else if (name == "PlayerHealth") d->playerHealth_ = readInt(e);
+            else if (name == "PlayerScore") d->playerScore_ = readInt(e);
+            else if (name == "PlayerLevel") d->playerLevel_ = readInt(e);
+            else if (name == "PlayerExperience") d->playerExperience_ = readInt(e);
+            else if (name == "NextPlayerExperience") d->nextPlayerExperience_ = readInt(e);
+            else if (name == "NumberOfKills") d->numberOfKills_ = readInt(e);
+            else if (name == "NumberOfDeaths") d->numberOfDeaths_ = readInt(e);
+            else if (name == "GameTime") d->gameTimeTotal_ = readFloat(e);
+            else if (name == "activeChapter") d->activeChapter_ = readInt(e);
+            else if (name == "activeLevel") d->activeLevel_ = readInt(e);
+        } catch (const SaveError& err) {
+            if (!problems) throw;
+            problems->push_back(err.what());
         }
-        else if (name == "SoundVolume") d->SoundVolume = readFloat(e);
-        else if (name == "NamePlayer") d->NamePlayer = readText(e);
-        else if (name == "_itemsStoreWeaponsSave") d->_itemsStoreWeaponsSave = readItems(e);
-        else if (name == "_itemsStoreBonusesSave") d->_itemsStoreBonusesSave = readItems(e);
-        else if (name == "_itemsStoreSkinsSave") d->_itemsStoreSkinsSave = readItems(e);
-        else if (name == "_itemsDressedSkinIndex") d->_itemsDressedSkinIndex = readText(e);
-        else if (name == "_itemsDressedCentralIndex") d->_itemsDressedCentralIndex = readText(e);
-        else if (name == "_itemsDressedLateralIndex") d->_itemsDressedLateralIndex = readText(e);
-        else if (name == "_itemsDressedExtremeIndex") d->_itemsDressedExtremeIndex = readText(e);
-        else if (name == "NumberOfDamage") d->NumberOfDamage = readInt(e);
-        else if (name == "Help") d->Help(readBool(e));
-        else if (name == "LanguageName") d->languageName_ = readText(e);
-        else if (name == "NumberOfVisits") d->numberOfVisits_ = readInt(e);
-        else if (name == "PlayerHealth") d->playerHealth_ = readInt(e);
-        else if (name == "PlayerScore") d->playerScore_ = readInt(e);
-        else if (name == "PlayerLevel") d->playerLevel_ = readInt(e);
-        else if (name == "PlayerExperience") d->playerExperience_ = readInt(e);
-        else if (name == "NextPlayerExperience") d->nextPlayerExperience_ = readInt(e);
-        else if (name == "NumberOfKills") d->numberOfKills_ = readInt(e);
-        else if (name == "NumberOfDeaths") d->numberOfDeaths_ = readInt(e);
-        else if (name == "GameTime") d->gameTimeTotal_ = readFloat(e);
-        else if (name == "activeChapter") d->activeChapter_ = readInt(e);
-        else if (name == "activeLevel") d->activeLevel_ = readInt(e);
+    }
+    for (const char* m : kRequiredMembers)
+        if (std::find(seen.begin(), seen.end(), m) == seen.end()) missing.emplace_back(m);
+    return d;
+}
+
+std::shared_ptr<Data> SaveDocument::read(const void* bytes, std::size_t size) {
+    std::vector<std::string> missing;
+    return readDocument(bytes, size, nullptr, missing);
+}
+
+std::shared_ptr<Data> SaveDocument::readRecord(const void* bytes, std::size_t size) {
+    std::vector<std::string> missing;
+    auto d = readDocument(bytes, size, nullptr, missing);
+    if (!missing.empty()) {
+        std::string list;
+        for (const std::string& m : missing) list += (list.empty() ? "<" : ", <") + m + ">";
+        fail("not a whole record: no " + list);
     }
     return d;
 }
 
+std::shared_ptr<Data> SaveDocument::readFieldByField(const void* bytes, std::size_t size,
+                                                     std::vector<std::string>& problems) {
+    std::vector<std::string> missing;
+    auto d = readDocument(bytes, size, &problems, missing);
+    for (const std::string& m : missing) problems.push_back("no <" + m + ">, its default is used");
+    return d;
+}
+
 std::string SaveDocument::readFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) fail(path + ": " + std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) fail(path + ": " + std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) fail(path + ": not a regular file");
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) fail(path + ": larger than 4 MiB, not read");
-    std::string out;
-    out.resize(static_cast<std::size_t>(st.st_size) + 1);
-    std::size_t got = 0;
-    for (;;) {
-        if (got == out.size()) {
-            // The file grew while being read; read on up to the limit.
-            if (out.size() > kMaxFileSize) fail(path + ": larger than 4 MiB, not read");
-            out.resize(std::min(out.size() * 2 + 1, kMaxFileSize + 1));
-        }
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(path + ": " + std::strerror(errno));
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    if (got > kMaxFileSize) fail(path + ": larger than 4 MiB, not read");
-    out.resize(got);
-    return out;
+    engine::FileRead r = engine::readWholeFile(path, kMaxFileSize);
+    if (!r) fail(path + ": " + (r.status == engine::FileReadStatus::Missing ? std::string("no such file") : r.problem));
+    return std::move(r.bytes);
 }
 
 void SaveDocument::writeFileAtomically(const std::string& path, const std::string& bytes, bool syncData,
                                        bool syncFolder) {
     const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The temporary file is always a new one of our own: whatever stands at its
+    // name (a file left by a crash, a planted link) is removed, never written
+    // through (unlink takes away a link, not its target), and the new file is
+    // created exclusively, readable by the player only.
+    ::unlink(temp.c_str());  // what cannot be removed makes the exclusive open below fail
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) fail(temp + ": " + std::strerror(errno));
     auto abandon = [&](const std::string& what) {
         const std::string message = temp + ": " + what;

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
+
+#include "engine/core/FileReader.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -12,6 +14,7 @@ namespace engine {
 namespace {
 std::string g_dataPath;
 bool g_headless = false;
+int g_exitCode = 0;
 std::map<std::string, std::string> g_fileSettings;
 std::map<std::string, std::string> g_overrides;
 void (*g_opener)(const std::string&) = nullptr;
@@ -48,8 +51,13 @@ void Application::setDataPath(const std::string& path) {
 void Application::loadSettingsFile() {
     g_fileSettings.clear();
     const auto file = std::filesystem::path(dataPath()) / "settings.ini";
-    std::ifstream in(file);
-    if (!in) return;
+    const FileRead read = readWholeFile(file.string(), kMaxSettingsFileSize);
+    if (read.status == FileReadStatus::Missing) return;
+    if (!read) {
+        Log::error(cat("Settings file ", read.error(file.string()), "; its settings are not used"));
+        return;
+    }
+    std::istringstream in(read.bytes);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -64,6 +72,9 @@ void Application::loadSettingsFile() {
         g_fileSettings[trim(t.substr(0, eq))] = trim(t.substr(eq + 1));
     }
 }
+
+void Application::setExitCode(int code) { g_exitCode = code; }
+int Application::exitCode() { return g_exitCode; }
 
 void Application::setSetting(const std::string& key, const std::string& value) { g_overrides[key] = value; }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Application services: the persistent data folder, the build settings and quitting.
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,8 +16,14 @@ public:
     static std::string defaultDataPath();
 
     // Settings of the build: the file "settings.ini" in the data folder (KEY=VALUE
-    // lines, '#' comments), overridden by --set KEY=VALUE.
+    // lines, '#' comments), overridden by --set KEY=VALUE. A file that is not a
+    // regular file or is larger than kMaxSettingsFileSize is not used, with an error line.
+    static constexpr std::size_t kMaxSettingsFileSize = 1024u * 1024u;
     static void loadSettingsFile();
+    // The process's exit code once the run ends: 0 unless something that must not
+    // fail silently (saving at quit) set it.
+    static void setExitCode(int code);
+    static int exitCode();
     static void setSetting(const std::string& key, const std::string& value);
     static std::optional<std::string> setting(const std::string& key);
     static std::string setting(const std::string& key, const std::string& fallback);

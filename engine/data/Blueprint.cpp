@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/data/DataTemplate.h"
@@ -795,15 +796,13 @@ CompileResult compileDocument(const std::string& file, const std::string& text, 
 }
 
 CompileResult compileFile(const std::string& relativePath, DocumentKind kind) {
-    std::ifstream in(Assets::path(relativePath), std::ios::binary);
-    if (!in) {
+    const FileRead read = readWholeFile(Assets::path(relativePath));
+    if (!read) {
         CompileResult r;
-        r.errors.push_back(relativePath + ": cannot be read");
+        r.errors.push_back(read.error(relativePath));
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return compileDocument(relativePath, text.str(), kind);
+    return compileDocument(relativePath, read.bytes, kind);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -31,14 +32,12 @@ SceneBuilder JsonSceneSource::prepare(const std::string& name) {
 std::vector<std::string> readSceneList(std::vector<std::string>* errors) {
     const std::string file = "scenes.json";
     std::vector<std::string> names, problems;
-    std::ifstream in(Assets::path(file), std::ios::binary);
-    if (!in) {
-        problems.push_back(file + ": cannot be read");
+    const FileRead read = readWholeFile(Assets::path(file));
+    if (!read) {
+        problems.push_back(read.error(file));
     } else {
-        std::ostringstream text;
-        text << in.rdbuf();
         try {
-            const Json doc = Json::parse(text.str(), nullptr, true, true);
+            const Json doc = Json::parse(read.bytes, nullptr, true, true);
             auto list = doc.is_object() ? doc.find("scenes") : doc.end();
             if (!doc.is_object() || list == doc.end() || !list->is_array()) {
                 problems.push_back(file + ": expected {\"scenes\": [\"NAME\", ...]}");

@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/FileReader.h"
+
 namespace engine {
 
 namespace {
@@ -173,14 +175,12 @@ std::optional<InputBindings> InputBindings::parse(const std::string& text, const
 }
 
 std::optional<InputBindings> InputBindings::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    const FileRead read = readWholeFile(path);
+    if (!read) {
+        error = read.error(path);
         return std::nullopt;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return parse(s.str(), path, error);
+    return parse(read.bytes, path, error);
 }
 
 }  // namespace engine

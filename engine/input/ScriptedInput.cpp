@@ -7,7 +7,9 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <sstream>
 
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Parse.h"
 #include "engine/input/VirtualPad.h"
@@ -312,11 +314,12 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::istream& in, const std::s
 }
 
 std::optional<ScriptedInput> ScriptedInput::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    const FileRead read = readWholeFile(path);
+    if (!read) {
+        error = read.error(path);
         return std::nullopt;
     }
+    std::istringstream in(read.bytes);
     return parse(in, path, error);
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/FileReader.h"
 #include "engine/core/Utf8.h"
 
 namespace engine {
@@ -188,14 +189,12 @@ bool TextTable::parse(const std::string& source, const std::string& file, TextTa
 }
 
 bool TextTable::load(const std::string& file, TextTable& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be opened";
+    const FileRead read = readWholeFile(file);
+    if (!read) {
+        error = read.status == FileReadStatus::Missing ? file + ": cannot be opened" : read.error(file);
         return false;
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return parse(buf.str(), file, out, error);
+    return parse(read.bytes, file, out, error);
 }
 
 }  // namespace engine

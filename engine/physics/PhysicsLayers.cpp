@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -163,11 +164,9 @@ void PhysicsLayers::setCollides(int a, int b, bool on) {
 }
 
 void PhysicsLayers::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(path, "(file)", "cannot be read");
-    std::ostringstream s;
-    s << in.rdbuf();
-    parse(table(), s.str(), path);
+    const FileRead read = readWholeFile(path);
+    if (!read) fail(path, "(file)", read.status == FileReadStatus::Missing ? "cannot be read" : read.problem);
+    parse(table(), read.bytes, path);
 }
 
 void PhysicsLayers::loadText(const std::string& text, const std::string& source) { parse(table(), text, source); }

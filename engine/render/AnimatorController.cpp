@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/FileReader.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -257,14 +258,12 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
 
 std::shared_ptr<AnimatorController> AnimatorController::load(const std::string& name, std::string& error) {
     const std::string file = Assets::path("animators/" + name + ".json");
-    std::ifstream in(file);
-    if (!in) {
-        error = "no file " + file;
+    const FileRead read = readWholeFile(file);
+    if (!read) {
+        error = read.status == FileReadStatus::Missing ? "no file " + file : read.error(file);
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto c = parse(ss.str(), file, error);
+    auto c = parse(read.bytes, file, error);
     if (c) c->name = name;
     return c;
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -34,8 +35,9 @@ void ensureLoaded() {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;
     try {
-        std::ifstream in(file);
-        auto j = nlohmann::json::parse(in);
+        const FileRead read = readWholeFile(file);
+        if (!read) throw std::runtime_error(read.problem);
+        auto j = nlohmann::json::parse(read.bytes);
         std::vector<std::string> names = j.get<std::vector<std::string>>();
         if (std::find(names.begin(), names.end(), "Default") == names.end()) names.push_back("Default");
         s.names = std::move(names);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -59,10 +60,14 @@ std::shared_ptr<SpriteSheet> SpriteSheet::load(const std::string& name, std::str
         return sheet;
     }
 
-    std::ifstream in(jsonFile);
+    const FileRead read = readWholeFile(jsonFile);
+    if (!read) {
+        error = read.error(jsonFile);
+        return nullptr;
+    }
     nlohmann::ordered_json doc;
     try {
-        doc = nlohmann::ordered_json::parse(in);
+        doc = nlohmann::ordered_json::parse(read.bytes);
     } catch (const std::exception& e) {
         error = jsonFile + ": not valid JSON: " + e.what();
         return nullptr;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/FileReader.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine::ui {
@@ -43,14 +44,14 @@ std::shared_ptr<Font> Font::open(const std::string& file, std::string& error, in
 }
 
 std::shared_ptr<Font> Font::fromDescription(const std::string& jsonFile, std::string& error) {
-    std::ifstream in(jsonFile);
-    if (!in) {
-        error = jsonFile + ": cannot be opened";
+    const FileRead read = readWholeFile(jsonFile);
+    if (!read) {
+        error = read.status == FileReadStatus::Missing ? jsonFile + ": cannot be opened" : read.error(jsonFile);
         return nullptr;
     }
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in);
+        j = nlohmann::json::parse(read.bytes);
     } catch (const nlohmann::json::exception& e) {
         error = jsonFile + ": " + e.what();
         return nullptr;

@@ -105,4 +105,7 @@ TEST(ScriptParserTest, AMissingFileIsAnError) {
     std::string error;
     EXPECT_FALSE(ScriptedInput::load("/nonexistent/run.input", error).has_value());
     EXPECT_EQ(error, "/nonexistent/run.input: cannot be read");
+    // A device reads without end: it is refused before a byte is read.
+    EXPECT_FALSE(ScriptedInput::load("/dev/zero", error).has_value());
+    EXPECT_EQ(error, "/dev/zero: not a regular file, not read");
 }
