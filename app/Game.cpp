@@ -59,6 +59,7 @@ int runGame(const Options& o) {
         Log::error(cat("Log file ", o.logFile, " cannot be opened"));
     }
     Application::setHeadless(o.headless);
+    Application::setExitCode(0);
     Application::setDataPath(o.dataDir.empty() ? Application::defaultDataPath() : o.dataDir);
     Application::loadSettingsFile();
     for (auto& [k, v] : o.settings) Application::setSetting(k, v);
@@ -132,7 +133,7 @@ int runGame(const Options& o) {
         Log::warning(cat("Screenshot of frame ", n, " not written to ", file, ": the run ended after ", frame, " frames"));
     world.clear();
     Log::closeFile();
-    return 0;
+    return Application::exitCode();
 }
 
 }  // namespace app

@@ -49,7 +49,7 @@ std::string GameManager::ConsoleCode(const std::string& code, const std::vector<
                               [](GameManager& gm, int n, const Args&) { gm.data().SetPlayerExperience(n); }};
         t["/DATA/ADD/LANG"] = {Needs::Text,
                                [](GameManager& gm, int, const Args& a) { gm.data().SetLanguage(a[0]); }};
-        t["/DATA/SET/DATA"] = {Needs::Nothing, [](GameManager& gm, int, const Args&) { gm.data().SetData(); }};
+        t["/DATA/SET/DATA"] = {Needs::Nothing, [](GameManager& gm, int, const Args&) { gm.saveProgress(); }};
         t["/DATA/SET/NAME_PLAYER"] = {Needs::Nothing, [](GameManager& gm, int, const Args& a) {
                                           std::string name;
                                           for (std::size_t i = 0; i < a.size(); ++i) name += (i ? " " : "") + a[i];

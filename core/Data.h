@@ -83,7 +83,8 @@ public:
     std::shared_ptr<Data> Clone() const { return std::make_shared<Data>(*this); }
 
     // --- save files ---------------------------------------------------------------
-    void SetData();
+    // Writes the three save files; false (and the error line) when they could not be written.
+    bool SetData();
     void DownloadedData();
 
     // --- inventory ------------------------------------------------------------------

@@ -102,7 +102,15 @@ public:
     void onApplicationQuit() override;
 
     // Loads the main save file, else the archive (the start-up sequence calls it).
+    // A damaged file is kept aside under a new name; when both are damaged, what
+    // can be read of them is read field by field.
     bool LoadData();
+    // True once LoadData has run: before that nothing is saved, so that a quit in
+    // the first frames cannot put a fresh record over the player's files.
+    bool saveFilesRead() const { return saveFilesRead_; }
+    enum class SaveOutcome { Saved, NotYetLoaded, Failed };
+    // Saves the record (pause, quit and the console's save use it).
+    SaveOutcome saveProgress();
 
 private:
     friend void registerCoreComponents();
@@ -110,6 +118,8 @@ private:
 
     bool LoadDataArhive();
     bool loadFile(const std::string& path, const char* loadingLine, const char* missingLine, const char* errorLine);
+    void keepAside(const std::string& path);
+    bool loadFieldByField();
     engine::Routine StartGame();
     engine::Routine _Read_Date();
     void replaceData(std::shared_ptr<Data> d);
@@ -124,6 +134,14 @@ private:
     std::vector<Item> _itemsSkins;
     Catalogue catalogue_;
     bool registered_ = false;
+    bool saveFilesRead_ = false;
+    // The save files that existed but could not be loaded during LoadData.
+    struct DamagedFile {
+        std::string path;
+        std::string bytes;
+        bool readable = false;  // its bytes were read (a document may still be found in them)
+    };
+    std::vector<DamagedFile> damagedFiles_;
 
     static bool activeJoystick;
     static float alpha;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/Data.h"
 
@@ -36,6 +37,23 @@ public:
     static std::shared_ptr<GameManager::Data> read(const void* bytes, std::size_t size);
     static std::shared_ptr<GameManager::Data> read(const std::string& bytes) { return read(bytes.data(), bytes.size()); }
 
+    // What the game loads: read() of a whole record. A document that lacks one of
+    // the members every save writes (the numbers, the volume, Help, the screen
+    // size) is damaged like any unreadable one. Throws SaveError.
+    static std::shared_ptr<GameManager::Data> readRecord(const void* bytes, std::size_t size);
+    static std::shared_ptr<GameManager::Data> readRecord(const std::string& bytes) {
+        return readRecord(bytes.data(), bytes.size());
+    }
+    // For a damaged file: every member that can be read is set, one that cannot
+    // (or a missing required one) keeps the constructor's value and is named in
+    // `problems`, as is a saved item that cannot be read. Throws SaveError only when the
+    // bytes are no document with a <Data> root at all.
+    static std::shared_ptr<GameManager::Data> readFieldByField(const void* bytes, std::size_t size,
+                                                               std::vector<std::string>& problems);
+    static std::shared_ptr<GameManager::Data> readFieldByField(const std::string& bytes, std::vector<std::string>& problems) {
+        return readFieldByField(bytes.data(), bytes.size(), problems);
+    }
+
     // Reads a whole file of at most kMaxFileSize bytes. Throws SaveError.
     static std::string readFile(const std::string& path);
     // Writes a file in full through a temporary file in the same folder, flushed to
@@ -50,6 +68,13 @@ public:
 
     // The shortest decimal form that reads back to the same 32-bit float.
     static std::string formatFloat(float v);
+
+private:
+    // `problems` null: the first member that cannot be read throws; else each is
+    // named there. `missing` receives the required members without an element.
+    static std::shared_ptr<GameManager::Data> readDocument(const void* bytes, std::size_t size,
+                                                           std::vector<std::string>* problems,
+                                                           std::vector<std::string>& missing);
 };
 
 }  // namespace game

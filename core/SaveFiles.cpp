@@ -1,5 +1,10 @@
 // Saving the progress record to the three save files and bringing a loaded
 // record in line with the item catalogue.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 
@@ -19,7 +24,7 @@ std::string GameManager::savePath(int which) {
     return cat(engine::Application::dataPath(), "/", patterns[which], numberUpdate, ".kv7");
 }
 
-void GameManager::Data::SetData() {
+bool GameManager::Data::SetData() {
     try {
         Log::info("//СОХРАНЕНИЕ ИНВЕНТОРЯ...");
         struct Kind {
@@ -63,8 +68,10 @@ void GameManager::Data::SetData() {
 
         dataSaved.raise();
         Log::info("//ДАННЫЕ СОХРАНЕНЫ...");
+        return true;
     } catch (const std::exception& e) {
         Log::error(cat("//ОШИБКА: ДАННЫЕ НЕ СОХРАНЕНЫ...\n", e.what()));
+        return false;
     }
 }
 
@@ -201,8 +208,11 @@ bool GameManager::loadFile(const std::string& path, const char* loadingLine, con
         Log::warning(missingLine);
         return false;
     }
+    DamagedFile damaged{path, {}, false};
     try {
-        std::shared_ptr<Data> loaded = SaveDocument::read(SaveDocument::readFile(path));
+        damaged.bytes = SaveDocument::readFile(path);
+        damaged.readable = true;
+        std::shared_ptr<Data> loaded = SaveDocument::readRecord(damaged.bytes);
         replaceData(loaded);  // in use at once, before it is reconciled
         loaded->DownloadedData();
         Log::info("Data Uploaded...");
@@ -210,18 +220,79 @@ bool GameManager::loadFile(const std::string& path, const char* loadingLine, con
     } catch (const std::exception& e) {
         Log::warning(errorLine);
         Log::warning(cat("    ", e.what()));
+        damagedFiles_.push_back(std::move(damaged));
         return false;
     }
 }
 
 bool GameManager::LoadData() {
+    damagedFiles_.clear();
     // The main file's missing and error lines come before the archive is tried.
-    if (loadFile(savePath(0), "Loading Data...", "No Data...", "Error Retrieving Data...")) return true;
-    return LoadDataArhive();
+    bool loaded = loadFile(savePath(0), "Loading Data...", "No Data...", "Error Retrieving Data...") || LoadDataArhive();
+    // A damaged file is kept under another name before any save can replace it.
+    for (const DamagedFile& f : damagedFiles_) keepAside(f.path);
+    if (!loaded) loaded = loadFieldByField();
+    saveFilesRead_ = true;
+    return loaded;
 }
 
 bool GameManager::LoadDataArhive() {
     return loadFile(savePath(1), "Loading Archive Data...", "No Archive Data...", "Error Retrieving Archive Data...");
+}
+
+void GameManager::keepAside(const std::string& path) {
+    char stamp[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string aside = cat(path, ".damaged-", stamp);
+    std::error_code ec;
+    for (int n = 2; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n)
+        aside = cat(path, ".damaged-", stamp, "-", n);
+    // A second name for the same file: the damaged bytes stay under both until a
+    // save replaces the first; where links are not possible the file is moved.
+    if (::link(path.c_str(), aside.c_str()) != 0 && ::rename(path.c_str(), aside.c_str()) != 0) {
+        Log::error(cat("Damaged save file ", engine::quoted(path), " cannot be kept aside as ", engine::quoted(aside), ": ",
+                       std::strerror(errno)));
+        return;
+    }
+    Log::warning(cat("Damaged save file ", engine::quoted(path), " kept as ", engine::quoted(aside)));
+}
+
+bool GameManager::loadFieldByField() {
+    // Both files damaged: what can still be read of them, the main file first;
+    // of two, the one that lost fewer members.
+    std::shared_ptr<Data> best;
+    std::vector<std::string> bestProblems;
+    std::string bestPath;
+    for (const DamagedFile& f : damagedFiles_) {
+        if (!f.readable) continue;
+        std::vector<std::string> problems;
+        try {
+            auto d = SaveDocument::readFieldByField(f.bytes, problems);
+            if (!best || problems.size() < bestProblems.size()) {
+                best = d;
+                bestProblems = std::move(problems);
+                bestPath = f.path;
+            }
+        } catch (const std::exception&) {
+            // no document at all: nothing to read from it
+        }
+    }
+    if (!best) return false;
+    Log::warning(cat("Progress read field by field from ", engine::quoted(bestPath), ": ", bestProblems.size(),
+                     " members kept their defaults"));
+    for (const std::string& p : bestProblems) Log::warning(cat("    ", p));
+    try {
+        replaceData(best);
+        best->DownloadedData();
+        Log::info("Data Uploaded...");
+        return true;
+    } catch (const std::exception& e) {
+        Log::warning(cat("    ", e.what()));
+        return false;
+    }
 }
 
 }  // namespace game

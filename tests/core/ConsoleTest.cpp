@@ -79,6 +79,7 @@ TEST(Console, LanguageCommand) {
 TEST(Console, ResetThenPauseWritesAFreshRecord) {
     TempDataFolder folder;
     ManagerWorld w;
+    w.gm->LoadData();  // nothing is saved before the files are read
     LogCapture log;
     auto old = w.gm->dataPtr();
     int oldListener = 0;
@@ -98,6 +99,7 @@ TEST(Console, SaveAndSceneCommands) {
     ManagerWorld w;
     auto& scenes = w.h.world().scenes();
     scenes.setSceneList({"StartScane", "MainMenu", "Level0"});
+    w.gm->LoadData();
     LogCapture log;
     EXPECT_EQ(w.gm->ConsoleCode("/DATA/SET/DATA", {}), "/DATA/SET/DATA::ARGS(0)::DONE");
     EXPECT_TRUE(std::filesystem::exists(folder.file("sd45.kv7")));

@@ -1,5 +1,8 @@
 // Reading the save files at start and bringing the loaded record in line with the catalogue.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "CoreFixture.h"
 #include "core/Services.h"
@@ -253,4 +256,128 @@ TEST(Load, LoadingAndSavingWithoutChangesKeepsTheDocument) {
     std::string expected = before;
     expected.replace(expected.find("<NumberOfVisits>1<"), 18, "<NumberOfVisits>2<");
     EXPECT_EQ(after, expected);
+}
+
+namespace {
+
+// The names in the data folder that start with `prefix`, other than `prefix` itself.
+std::vector<std::string> keptAside(const TempDataFolder& folder, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(prefix + ".damaged-", 0) == 0) out.push_back(name);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Load, NothingIsSavedBeforeTheFilesAreRead) {
+    TempDataFolder folder;
+    const std::string good = savedDocument("<PlayerScore>4242</PlayerScore>");
+    folder.write("sd45.kv7", good);
+    folder.write("sda45.kv7", good);
+    LogCapture log;
+    {
+        ManagerWorld w;
+        w.h.world().applicationPause(true);
+        w.gm->ConsoleCode("/DATA/SET/DATA", {});
+        w.h.world().applicationQuit();
+        EXPECT_EQ(w.gm->saveProgress(), GameManager::SaveOutcome::NotYetLoaded);
+    }
+    EXPECT_EQ(folder.read("sd45.kv7"), good);
+    EXPECT_EQ(folder.read("sda45.kv7"), good);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("sdt45.kv7")));
+    EXPECT_GE(log.count("Progress not saved: the save files have not been read yet"), 3);
+    EXPECT_FALSE(log.has("//ЗАПИСЬ..."));
+}
+
+// A document that parses but is not a whole record is damaged like any other.
+TEST(Load, AMainFileWithoutTheRecordFallsBackToTheArchive) {
+    std::string deep = "<Data>";
+    for (int i = 0; i < 1000; ++i) deep += "<a>";
+    for (int i = 0; i < 1000; ++i) deep += "</a>";
+    deep += "<PlayerScore>1</PlayerScore></Data>";
+    struct Case {
+        const char* name;
+        std::string main;
+    } cases[] = {
+        {"empty root", "\xEF\xBB\xBF<Data />"},
+        {"deep nesting, one field", "\xEF\xBB\xBF" + deep},
+        {"no screen height", SaveDocument::write(*recordFrom(""), SaveEncoding::Utf8)},
+    };
+    {
+        std::string& s = cases[2].main;
+        s = "\xEF\xBB\xBF" + s;
+        s.erase(s.find("<y>"), s.find("</y>") + 4 - s.find("<y>"));
+    }
+    const std::string good = savedDocument("<NumberOfVisits>4</NumberOfVisits><PlayerScore>77</PlayerScore>");
+    for (const Case& c : cases) {
+        TempDataFolder folder;
+        folder.write("sd45.kv7", c.main);
+        folder.write("sda45.kv7", good);
+        LogCapture log;
+        Loaded l;
+        EXPECT_TRUE(l.result) << c.name;
+        EXPECT_TRUE(log.inOrder({"Loading Data...", "Error Retrieving Data...", "Loading Archive Data...", "Data Uploaded..."}))
+            << c.name << ::testing::PrintToString(log.lines);
+        EXPECT_EQ(l.data().PlayerScore(), 77) << c.name;
+        EXPECT_EQ(l.data().NumberOfVisits(), 5) << c.name;
+        l.data().SetData();
+        EXPECT_EQ(SaveDocument::read(folder.read("sda45.kv7"))->PlayerScore(), 77) << c.name << ": the archive stays good";
+        ASSERT_EQ(keptAside(folder, "sd45.kv7").size(), 1u) << c.name;
+        EXPECT_EQ(folder.read(keptAside(folder, "sd45.kv7")[0]), c.main) << c.name;
+    }
+}
+
+TEST(Load, BothFilesDamagedAreKeptAsideAndReadFieldByField) {
+    TempDataFolder folder;
+    std::string main = SaveDocument::write(
+        *recordFrom("<PlayerScore>900</PlayerScore><NumberOfKills>12</NumberOfKills><NamePlayer>Ёж</NamePlayer>"
+                    "<_itemsStoreSkinsSave><SaveItem><key>Camo</key><typePurchase>NotDressed</typePurchase></SaveItem>"
+                    "<SaveItem><key>Standart</key><typePurchase>NotPurchased</typePurchase></SaveItem>"
+                    "</_itemsStoreSkinsSave>"),
+        SaveEncoding::Utf8);
+    main = "\xEF\xBB\xBF" + main.replace(main.find("NotPurchased"), 12, "Stolen");
+    // One number out of range spoils each file for the whole-record reader.
+    std::string archive = SaveDocument::write(*recordFrom("<PlayerScore>800</PlayerScore>"), SaveEncoding::Utf8);
+    archive.replace(archive.find("<NumberOfDeaths>0<"), 18, "<NumberOfDeaths>99999999999<");
+    archive = "\xEF\xBB\xBF" + archive;
+    folder.write("sd45.kv7", main);
+    folder.write("sda45.kv7", archive);
+    LogCapture log;
+    Loaded l;
+    EXPECT_TRUE(l.result);
+    EXPECT_TRUE(log.inOrder({"Error Retrieving Data...", "Error Retrieving Archive Data..."}));
+    // The main file lost one saved item only; it is the one read.
+    EXPECT_EQ(l.data().PlayerScore(), 900);
+    EXPECT_EQ(l.data().NumberOfKills(), 12);
+    EXPECT_EQ(l.data().NamePlayer, "Ёж");
+    EXPECT_EQ(find(l.data().GetItemsStoreSkins(), "Camo")->Storage(), TypePurchase::NotDressed);
+    const std::string mainPath = folder.file("sd45.kv7");
+    EXPECT_TRUE(log.has("Progress read field by field from \"" + mainPath + "\": 1 members kept their defaults"))
+        << ::testing::PrintToString(log.lines);
+
+    const auto mainAside = keptAside(folder, "sd45.kv7");
+    const auto archiveAside = keptAside(folder, "sda45.kv7");
+    ASSERT_EQ(mainAside.size(), 1u);
+    ASSERT_EQ(archiveAside.size(), 1u);
+    EXPECT_TRUE(log.has("Damaged save file \"" + mainPath + "\" kept as \"" + folder.file(mainAside[0]) + "\""));
+    EXPECT_TRUE(log.has("Damaged save file \"" + folder.file("sda45.kv7") + "\" kept as \"" +
+                        folder.file(archiveAside[0]) + "\""));
+    l.data().SetData();
+    EXPECT_EQ(folder.read(mainAside[0]), main) << "the save replaced the files, not what was kept";
+    EXPECT_EQ(folder.read(archiveAside[0]), archive);
+    EXPECT_EQ(SaveDocument::readRecord(folder.read("sda45.kv7"))->PlayerScore(), 900);
+}
+
+TEST(Load, AFifoInPlaceOfTheMainFileDoesNotStallTheStart) {
+    TempDataFolder folder;
+    ASSERT_EQ(::mkfifo(folder.file("sd45.kv7").c_str(), 0600), 0);
+    folder.write("sda45.kv7", savedDocument("<PlayerScore>77</PlayerScore>"));
+    LogCapture log;
+    Loaded l;  // a blocking open would wait here for a writer forever
+    EXPECT_TRUE(l.result);
+    EXPECT_EQ(l.data().PlayerScore(), 77);
+    EXPECT_TRUE(log.has("    " + folder.file("sd45.kv7") + ": not a regular file, not read")) << ::testing::PrintToString(log.lines);
 }

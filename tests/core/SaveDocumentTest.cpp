@@ -1,6 +1,8 @@
 // The save document: its exact form, its encodings, the reading rules and the files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "CoreFixture.h"
@@ -287,6 +289,25 @@ TEST(SaveDocument, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(folder.read("sd45.kv7"), "new");
 }
 
+TEST(SaveDocument, ALinkPlantedAtTheTemporaryNameIsNotWrittenThrough) {
+    TempDataFolder folder;
+    const std::string path = folder.file("sd45.kv7");
+    folder.write("victim.txt", "the player's other file");
+    std::filesystem::create_symlink(folder.file("victim.txt"), path + ".tmp");
+    SaveDocument::writeFileAtomically(path, "new");
+    EXPECT_EQ(folder.read("victim.txt"), "the player's other file");
+    EXPECT_EQ(folder.read("sd45.kv7"), "new");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the player's permissions only";
+    // A temporary file left by a crash is replaced, not appended to.
+    folder.write("sd45.kv7.tmp", "left over from a crash, longer than the new file");
+    SaveDocument::writeFileAtomically(path, "newer");
+    EXPECT_EQ(folder.read("sd45.kv7"), "newer");
+}
+
 TEST(SaveDocument, SetDataThatCannotWriteLogsTheErrorAndKeepsEarlierFiles) {
     TempDataFolder folder;
     auto d = freshRecord(smallCatalogue());
@@ -300,7 +321,7 @@ TEST(SaveDocument, SetDataThatCannotWriteLogsTheErrorAndKeepsEarlierFiles) {
     d->SetData();
     EXPECT_EQ(saved, 0);
     ASSERT_FALSE(log.lines.empty());
-    EXPECT_EQ(log.lines.back().rfind("//ОШИБКА: ДАННЫЕ НЕ СОХРАНЕНЫ...\n", 0), 0u) << log.lines.back();
+    EXPECT_EQ(log.lines.back().rfind("//ОШИБКА: ДАННЫЕ НЕ СОХРАНЕНЫ...\\n", 0), 0u) << log.lines.back();
     EXPECT_EQ(log.levels.back(), engine::LogLevel::Error);
     EXPECT_FALSE(log.has("//ДАННЫЕ СОХРАНЕНЫ..."));
     EXPECT_EQ(SaveDocument::read(folder.read("sd45.kv7"))->PlayerScore(), 105) << "the main file was written";

@@ -97,3 +97,34 @@ TEST(StartUp, EmptyDataFolderReachesTheMainMenuAndSavesAtTheQuit) {
         << readAll(dir / "game.log");
     fs::remove_all(dir);
 }
+
+// A quit before the save files are read (the first frames, a scripted quit) saves
+// nothing over them; a save that fails at quit ends the run with a failure code.
+TEST(StartUp, AnEarlyQuitKeepsTheFilesAndAFailedSaveAtQuitIsAFailure) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("core_e2e_quit_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    auto record = game::SaveDocument::read(std::string("\xEF\xBB\xBF<Data><PlayerScore>4242</PlayerScore></Data>"));
+    const std::string saved = game::SaveDocument::write(*record, game::SaveEncoding::Utf16BigEndian);
+    for (const char* name : {"sd45.kv7", "sda45.kv7"}) std::ofstream(dir / "data" / name, std::ios::binary) << saved;
+    std::ofstream(dir / "quit.input") << "0 quit\n";
+
+    for (const std::string& args : std::vector<std::string>{"--frames 1", "--input " + (dir / "quit.input").string()}) {
+        const GameRun r = runGame(dir, args);
+        EXPECT_EQ(r.exitCode, 0) << args;
+        EXPECT_TRUE(r.inOrder({"[warning] Progress not saved: the save files have not been read yet"}))
+            << args << readAll(dir / "game.log");
+        EXPECT_EQ(readAll(dir / "data" / "sd45.kv7"), saved) << args;
+        EXPECT_EQ(readAll(dir / "data" / "sda45.kv7"), saved) << args;
+    }
+
+    // A folder at the temporary name: every save fails.
+    fs::create_directory(dir / "data" / "sd45.kv7.tmp");
+    const GameRun failed = runGame(dir, "--frames 200");
+    EXPECT_EQ(failed.exitCode, 1) << readAll(dir / "game.log");
+    EXPECT_TRUE(failed.inOrder({"[info] Data Uploaded...", "[info] //ЗАПИСЬ...",
+                                "[error] Progress not saved at quit: the run ends with exit code 1"}))
+        << readAll(dir / "game.log");
+    EXPECT_EQ(readAll(dir / "data" / "sd45.kv7"), saved);
+    fs::remove_all(dir);
+}
