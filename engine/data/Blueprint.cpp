@@ -41,13 +41,17 @@ std::vector<Object*> Blueprint::instantiate(World& world, Object* parent) const 
         }
         objs[i] = o;
     }
-    const ResolveContext rc{objs.data(), objs.size()};
+    // Each value is resolved among the objects of the file that wrote it.
+    std::vector<ResolveContext> contexts;
+    for (const Scope& s : scopes) contexts.push_back(ResolveContext{objs.data() + s.first, static_cast<std::size_t>(s.count)});
+    if (contexts.empty()) contexts.push_back(ResolveContext{objs.data(), objs.size()});
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const auto& comps = objs[i]->components();
         const auto& plans = nodes[i].components;
         for (std::size_t k = 0; k < plans.size(); ++k) {
             void* self = plans[k].type->self(comps[firstComponent[i] + k].get());
-            for (const Applier& a : plans[k].fields) a(self, rc);
+            for (const FieldPlan& f : plans[k].fields)
+                if (f.apply) f.apply(self, contexts[static_cast<std::size_t>(f.scope)]);
         }
     }
     return objs;
@@ -89,24 +93,46 @@ bool sameKinds(const std::vector<ArgType>& a, const std::vector<ArgType>& b) {
     return true;
 }
 
-const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",  "position",
-                                   "rotation", "scale", "components", "children", "template"};
+const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",  "position",  "rotation",
+                                   "scale", "components", "children", "template", "overrides"};
+const char* const kObjectKeyList = "name, tag, layer, active, position, rotation, scale, components, children, template, overrides";
+
+// "AudioSource[1]": the type name and which of that type (0 without brackets).
+bool splitComponentKey(const std::string& key, std::string& type, std::size_t& which) {
+    which = 0;
+    type = key;
+    const auto open = key.find('[');
+    if (open == std::string::npos) return true;
+    if (key.back() != ']' || open + 2 >= key.size()) return false;
+    const std::string digits = key.substr(open + 1, key.size() - open - 2);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
+        digits.size() > 6)
+        return false;
+    type = key.substr(0, open);
+    which = static_cast<std::size_t>(std::stoul(digits));
+    return true;
+}
 
 class Compiler final : public CompileContext {
 public:
-    Compiler(std::string file, std::vector<std::string>& errors) : file_(std::move(file)), errors_(errors) {
+    Compiler(std::string file, std::vector<std::string>& errors, DocumentSources* sources)
+        : file_(std::move(file)), errors_(errors), sources_(sources) {
         bp_ = std::make_shared<Blueprint>();
         bp_->file = file_;
+        bp_->scopes.push_back(Blueprint::Scope{});  // the file's own, counted at the end
     }
 
-    std::shared_ptr<Blueprint> run(const Json& doc, DocumentKind kind) {
+    std::shared_ptr<Blueprint> run(const Json& doc, DocumentKind kind, int version) {
+        kind_ = kind;
+        bp_->version = version;
         if (kind == DocumentKind::Scene) {
             if (!doc.is_object()) {
                 failText("expected a scene {\"objects\": [...]}, got " + shortJson(doc));
                 return nullptr;
             }
             for (auto it = doc.begin(); it != doc.end(); ++it)
-                if (it.key() != "objects") failText("unknown key \"" + it.key() + "\"; a scene has objects");
+                if (it.key() != "objects" && it.key() != "version")
+                    failText("unknown key \"" + it.key() + "\"; a scene has version, objects");
             auto objects = doc.find("objects");
             if (objects == doc.end() || !objects->is_array()) {
                 failText("expected a scene {\"objects\": [...]}, got " + shortJson(doc));
@@ -117,10 +143,11 @@ public:
             collect(doc, -1);
         }
         for (std::size_t i = 0; i < bp_->nodes.size(); ++i) compileNode(static_cast<int>(i));
-        if (!bp_->roots.empty()) {
-            const auto r = static_cast<std::size_t>(bp_->roots.front());
-            bp_->rootComponents = instanceComponents_[r];
-            for (auto& c : bp_->nodes[r].components) bp_->rootComponents.push_back(c.type);
+        bp_->scopes[0].count = static_cast<int>(bp_->nodes.size());
+        if (kind == DocumentKind::Scene) {
+            for (const Blueprint::SceneLink& l : links_) resolveLink(l);
+        } else {
+            bp_->sceneLinks = std::move(links_);
         }
         return errors_.empty() ? bp_ : nullptr;
     }
@@ -238,6 +265,7 @@ public:
 
     bool readObjectPath(const Json& j, int& node) override {
         node = -1;
+        deferred_ = false;
         if (j.is_null()) return true;
         const std::string expected = "a path to an object, or null";
         if (!j.is_string()) return fail(expected, j), false;
@@ -249,12 +277,14 @@ public:
     bool readComponentPath(const Json& j, const std::type_info& type, bool (*accepts)(const Component*), int& node,
                            int& index) override {
         node = index = -1;
+        deferred_ = false;
         if (j.is_null()) return true;
         const std::string typeName = registeredName(type);
         const std::string expected = "a path to an object with a " + typeName + ", or null";
         if (!j.is_string()) return fail(expected, j), false;
         std::string why;
         if (resolve(j.get<std::string>(), node, why)) {
+            if (deferred_) return true;  // checked where the template is placed
             index = componentIndex(node, accepts);
             if (index >= 0) return true;
             why = "object \"" + paths_[static_cast<std::size_t>(node)] + "\" has no " + typeName;
@@ -327,27 +357,43 @@ private:
     }
 
     // The place of the first component that `accepts` takes among the object's
-    // components: a template instance's own come first.
+    // components (a template instance's come first).
     int componentIndex(int node, bool (*accepts)(const Component*)) const {
-        std::vector<const ComponentType*> all;
-        for (auto& t : instanceComponents_[static_cast<std::size_t>(node)]) all.push_back(t.get());
-        for (auto& c : bp_->nodes[static_cast<std::size_t>(node)].components) all.push_back(c.type.get());
-        for (std::size_t k = 0; k < all.size(); ++k)
-            if (const Component* p = all[k]->prototype(); p && accepts(p)) return static_cast<int>(k);
+        const auto& plans = bp_->nodes[static_cast<std::size_t>(node)].components;
+        for (std::size_t k = 0; k < plans.size(); ++k)
+            if (const Component* p = plans[k].type->prototype(); p && accepts(p)) return static_cast<int>(k);
         return -1;
     }
 
-    // "A/B", "./B", "../B", "." from the object holding the field.
-    bool resolve(const std::string& path, int& out, std::string& why) const {
+    // "A/B" from a root of the file, "./B", "../B", "." from the object holding
+    // the field, "/A/B" from a root of the scene. In a template, a "/" path is
+    // left for the scene that places it (deferred_).
+    bool resolve(std::string path, int& out, std::string& why) {
+        deferred_ = false;
         if (path.empty()) return why = "an empty path", false;
+        const bool sceneRoot = path[0] == '/';
+        if (sceneRoot) {
+            if (kind_ == DocumentKind::Template) {
+                deferred_ = linkSeen_ = true;
+                out = -1;
+                return true;
+            }
+            path.erase(0, 1);
+            if (path.empty()) return why = "an empty path", false;
+        }
         std::vector<std::string> segs;
         std::stringstream ss(path);
         for (std::string s; std::getline(ss, s, '/');) segs.push_back(s);
         if (path.back() == '/') segs.push_back("");
         int cur = -1;
         std::size_t i = 0;
-        if (segs[0] == "." || segs[0] == "..") {
+        if (!sceneRoot && (segs[0] == "." || segs[0] == "..")) {
             cur = node_;
+        } else if (!sceneRoot && scopeRoot_ >= 0) {
+            // a template's own path, read where the template is placed
+            if (segs[0] != scopeRootName_) return why = "no root object \"" + segs[0] + "\"", false;
+            cur = scopeRoot_;
+            i = 1;
         } else {
             int found = -1, count = 0;
             for (int r : bp_->roots)
@@ -385,27 +431,39 @@ private:
         bp_->nodes.back().parent = parent;
         json_.push_back(&obj);
         componentJson_.emplace_back();
-        instanceComponents_.emplace_back();
+        if (sources_) sources_->objects.emplace_back(&obj, idx);
         const std::string parentPath = parent >= 0 ? paths_[static_cast<std::size_t>(parent)] + "/" : "";
         paths_.push_back(parentPath + "?");  // until the name is known
         node_ = idx;
         std::string name = "?";
         bool instance = false;
+        std::shared_ptr<const DataTemplate> data;
         if (obj.is_object()) {
             if (auto t = obj.find("template"); t != obj.end()) {
                 instance = true;
                 pushField("template");
                 TemplateRef ref;
-                if (t->is_null()) failText("expected a template name, got null");
-                else if (readTemplate(*t, ref)) useTemplate(idx, ref, name);
+                if (t->is_null()) {
+                    failText("expected a template name, got null");
+                } else if (readTemplate(*t, ref)) {
+                    data = std::dynamic_pointer_cast<const DataTemplate>(ref);
+                    if (data) {
+                        const Blueprint& b = data->blueprint();
+                        name = b.nodes[static_cast<std::size_t>(b.roots.front())].name;
+                    } else {
+                        bp_->nodes[static_cast<std::size_t>(idx)].instanceOf = ref;
+                        name = ref->name();
+                    }
+                }
                 pop();
             }
             if (auto n = obj.find("name"); n != obj.end() && n->is_string()) name = n->get<std::string>();
         }
-        bp_->nodes.back().name = name;
+        bp_->nodes[static_cast<std::size_t>(idx)].name = name;
         paths_.back() = parentPath + name;
         if (parent >= 0) bp_->nodes[static_cast<std::size_t>(parent)].children.push_back(idx);
         else bp_->roots.push_back(idx);
+        if (data) placeTemplate(idx, data->blueprint());
 
         node_ = idx;
         if (!obj.is_object()) {
@@ -439,14 +497,47 @@ private:
         }
     }
 
-    // An instance: the template's root name and components, for paths and references.
-    void useTemplate(int idx, const TemplateRef& ref, std::string& name) {
-        bp_->nodes[static_cast<std::size_t>(idx)].instanceOf = ref;
-        name = ref->name();
-        if (auto* data = dynamic_cast<const DataTemplate*>(ref.get())) {
-            const Blueprint& b = data->blueprint();
-            name = b.nodes[static_cast<std::size_t>(b.roots.front())].name;
-            instanceComponents_[static_cast<std::size_t>(idx)] = b.rootComponents;
+    // An instance of a template read from data: the template's whole tree becomes
+    // part of this file, the root at `idx` and the rest right after it, so that
+    // paths of the file reach inside. The template's values keep resolving among
+    // its own objects (its scopes); its scene links wait for a scene.
+    void placeTemplate(int idx, const Blueprint& b) {
+        const int base = idx;
+        const int scopeBase = static_cast<int>(bp_->scopes.size());
+        for (const Blueprint::Scope& sc : b.scopes) bp_->scopes.push_back(Blueprint::Scope{sc.first + base, sc.count});
+        auto shifted = [&](std::vector<Blueprint::ComponentPlan> plans) {
+            for (auto& plan : plans)
+                for (auto& f : plan.fields) f.scope += scopeBase;
+            return plans;
+        };
+        const Blueprint::Node& tr = b.nodes.front();
+        {
+            Blueprint::Node& root = bp_->nodes[static_cast<std::size_t>(idx)];
+            root.instanceOf = tr.instanceOf;
+            root.overrides = tr.overrides;
+            root.tag = tr.tag;
+            root.layer = tr.layer;
+            root.active = tr.active;
+            root.position = tr.position;
+            root.rotation = tr.rotation;
+            root.scale = tr.scale;
+            root.components = shifted(tr.components);
+            for (int c : tr.children) root.children.push_back(c + base);
+        }
+        for (std::size_t t = 1; t < b.nodes.size(); ++t) {
+            Blueprint::Node n = b.nodes[t];
+            n.parent += base;
+            for (int& c : n.children) c += base;
+            n.components = shifted(std::move(n.components));
+            paths_.push_back(paths_[static_cast<std::size_t>(n.parent)] + "/" + n.name);
+            bp_->nodes.push_back(std::move(n));
+            json_.push_back(nullptr);
+            componentJson_.emplace_back();
+        }
+        for (Blueprint::SceneLink l : b.sceneLinks) {
+            l.node += base;
+            l.scopeRoot += base;
+            links_.push_back(std::move(l));
         }
     }
 
@@ -463,50 +554,171 @@ private:
         if (t->abstract()) return failText("component type \"" + name + "\" is abstract and cannot be added");
         Blueprint::ComponentPlan plan;
         plan.type = t;
-        bp_->nodes[static_cast<std::size_t>(idx)].components.push_back(std::move(plan));
-        componentJson_[static_cast<std::size_t>(idx)].push_back(&c);
+        auto& plans = bp_->nodes[static_cast<std::size_t>(idx)].components;
+        const int at = static_cast<int>(plans.size());
+        plans.push_back(std::move(plan));
+        componentJson_[static_cast<std::size_t>(idx)].emplace_back(at, &c);
+        if (sources_) sources_->components.push_back({&c, {idx, at}});
     }
 
     // Pass 2: the object's own values, then every component's fields.
     void compileNode(int idx) {
         node_ = idx;
         component_.clear();
-        const Json& obj = *json_[static_cast<std::size_t>(idx)];
-        if (!obj.is_object()) return;
+        const Json* json = json_[static_cast<std::size_t>(idx)];
+        if (!json || !json->is_object()) return;  // a template's object, or reported in pass 1
+        const Json& obj = *json;
         Blueprint::Node& n = bp_->nodes[static_cast<std::size_t>(idx)];
+        const bool fileRoot = kind_ == DocumentKind::Template && idx == 0;
+        const bool instance = obj.contains("template");
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             const std::string& key = it.key();
+            if (key == "version" && fileRoot) continue;  // read before compiling
             if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
-                failText("unknown key \"" + key +
-                         "\"; an object has name, tag, layer, active, position, rotation, scale, components, children, template");
+                failText("unknown key \"" + key + "\"; an object has " + kObjectKeyList);
                 continue;
             }
             pushField(key);
             const Json& v = *it;
             if (key == "name") {
                 n.overrides |= Blueprint::kName;
-            } else if (key == "tag") {
-                readText(v, n.tag);
-                n.overrides |= Blueprint::kTag;
-            } else if (key == "layer") {
-                readLayer(v, n.layer);
-                n.overrides |= Blueprint::kLayer;
-            } else if (key == "active") {
-                readBool(v, n.active);
-                n.overrides |= Blueprint::kActive;
-            } else if (key == "position" || key == "scale") {
-                float f[3] = {0, 0, key == "scale" ? 1.0f : 0.0f};
-                if (readFloats(v, f, 2, 3, "[x, y] or [x, y, z]")) (key == "position" ? n.position : n.scale) = Vec3{f[0], f[1], f[2]};
-                n.overrides |= key == "position" ? Blueprint::kPosition : Blueprint::kScale;
-            } else if (key == "rotation") {
-                if (v.is_number() && fitsFloat(v)) n.rotation = v.get<float>();
-                else fail("a number of degrees", v);
-                n.overrides |= Blueprint::kRotation;
+            } else if (key == "overrides") {
+                if (!instance) failText("overrides belong to an instance of a template (\"template\": ...)");
+                else if (n.instanceOf) failText("the template is made by code; only a template read from data takes overrides");
+            } else if (key != "template" && key != "components" && key != "children") {
+                compileObjectValue(n, key, v);
             }
             pop();
         }
         const auto& cjs = componentJson_[static_cast<std::size_t>(idx)];
-        for (std::size_t k = 0; k < cjs.size(); ++k) compileComponent(n.components[k], *cjs[k]);
+        for (auto& [at, cj] : cjs) compileComponent(idx, at, *cj);
+        component_.clear();
+        if (auto o = obj.find("overrides"); o != obj.end() && instance && !n.instanceOf) compileOverrides(idx, *o);
+        node_ = idx;
+    }
+
+    // tag, layer, active, position, rotation or scale of an object.
+    void compileObjectValue(Blueprint::Node& n, const std::string& key, const Json& v) {
+        if (key == "tag") {
+            readText(v, n.tag);
+            n.overrides |= Blueprint::kTag;
+        } else if (key == "layer") {
+            readLayer(v, n.layer);
+            n.overrides |= Blueprint::kLayer;
+        } else if (key == "active") {
+            readBool(v, n.active);
+            n.overrides |= Blueprint::kActive;
+        } else if (key == "position" || key == "scale") {
+            float f[3] = {0, 0, key == "scale" ? 1.0f : 0.0f};
+            if (readFloats(v, f, 2, 3, "[x, y] or [x, y, z]")) (key == "position" ? n.position : n.scale) = Vec3{f[0], f[1], f[2]};
+            n.overrides |= key == "position" ? Blueprint::kPosition : Blueprint::kScale;
+        } else if (key == "rotation") {
+            if (v.is_number() && fitsFloat(v)) n.rotation = v.get<float>();
+            else fail("a number of degrees", v);
+            n.overrides |= Blueprint::kRotation;
+        }
+    }
+
+    // "overrides": {"PATH": {"active": false, "Label": {"text": ...}}, ...} of the instance at idx.
+    void compileOverrides(int idx, const Json& o) {
+        pushField("overrides");
+        if (!o.is_object()) {
+            fail("an object {\"path inside the instance\": {\"Component\": {\"field\": value}}}", o);
+            pop();
+            return;
+        }
+        pop();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            node_ = idx;
+            component_.clear();
+            pushField("overrides");
+            fields_.push_back("[" + it.key() + "]");
+            int target = -1;
+            std::string why;
+            const bool found = it.key() == "." ? (target = idx, true) : resolve("./" + it.key(), target, why);
+            if (found && !inside(target, idx)) why = "the path leaves the instance";
+            if (!found || !inside(target, idx)) {
+                failText("expected a path to an object of the instance, got " + shortJson(it.key()) + " (" + why + ")");
+                pop();
+                pop();
+                continue;
+            }
+            if (!it->is_object()) {
+                fail("an object {\"Component\": {\"field\": value}, \"active\": ...}", *it);
+                pop();
+                pop();
+                continue;
+            }
+            pop();
+            pop();
+            node_ = target;
+            compileOverride(target, *it);
+        }
+        node_ = idx;
+        component_.clear();
+    }
+
+    // One override entry, reported at the object it changes.
+    void compileOverride(int target, const Json& entry) {
+        Blueprint::Node& n = bp_->nodes[static_cast<std::size_t>(target)];
+        for (auto e = entry.begin(); e != entry.end(); ++e) {
+            const std::string& key = e.key();
+            component_.clear();
+            static const char* const values[] = {"tag", "layer", "active", "position", "rotation", "scale"};
+            if (std::find(std::begin(values), std::end(values), key) != std::end(values)) {
+                pushField(key);
+                compileObjectValue(n, key, *e);
+                pop();
+                continue;
+            }
+            std::string typeName;
+            std::size_t which = 0;
+            std::vector<int> ofType;
+            std::vector<std::string> have;
+            if (splitComponentKey(key, typeName, which)) {
+                for (std::size_t k = 0; k < n.components.size(); ++k)
+                    if (n.components[k].type->name == typeName) ofType.push_back(static_cast<int>(k));
+            }
+            for (auto& c : n.components)
+                if (std::find(have.begin(), have.end(), c.type->name) == have.end()) have.push_back(c.type->name);
+            if (which >= ofType.size()) {
+                const std::string why = ofType.empty() ? "the object has " + joinNames(have)
+                                                       : "the object has " + std::to_string(ofType.size()) + " " + typeName;
+                failText("unknown key \"" + key + "\"; an override has tag, layer, active, position, rotation, scale and "
+                         "the object's components (" + why + ")");
+                continue;
+            }
+            const int at = ofType[which];
+            component_ = typeName;
+            if (!e->is_object()) {
+                fail("an object {\"field\": value, ...}", *e);
+                continue;
+            }
+            for (auto f = e->begin(); f != e->end(); ++f) compileField(target, at, f.key(), *f);
+        }
+        component_.clear();
+    }
+
+    bool inside(int node, int root) const {
+        for (int at = node; at >= 0; at = bp_->nodes[static_cast<std::size_t>(at)].parent)
+            if (at == root) return true;
+        return false;
+    }
+
+    // A template's scene link, read in the scene that places it: reported at the
+    // object of the scene that holds it.
+    void resolveLink(const Blueprint::SceneLink& l) {
+        node_ = l.node;
+        auto& plan = bp_->nodes[static_cast<std::size_t>(l.node)].components[static_cast<std::size_t>(l.component)];
+        component_ = plan.type->name;
+        scopeRoot_ = l.scopeRoot;
+        scopeRootName_ = l.scopeRootName;
+        pushField(l.name);
+        const Field* f = plan.type->field(l.name);
+        Applier a;
+        if (f && compileValue(*f, *l.value, a)) plan.fields[static_cast<std::size_t>(l.field)] = {0, wrap(*f, std::move(a))};
+        pop();
+        scopeRoot_ = -1;
         component_.clear();
     }
 
@@ -526,7 +738,8 @@ private:
         fail(names.empty() ? "a whole number from 0 to 31" : "a whole number from 0 to 31 or a layer name (" + joinNames(names) + ")", v);
     }
 
-    void compileComponent(Blueprint::ComponentPlan& plan, const Json& c) {
+    void compileComponent(int node, int at, const Json& c) {
+        Blueprint::ComponentPlan& plan = bp_->nodes[static_cast<std::size_t>(node)].components[static_cast<std::size_t>(at)];
         component_ = plan.type->name;
         for (auto it = c.begin(); it != c.end(); ++it) {
             const std::string& key = it.key();
@@ -542,28 +755,51 @@ private:
                     pop();
                     continue;
                 }
-                for (auto f = it->begin(); f != it->end(); ++f) compileField(plan, f.key(), *f);
+                for (auto f = it->begin(); f != it->end(); ++f) compileField(node, at, f.key(), *f);
             } else {
                 failText("unknown key \"" + key + "\"; a component has type, enabled, fields");
             }
         }
     }
 
-    void compileField(Blueprint::ComponentPlan& plan, const std::string& name, const Json& v) {
+    bool compileValue(const Field& f, const Json& v, Applier& a) {
+        try {
+            return f.type->compile(v, *this, a);
+        } catch (const std::exception& e) {
+            // A field kind or an asset loader that throws is one more error of this field.
+            failText(e.what());
+            return false;
+        }
+    }
+
+    static Applier wrap(const Field& f, Applier a) {
+        return [access = f.access, a = std::move(a)](void* self, const ResolveContext& rc) { a(access(self), rc); };
+    }
+
+    // A field of the component at `at` of `node`, added after the values it already has.
+    void compileField(int node, int at, const std::string& name, const Json& v) {
+        auto& plan = bp_->nodes[static_cast<std::size_t>(node)].components[static_cast<std::size_t>(at)];
         pushField(name);
         if (const Field* f = plan.type->field(name)) {
             Applier a;
-            bool ok = false;
-            try {
-                ok = f->type->compile(v, *this, a);
-            } catch (const std::exception& e) {
-                // A field kind or an asset loader that throws is one more error of this field.
-                failText(e.what());
+            linkSeen_ = false;
+            const bool ok = compileValue(*f, v, a);
+            if (ok && linkSeen_) {
+                // names objects of a scene: kept as written until a scene places this template
+                Blueprint::SceneLink l;
+                l.node = node;
+                l.component = at;
+                l.field = static_cast<int>(plan.fields.size());
+                l.scopeRoot = 0;
+                l.scopeRootName = bp_->nodes.front().name;
+                l.name = name;
+                l.value = std::make_shared<const Json>(v);
+                links_.push_back(std::move(l));
+                plan.fields.push_back({0, {}});
+            } else if (ok) {
+                plan.fields.push_back({0, wrap(*f, std::move(a))});
             }
-            if (ok)
-                plan.fields.push_back([access = f->access, a = std::move(a)](void* self, const ResolveContext& rc) {
-                    a(access(self), rc);
-                });
+            linkSeen_ = false;
         } else {
             failText("unknown field; " + plan.type->name + " has " + fieldNames(plan.type->fields));
         }
@@ -572,15 +808,21 @@ private:
 
     std::string file_;
     std::vector<std::string>& errors_;
+    DocumentSources* sources_ = nullptr;
+    DocumentKind kind_ = DocumentKind::Scene;
     std::shared_ptr<Blueprint> bp_;
-    std::vector<const Json*> json_;
+    std::vector<const Json*> json_;  // by node; null for the objects a template brings
     std::vector<std::string> paths_;
-    std::vector<std::vector<const Json*>> componentJson_;  // by node
-    // The components a template instance brings along (before the file's own), by node.
-    std::vector<std::vector<std::shared_ptr<const ComponentType>>> instanceComponents_;
+    std::vector<std::vector<std::pair<int, const Json*>>> componentJson_;  // by node: plan index and entry
+    std::vector<Blueprint::SceneLink> links_;
     int node_ = -1;
     std::string component_;
     std::vector<std::string> fields_;
+    // While a scene link is read: the template root its own paths start at.
+    int scopeRoot_ = -1;
+    std::string scopeRootName_;
+    bool deferred_ = false;  // the last path read was a scene link of a template
+    bool linkSeen_ = false;  // the field being read holds one
 };
 
 bool Compiler::readListeners(const Json& j, const std::vector<ArgType>& args, Applier& out) {
@@ -635,6 +877,7 @@ bool Compiler::readEntry(const Json& e, const std::vector<ArgType>& args, Entry&
         }
         pop();
         if (!okTarget) return false;
+        if (deferred_) return true;  // a scene link: checked where the template is placed
     }
     pushField("component");
     auto c = e.find("component");
@@ -754,12 +997,12 @@ bool Compiler::readFixedArgument(const Json& a, const Operation& op, Entry& out)
         case ArgKind::Text: out.fixed = a.get<std::string>(); return true;
         case ArgKind::Object: {
             if (!readObjectPath(a, out.fixedNode)) return false;
-            if (p.required && out.fixedNode < 0) return fail("a path to an object", a), false;
+            if (p.required && out.fixedNode < 0 && !deferred_) return fail("a path to an object", a), false;
             return true;
         }
         case ArgKind::Component: {
             if (!readComponentPath(a, *p.type, p.accepts, out.fixedNode, out.fixedIndex)) return false;
-            if (p.required && out.fixedNode < 0) return fail("a path to an object with a " + registeredName(*p.type), a), false;
+            if (p.required && out.fixedNode < 0 && !deferred_) return fail("a path to an object with a " + registeredName(*p.type), a), false;
             return true;
         }
     }
@@ -775,24 +1018,99 @@ std::string stripJsonPrefix(std::string what) {
 
 }  // namespace
 
-CompileResult compileDocument(const std::string& file, const std::string& text, DocumentKind kind) {
-    CompileResult r;
-    Json doc;
-    try {
-        doc = Json::parse(text, nullptr, true, true);
-    } catch (const Json::exception& e) {
-        r.errors.push_back(file + ": not valid JSON: " + stripJsonPrefix(e.what()));
-        return r;
+namespace {
+
+void upgradeObject(Json& obj, int from, int depth);
+
+// Runs the steps of `type` above version `from` on one entry's fields.
+void upgradeFields(const std::string& typeName, Json& fields, int from) {
+    if (!fields.is_object()) return;  // reported when the file is read
+    auto t = Registry::get().find(typeName);
+    if (!t) return;
+    for (const UpgradeStep& u : t->upgrades)
+        if (u.version > from) u.apply(fields);
+}
+
+void upgradeObject(Json& obj, int from, int depth) {
+    if (!obj.is_object() || depth > 256) return;
+    if (auto comps = obj.find("components"); comps != obj.end() && comps->is_array()) {
+        for (Json& c : *comps) {
+            if (!c.is_object()) continue;
+            auto type = c.find("type");
+            if (type == c.end() || !type->is_string()) continue;
+            const std::string name = type->get<std::string>();
+            Json fields = c.contains("fields") ? c["fields"] : Json::object();
+            upgradeFields(name, fields, from);
+            if (c.contains("fields") || !fields.empty()) c["fields"] = std::move(fields);
+        }
     }
-    Compiler c(file, r.errors);
+    if (auto o = obj.find("overrides"); o != obj.end() && o->is_object()) {
+        for (auto& [path, entry] : o->items()) {
+            if (!entry.is_object()) continue;
+            for (auto& [key, fields] : entry.items()) {
+                std::string type;
+                std::size_t which = 0;
+                if (splitComponentKey(key, type, which)) upgradeFields(type, fields, from);
+            }
+        }
+    }
+    if (auto kids = obj.find("children"); kids != obj.end() && kids->is_array())
+        for (Json& k : *kids) upgradeObject(k, from, depth + 1);
+}
+
+}  // namespace
+
+bool upgradeDocument(const std::string& file, Json& doc, DocumentKind kind, std::vector<std::string>& errors) {
+    const int current = Registry::get().dataVersion();
+    if (!doc.is_object()) return true;  // reported when the file is read
+    int version = 1;  // files from before versions were written
+    if (auto v = doc.find("version"); v != doc.end()) {
+        const bool whole = v->is_number_integer() || v->is_number_unsigned();
+        const long long n = whole ? v->get<long long>() : 0;
+        if (!whole || n < 1 || n > current) {
+            errors.push_back(file + ": field \"version\": expected a whole number from 1 to " + std::to_string(current) +
+                             ", got " + shortJson(*v) + (whole && n > current ? " (the file is newer than this game)" : ""));
+            return false;
+        }
+        version = static_cast<int>(n);
+    }
+    if (version < current) {
+        if (kind == DocumentKind::Scene) {
+            if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array())
+                for (Json& o : *objects) upgradeObject(o, version, 0);
+        } else {
+            upgradeObject(doc, version, 0);
+        }
+    }
+    return true;
+}
+
+CompileResult compileJson(const std::string& file, Json& doc, DocumentKind kind, DocumentSources* sources) {
+    CompileResult r;
+    int version = 1;
+    if (doc.is_object())
+        if (auto v = doc.find("version"); v != doc.end() && v->is_number_integer()) version = v->get<int>();
+    Compiler c(file, r.errors, sources);
     try {
-        r.blueprint = c.run(doc, kind);
+        if (upgradeDocument(file, doc, kind, r.errors)) r.blueprint = c.run(doc, kind, version);
     } catch (const std::exception& e) {
         r.errors.push_back(file + ": " + e.what());
         r.blueprint = nullptr;
     }
     if (!r.errors.empty()) r.blueprint = nullptr;
     return r;
+}
+
+CompileResult compileDocument(const std::string& file, const std::string& text, DocumentKind kind) {
+    Json doc;
+    try {
+        doc = Json::parse(text, nullptr, true, true);
+    } catch (const Json::exception& e) {
+        CompileResult r;
+        r.errors.push_back(file + ": not valid JSON: " + stripJsonPrefix(e.what()));
+        return r;
+    }
+    return compileJson(file, doc, kind);
 }
 
 CompileResult compileFile(const std::string& relativePath, DocumentKind kind) {

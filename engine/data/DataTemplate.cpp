@@ -9,6 +9,13 @@
 namespace engine {
 
 Object* DataTemplate::build(World& world, Object* parent) const {
+    if (!blueprint_->sceneLinks.empty() && !warned_) {
+        // Spawned by itself, a template has no scene to find its links in.
+        warned_ = true;
+        const auto& l = blueprint_->sceneLinks.front();
+        Log::warning(cat("Template \"", name_, "\" is spawned outside a scene: its ", blueprint_->sceneLinks.size(),
+                         " link(s) to scene objects (first: field \"", l.name, "\") stay empty"));
+    }
     auto objs = blueprint_->instantiate(world, parent);
     return objs.empty() ? nullptr : objs[static_cast<std::size_t>(blueprint_->roots.front())];
 }

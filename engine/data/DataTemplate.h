@@ -27,6 +27,7 @@ public:
 private:
     std::string name_;
     std::shared_ptr<const Blueprint> blueprint_;
+    mutable bool warned_ = false;  // about scene links left empty, once
 };
 
 // Reads templates/NAME.json; errors (this file's) are logged and returned.

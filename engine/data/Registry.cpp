@@ -1,5 +1,7 @@
 #include "engine/data/Registry.h"
 
+#include <algorithm>
+
 namespace engine {
 
 const char* argKindName(ArgKind kind) {
@@ -114,6 +116,13 @@ std::vector<std::shared_ptr<const ComponentType>> Registry::components() const {
     std::vector<std::shared_ptr<const ComponentType>> out;
     for (auto& [n, t] : byName_) out.push_back(t);
     return out;
+}
+
+int Registry::dataVersion() const {
+    int v = 1;
+    for (auto& [n, t] : byName_)
+        for (auto& u : t->upgrades) v = std::max(v, u.version);
+    return v;
 }
 
 std::string Registry::nameOf(const std::type_info& type) const {

@@ -22,6 +22,18 @@
 // declaration gives it, on every scene load and every spawn. A field's default
 // is that declared value (ComponentType::defaults() lists them).
 //
+// A later change of a component's fields (a renamed field, a new unit) raises
+// the data version by an upgrade step, so that files written before still read:
+//
+//   r.component<Gun>("Gun").field("ammo", &Gun::ammo)
+//       .upgrade(2, [](engine::Json& fields) {
+//           if (fields.contains("amo")) fields["ammo"] = fields["amo"], fields.erase("amo");
+//       });
+//
+// A file says the version it was written in ("version" at its top); reading it
+// runs the steps above that version, in order, on every entry of that type.
+// The data version is the highest step registered (1 without any).
+//
 // Registration is by explicit call (register<Service>Components() of each
 // service, called at start), never by static initialisers. Registering a name
 // again replaces the earlier declaration, so the calls may repeat.
@@ -51,6 +63,12 @@ struct Field {
     std::function<void*(void* owner)> access;
 };
 
+// Turns the fields of one component entry written for version - 1 into `version`.
+struct UpgradeStep {
+    int version = 0;
+    std::function<void(Json& fields)> apply;
+};
+
 struct ComponentType {
     std::string name;
     const std::type_info* type = nullptr;
@@ -62,6 +80,7 @@ struct ComponentType {
     bool (*is)(const Component*) = nullptr;  // the component is of this type or derived from it
     std::vector<Field> fields;
     std::vector<std::shared_ptr<const Operation>> operations;
+    std::vector<UpgradeStep> upgrades;  // by rising version
 
     bool abstract() const { return !add; }
     const Field* field(const std::string& fieldName) const;
@@ -114,6 +133,8 @@ public:
     std::shared_ptr<const RecordType> findRecord(const std::type_info& type) const;
     const EnumType* findEnum(const std::type_info& type) const;
     std::vector<std::shared_ptr<const ComponentType>> components() const;
+    // The data version files are written in: the highest upgrade step, at least 1.
+    int dataVersion() const;
 
     // The registered name of a component, record or enum type, else the C++ name.
     std::string nameOf(const std::type_info& type) const;
@@ -207,12 +228,24 @@ public:
             t_.fields.push_back(std::move(copy));
         }
         for (auto& op : b->operations) t_.operations.push_back(op);
+        for (auto& u : b->upgrades) addUpgrade(u);
         return *this;
+    }
+
+    // A step that brings the fields of files older than `version` up to it.
+    ComponentBuilder& upgrade(int version, std::function<void(Json& fields)> step) {
+        return addUpgrade(UpgradeStep{version, std::move(step)});
     }
 
     ComponentType& type() { return t_; }
 
 private:
+    ComponentBuilder& addUpgrade(UpgradeStep step) {
+        auto at = t_.upgrades.begin();
+        while (at != t_.upgrades.end() && at->version <= step.version) ++at;
+        t_.upgrades.insert(at, std::move(step));
+        return *this;
+    }
     ComponentType& t_;
 };
 

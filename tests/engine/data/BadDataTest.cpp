@@ -89,7 +89,7 @@ TEST_F(BadDataTest, EachMistakeGivesItsExactMessage) {
          {"scenes/Bad.json: object \"?\", field \"name\": expected a text, got nothing",
           "scenes/Bad.json: object \"?\", field \"layer\": expected a whole number from 0 to 31, got 40",
           "scenes/Bad.json: object \"?\": unknown key \"nmae\"; an object has name, tag, layer, active, position, rotation, "
-          "scale, components, children, template"}},
+          "scale, components, children, template, overrides"}},
         {"not a scene", R"({"objects": 3})", {"scenes/Bad.json: expected a scene {\"objects\": [...]}, got {\"objects\":3}"}},
         {"broken JSON", "{\"objects\": [}",
          {"scenes/Bad.json: not valid JSON: parse error at line 1, column 14: syntax error while parsing value - unexpected "
@@ -105,6 +105,62 @@ TEST_F(BadDataTest, EachMistakeGivesItsExactMessage) {
     EXPECT_EQ(compileDocument("scenes/Bad.json", R"({"objects": [{"name": "A", "layer": "Boss"}]})", DocumentKind::Scene).errors,
               (Lines{"scenes/Bad.json: object \"A\", field \"layer\": expected a whole number from 0 to 31 or a layer name "
                      "(Default, Player), got \"Boss\""}));
+}
+
+TEST_F(BadDataTest, MistakesInInstancesAndOverridesGiveTheSameExactMessages) {
+    write("templates/Turret.json", R"({"name": "Turret", "components": [{"type": "Gun"}, {"type": "Trigger"}],
+      "children": [{"name": "Tip"}]})");
+    write("templates/Panel.json", R"({"name": "Panel", "components": [{"type": "Trigger", "fields": {"gun": "/Nope",
+      "onActivate": [{"target": "/B", "component": "Gun", "operation": "Fire"}]}}]})");
+    struct Case {
+        const char* what;
+        std::string objects;
+        Lines errors;
+    };
+    const std::string at = "scenes/Bad.json: object \"Turret\", ";
+    const std::vector<Case> cases = {
+        {"a field of the wrong kind, as if written on the object", R"({"template": "Turret", "overrides": {".": {"Gun": {"ammo": "x"}}}})",
+         {at + "component \"Gun\", field \"ammo\": expected a whole number, got \"x\""}},
+        {"an unknown field", R"({"template": "Turret", "overrides": {".": {"Gun": {"amo": 1}}}})",
+         {at + "component \"Gun\", field \"amo\": unknown field; Gun has ammo, cooldown, label, armed, offset, aim, tint, "
+               "kind, levels, shot, muzzle, clip, clips"}},
+        {"a reference that finds nothing", R"({"template": "Turret", "overrides": {".": {"Trigger": {"gun": "Turret/Tip"}}}})",
+         {at + "component \"Trigger\", field \"gun\": expected a path to an object with a Gun, or null, got \"Turret/Tip\" "
+               "(object \"Turret/Tip\" has no Gun)"}},
+        {"a path that is not in the instance", R"({"template": "Turret", "overrides": {"Tap": {"active": false}}})",
+         {at + "field \"overrides[Tap]\": expected a path to an object of the instance, got \"Tap\" (no object \"Tap\" under "
+               "\"Turret\")"}},
+        {"a path that leaves the instance",
+         R"({"name": "Holder", "children": [{"template": "Turret", "overrides": {"..": {"active": false}}}]})",
+         {"scenes/Bad.json: object \"Holder/Turret\", field \"overrides[..]\": expected a path to an object of the instance, "
+          "got \"..\" (the path leaves the instance)"}},
+        {"a component the object does not have", R"({"template": "Turret", "overrides": {"Tip": {"Gun": {"ammo": 1}}}})",
+         {"scenes/Bad.json: object \"Turret/Tip\": unknown key \"Gun\"; an override has tag, layer, active, position, "
+          "rotation, scale and the object's components (the object has nothing)"}},
+        {"a second component of a type the object has once", R"({"template": "Turret", "overrides": {".": {"Gun[1]": {}}}})",
+         {"scenes/Bad.json: object \"Turret\": unknown key \"Gun[1]\"; an override has tag, layer, active, position, rotation, scale and the object's "
+               "components (the object has 1 Gun)"}},
+        {"an object value of the wrong kind", R"({"template": "Turret", "overrides": {"Tip": {"position": [1]}}})",
+         {"scenes/Bad.json: object \"Turret/Tip\", field \"position\": expected [x, y] or [x, y, z], got [1]"}},
+        {"overrides without a template", R"({"name": "Turret", "overrides": {}})",
+         {at + "field \"overrides\": overrides belong to an instance of a template (\"template\": ...)"}},
+        {"scene links of a template that find nothing in the scene", R"({"template": "Panel"})",
+         {"scenes/Bad.json: object \"Panel\", component \"Trigger\", field \"gun\": expected a path to an object with a Gun, "
+          "or null, got \"/Nope\" (no root object \"Nope\")",
+          "scenes/Bad.json: object \"Panel\", component \"Trigger\", field \"onActivate[0].component\": expected a component "
+          "of object \"B\", got \"Gun\" (the object has no Gun)"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = R"({"version": 1, "objects": [)" + c.objects + R"(, {"name": "B", "components": [{"type": "Hit"}]}]})";
+        CompileResult r = compileDocument("scenes/Bad.json", text, DocumentKind::Scene);
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_EQ(r.errors, c.errors) << c.what;
+    }
+    // The template itself is sound: its scene links are checked where it is placed.
+    EXPECT_TRUE(loadTemplateFile("Panel"));
+    EXPECT_EQ(compileDocument("scenes/Bad.json", R"({"version": 9, "objects": []})", DocumentKind::Scene).errors,
+              (Lines{"scenes/Bad.json: field \"version\": expected a whole number from 1 to 1, got 9 (the file is newer than "
+                     "this game)"}));
 }
 
 TEST_F(BadDataTest, ACycleOfTemplatesIsReportedWithTheChain) {

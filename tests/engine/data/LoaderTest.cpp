@@ -2,6 +2,8 @@
 // the creation hooks, bound listener lists and template spawns.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "TempAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -237,11 +239,118 @@ TEST_F(LoaderTest, TemplateInstancesInAFileTakeOverridesAndAddedParts) {
     left->getComponent<Trigger>()->onActivate.raise();
     EXPECT_EQ(journal().lines, (Lines{"Left.fire"}));
 
-    // Paths reach what the file itself adds, never the inside of a template.
-    write("scenes/Arena.json", R"({"objects": [{"template": "Turret", "components": [{"type": "Trigger", "fields": {"targets": ["./Tip"]}}]}]})");
-    EXPECT_EQ(compileFile("scenes/Arena.json", DocumentKind::Scene).errors,
-              (Lines{"scenes/Arena.json: object \"Turret\", component \"Trigger\", field \"targets[0]\": expected a path to an "
-                     "object, or null, got \"./Tip\" (no object \"Tip\" under \"Turret\")"}));
+    // Paths of the file reach inside the instance too.
+    write("scenes/Arena.json", R"({"objects": [{"template": "Turret", "components": [{"type": "Trigger", "fields": {"targets": ["./Tip", "Turret/Tip"]}}]}]})");
+    Harness arena;
+    ASSERT_TRUE(load(arena, "Arena"));
+    const auto& targets = arena.world().find("Turret")->getComponent<Trigger>()->targets;
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0].get(), arena.world().find("Turret/Tip"));
+    EXPECT_EQ(targets[1].get(), targets[0].get());
+}
+
+TEST_F(LoaderTest, OverridesAndSceneLinksReachInsideInstancesBeforeAnyCreationHook) {
+    write("templates/Turret.json", R"({"name": "Turret", "tag": "Enemy",
+      "components": [{"type": "Gun", "fields": {"ammo": 5, "muzzle": "Turret/Tip"}}],
+      "children": [{"name": "Tip"}]})");
+    // A template that changes the inside of the template it holds.
+    write("templates/Battery.json", R"({"version": 1, "template": "Turret", "name": "Battery",
+      "children": [{"name": "Barrel", "components": [{"type": "Gun", "fields": {"ammo": 1}}]}],
+      "overrides": {"Tip": {"active": false}, ".": {"Gun": {"ammo": 9}}}})");
+    // A template that names objects of the scene it is placed in ("/...").
+    write("templates/Panel.json", R"({"name": "Panel",
+      "components": [{"type": "Trigger", "fields": {"gun": "/Left/Barrel", "targets": ["Panel/Tag", "/Watcher"],
+        "onActivate": [{"target": "/Watcher", "component": "Hit", "operation": "Touch", "argument": "Panel/Tag"}]}}],
+      "children": [{"name": "Tag"}]})");
+    write("scenes/Intro.json", R"({"version": 1, "objects": [
+      {"name": "Watcher", "components": [{"type": "Hit"}, {"type": "Trigger", "fields": {"gun": "Left/Barrel", "targets": ["Left/Tip", "HUD/Tag"]}}]},
+      {"template": "Battery", "name": "Left",
+       "overrides": {"Tip": {"position": [0, 4]}, "Barrel": {"Gun": {"muzzle": "Watcher"}}, ".": {"Gun": {"label": "left"}}}},
+      {"template": "Panel", "name": "HUD", "overrides": {".": {"Trigger": {"targets": ["HUD/Tag", "Left/Tip"]}}}},
+      {"template": "Panel"}
+    ]})");
+    Harness h;
+    ASSERT_TRUE(load(h, "Intro"));
+    auto& w = h.world();
+    Object* left = w.find("Left");
+    ASSERT_TRUE(left && w.find("Left/Tip") && w.find("Left/Barrel") && w.find("HUD/Tag"));
+    auto* gun = left->getComponent<Gun>();
+    EXPECT_EQ(left->tag, "Enemy");
+    EXPECT_EQ(gun->ammo, 9) << "the holding template's override";
+    EXPECT_EQ(gun->label, "left") << "the scene's override";
+    EXPECT_EQ(gun->muzzle.get(), w.find("Left/Tip")) << "the inner template's own reference";
+    Object* tip = w.find("Left/Tip");
+    EXPECT_FALSE(tip->activeSelf());
+    EXPECT_EQ(tip->transform().localPosition(), Vec3(0, 4, 0));
+    auto* barrel = w.find("Left/Barrel")->getComponent<Gun>();
+    EXPECT_EQ(barrel->ammo, 1);
+    EXPECT_EQ(barrel->muzzle.get(), w.find("Watcher")) << "an override that names a scene object";
+
+    auto* watcher = w.find("Watcher")->getComponent<Trigger>();
+    EXPECT_EQ(watcher->gun.get(), barrel) << "a scene reference into a nested instance";
+    ASSERT_EQ(watcher->targets.size(), 2u);
+    EXPECT_EQ(watcher->targets[0].get(), tip);
+    EXPECT_EQ(watcher->targets[1].get(), w.find("HUD/Tag"));
+
+    auto* hud = w.find("HUD")->getComponent<Trigger>();
+    EXPECT_EQ(hud->gun.get(), barrel) << "the template's scene link";
+    ASSERT_EQ(hud->targets.size(), 2u) << "the override comes after the template's link";
+    EXPECT_EQ(hud->targets[0].get(), w.find("HUD/Tag"));
+    EXPECT_EQ(hud->targets[1].get(), tip);
+    auto* plain = w.find("Panel")->getComponent<Trigger>();
+    ASSERT_EQ(plain->targets.size(), 2u);
+    EXPECT_EQ(plain->targets[0].get(), w.find("Panel/Tag")) << "the template's own path";
+    EXPECT_EQ(plain->targets[1].get(), w.find("Watcher"));
+
+    // Every value was in place when the first creation hook ran.
+    EXPECT_EQ(journal().lines, (Lines{"Watcher.trigger-create gun=Barrel", "Left.create ammo=9 muzzle=Tip",
+                                      "Barrel.create ammo=1 muzzle=Watcher", "HUD.trigger-create gun=Barrel",
+                                      "Panel.trigger-create gun=Barrel"}));
+    journal().lines.clear();
+    hud->onActivate.raise();
+    EXPECT_EQ(journal().lines, (Lines{"Watcher.touch Tag"}));
+
+    // Spawned on its own, the linking template has no scene: its links stay empty, once said in the log.
+    Lines logged;
+    Log::messageReceived().add(this, [&](const std::string& text, LogLevel) { logged.push_back(text); });
+    auto panel = Assets::get<const ObjectTemplate>("template", "Panel");
+    Object* spawned = w.spawn(*panel, Vec3(0, 0, 0));
+    w.spawn(*panel, Vec3(0, 0, 0));
+    Log::messageReceived().remove(this);
+    EXPECT_FALSE(spawned->getComponent<Trigger>()->gun);
+    EXPECT_EQ(logged, (Lines{"Template \"Panel\" is spawned outside a scene: its 3 link(s) to scene objects (first: field "
+                             "\"gun\") stay empty"}));
+}
+
+TEST_F(LoaderTest, OlderFilesAreUpgradedByTheStepsOfTheirComponentTypes) {
+    // Gun as a later build declares it: "amo" became "ammo" in version 2, labels got a prefix in 3.
+    Registry::get()
+        .component<Gun>("Gun")
+        .field("ammo", &Gun::ammo)
+        .field("label", &Gun::label)
+        .upgrade(3, [](Json& f) {
+            if (f.contains("label")) f["label"] = "v3 " + f["label"].get<std::string>();
+        })
+        .upgrade(2, [](Json& f) {
+            if (f.contains("amo")) f["ammo"] = f["amo"], f.erase("amo");
+        });
+    EXPECT_EQ(Registry::get().dataVersion(), 3);
+    write("templates/Turret.json", R"({"name": "Turret", "components": [{"type": "Gun", "fields": {"amo": 2, "label": "t"}}]})");
+    const std::string objects = R"([{"name": "A", "components": [{"type": "Gun", "fields": {"amo": 3, "label": "a"}}]},
+                                    {"template": "Turret", "overrides": {".": {"Gun": {"amo": 4}}}}]})";
+    write("scenes/Intro.json", R"({"objects": )" + objects);  // written before versions
+    write("scenes/Arena.json", R"({"version": 2, "objects": )" + objects);
+    Harness h;
+    ASSERT_TRUE(load(h, "Intro"));
+    EXPECT_EQ(h.world().find("A")->getComponent<Gun>()->ammo, 3);
+    EXPECT_EQ(h.world().find("A")->getComponent<Gun>()->label, "v3 a") << "the steps run in the order of their versions";
+    EXPECT_EQ(h.world().find("Turret")->getComponent<Gun>()->ammo, 4) << "overrides are upgraded too";
+    EXPECT_EQ(h.world().find("Turret")->getComponent<Gun>()->label, "v3 t") << "and the template's own file";
+    const Lines errors = compileFile("scenes/Arena.json", DocumentKind::Scene).errors;
+    ASSERT_EQ(errors.size(), 2u) << "a file of version 2 runs only the step to 3";
+    EXPECT_EQ(errors[0], "scenes/Arena.json: object \"A\", component \"Gun\", field \"amo\": unknown field; Gun has ammo, label");
+    registerFixtures();
+    EXPECT_EQ(Registry::get().dataVersion(), 1);
 }
 
 }  // namespace
