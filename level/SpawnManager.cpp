@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/Typing.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
@@ -244,7 +245,7 @@ void SpawnManager::killStreakTimers(float dt) {
 Routine SpawnManager::NextWave() {
     nabor = true;
     co_await WaitForSeconds{kWFS};
-    if (dialogs) co_await engine::WaitWhile{[this] { return dialogs && dialogs->DialogActive(); }};
+    co_await waitForDialog();
 
     std::string line;
     if (OpenWorld) {
@@ -261,11 +262,15 @@ Routine SpawnManager::NextWave() {
 
     const std::u32string chars = engine::ui::decodeUtf8(line);
     play(audioSourceMassager);
-    for (char32_t c : chars) {
-        std::string t = labelText(UITextMassager);
-        engine::ui::appendUtf8(t, c);
-        setLabel(UITextMassager, t);
-        co_await WaitForSeconds{kWFS};
+    {
+        // The announcement is typed after whatever the label already shows (nothing, after the first wave).
+        const std::string before = labelText(UITextMassager);
+        Routine typing = engine::typeText({.text = line,
+                                           .secondsPerLetter = kWFS,
+                                           .show = [this, &before](const std::string& typed) {
+                                               setLabel(UITextMassager, before + typed);
+                                           }});
+        co_await std::move(typing);
     }
     stop(audioSourceMassager);
     co_await WaitForSeconds{kWFSPause};
@@ -284,7 +289,7 @@ Routine SpawnManager::NextWave() {
         if (boss) placeEnemy(boss);
         setLabel(UIText, std::to_string(_levelSettings->numberWave));
     }
-    if (dialogs) co_await engine::WaitWhile{[this] { return dialogs && dialogs->DialogActive(); }};
+    co_await waitForDialog();
     nabor = false;
     if (engine::Random::range(0, 3) == 0) {
         if (engine::AudioSource* s = audioSourceMassager2.get()) {
@@ -364,16 +369,16 @@ void SpawnManager::Finish(bool victory) {
         damage -= startdata->NumberOfDamage;
         time -= startdata->GameTime();
     }
-    startRoutine(StatsText(victory, kills, damage, time));
+    startRoutine(StatsText({.victory = victory, .kills = kills, .damage = damage, .minutes = time}));
 }
 
 Routine SpawnManager::typeLabel(std::string base, std::string label) {
-    std::string typed;
-    for (char32_t c : engine::ui::decodeUtf8(label)) {
-        engine::ui::appendUtf8(typed, c);
-        setLabel(UIStats, engine::cat(base, kStatsColor, typed, ":", "</color>"));
-        co_await WaitForSeconds{kWFS};
-    }
+    Routine typing = engine::typeText({.text = std::move(label),
+                                       .secondsPerLetter = kWFS,
+                                       .show = [this, &base](const std::string& typed) {
+                                           setLabel(UIStats, engine::cat(base, kStatsColor, typed, ":", "</color>"));
+                                       }});
+    co_await std::move(typing);
 }
 
 std::vector<int> SpawnManager::CountSteps(int value) {
@@ -403,10 +408,17 @@ Routine SpawnManager::countUp(std::string base, std::vector<std::string> values)
     }
 }
 
-Routine SpawnManager::StatsText(bool victory, int _numberOfKills, int _numberOfDamage, float _gameTime) {
+Routine SpawnManager::waitForDialog() {
+    Dialogs* d = dialogs.get();
+    if (!d || !d->DialogActive() || !d->currrentDialog) co_return;
+    co_await engine::WaitForNotification{d->currrentDialog->EndDialog, *d};
+}
+
+Routine SpawnManager::StatsText(LevelResults results) {
+    const bool victory = results.victory;
     nabor = true;
     co_await WaitForSeconds{kWFS};
-    if (dialogs) co_await engine::WaitWhile{[this] { return dialogs && dialogs->DialogActive(); }};
+    co_await waitForDialog();
 
     const bool finishGame = record().FinishGame();
     auto showResult = [this](const char* line, const std::shared_ptr<engine::Sprite>& picture, const char* key,
@@ -431,18 +443,18 @@ Routine SpawnManager::StatsText(bool victory, int _numberOfKills, int _numberOfD
     // Kills: the line starts afresh with the first label.
     play(audioSourceMassager);
     co_await typeLabel("", text("Kills"));
-    co_await countUp(labelText(UIStats), numbers(CountSteps(_numberOfKills)));
+    co_await countUp(labelText(UIStats), numbers(CountSteps(results.kills)));
     setLabel(UIStats, labelText(UIStats) + "  |  ");
     co_await WaitForSeconds{kWFS};
 
     co_await typeLabel(labelText(UIStats), text("Damage"));
-    co_await countUp(labelText(UIStats), numbers(CountSteps(_numberOfDamage)));
+    co_await countUp(labelText(UIStats), numbers(CountSteps(results.damage)));
     setLabel(UIStats, labelText(UIStats) + "  |  ");
     co_await WaitForSeconds{kWFS};
 
     // Time: minutes counted up to seconds in 20 steps.
     co_await typeLabel(labelText(UIStats), text("Time"));
-    co_await countUp(labelText(UIStats), TimeSteps(_gameTime));
+    co_await countUp(labelText(UIStats), TimeSteps(results.minutes));
     setLabel(UIStats, labelText(UIStats) + "c");
     stop(audioSourceMassager);
     nabor = false;

@@ -237,7 +237,16 @@ private:
     std::string text(const std::string& key) const;
     engine::Routine NextWave();
     engine::Routine seriesKills();
-    engine::Routine StatsText(bool victory, int _numberOfKills, int _numberOfDamage, float _gameTime);
+    // What the results line of StatsText reports.
+    struct LevelResults {
+        bool victory = false;
+        int kills = 0;        // of this level
+        int damage = 0;
+        float minutes = 0;    // game time of this level
+    };
+    engine::Routine StatsText(LevelResults results);
+    // Goes on at once without a running dialog, else when the running dialog ends (or its panel is removed).
+    engine::Routine waitForDialog();
     engine::Routine typeLabel(std::string base, std::string label);
     engine::Routine countUp(std::string base, std::vector<std::string> values);
 

@@ -6,12 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/core/Typing.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/Utf8.h"
 #include "ui/Texts.h"
 
 namespace game {
@@ -81,16 +81,15 @@ engine::Routine Dialogs::NextDialog(Dialog* dialog) {
             const std::string page = texts::T(key);
             if (engine::AudioSource* s = audioSource.get()) s->play();
             if (engine::ui::Label* l = panel->Text.get()) l->setText("");
-            for (char32_t c : engine::ui::decodeUtf8(page)) {
-                if (engine::ui::Label* l = panel->Text.get()) {
-                    std::string t = l->getText();
-                    engine::ui::appendUtf8(t, c);
-                    l->setText(t);
-                }
-                currrentPanel = panel;
-                replaceText();
-                co_await engine::WaitForSeconds{kWFS};
-            }
+            engine::Routine typing = engine::typeText({.text = page,
+                                                       .secondsPerLetter = kWFS,
+                                                       .show = [this, panel](const std::string& typed) {
+                                                           if (engine::ui::Label* l = panel->Text.get())
+                                                               l->setText(typed);
+                                                           currrentPanel = panel;
+                                                           replaceText();
+                                                       }});
+            co_await std::move(typing);
             if (engine::ui::Label* l = panel->Text.get()) l->setText(l->getText() + prompt());
             co_await engine::WaitForPhysicsStep{};
             currrentPanel = panel;

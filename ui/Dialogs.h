@@ -3,8 +3,8 @@
 // type their pages letter by letter, wait for a key after each page and animate
 // in ("Play") and out ("Exit"). The scene binds ActiveDialog to the spawn
 // manager's level events, so a conversation belongs to a level's start (0), a
-// wave (its number) or a won level's end (-1). The spawn manager waits while
-// DialogActive() is true.
+// wave (its number) or a won level's end (-1). While DialogActive() is true the
+// spawn manager waits for the running dialog's EndDialog notification.
 #include <memory>
 #include <string>
 #include <vector>

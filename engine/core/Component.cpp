@@ -34,6 +34,11 @@ RoutineHandle Component::startRoutine(Routine routine) {
     return world().routines().start(this, std::move(routine));
 }
 
+RoutineHandle Component::startChildRoutine(Routine routine) {
+    if (!object_ || removing_ || !object_->activeInHierarchy()) return {};
+    return world().routines().startChild(this, std::move(routine));
+}
+
 void Component::stopRoutine(RoutineHandle handle) {
     if (object_) world().routines().stop(this, handle);
 }

@@ -58,6 +58,10 @@ public:
     // --- timed routines ----------------------------------------------------
     // Starts a routine owned by this component; its first step runs inside this call.
     RoutineHandle startRoutine(Routine routine);
+    // Starts a routine owned by this component that also ends when the routine
+    // calling this ends or is stopped (a blink beside a wait, say). Called
+    // outside a routine, it is startRoutine.
+    RoutineHandle startChildRoutine(Routine routine);
     void stopRoutine(RoutineHandle handle);
     void stopAllRoutines();
     std::size_t runningRoutines() const { return routines_.size(); }

@@ -73,14 +73,34 @@ void WaitWhile::suspend(RoutineEntry* e, std::coroutine_handle<> h) {
     e->condition = [c = std::move(condition)] { return !c(); };
 }
 
+void suspendOn(RoutineEntry* e, std::coroutine_handle<> h, std::shared_ptr<bool> fired,
+               std::shared_ptr<detail::Anchor> source, std::function<void()> disconnect) {
+    e->leaf = h;
+    e->wait = WaitKind::Notification;
+    e->fired = std::move(fired);
+    e->source = std::move(source);
+    e->disconnect = std::move(disconnect);
+    e->result = WaitResult::Fired;
+}
+
 // --- scheduler ---------------------------------------------------------------
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& e : entries_)
+    for (auto& e : entries_) {
+        endNotificationWait(*e);
         if (e->root) e->root.destroy();
+    }
 }
 
 RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
+    return begin(owner, std::move(routine), nullptr);
+}
+
+RoutineHandle RoutineScheduler::startChild(Component* owner, Routine routine) {
+    return begin(owner, std::move(routine), current_);
+}
+
+RoutineHandle RoutineScheduler::begin(Component* owner, Routine routine, RoutineEntry* parent) {
     if (!routine.valid()) return {};
     auto entry = std::make_unique<RoutineEntry>();
     RoutineEntry& e = *entry;
@@ -89,6 +109,10 @@ RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
     e.leaf = e.root;
     e.owner = owner;
     e.id = nextId_++;
+    if (parent && parent->root && !parent->finished) {
+        e.parent = parent->id;
+        parent->hasChildren = true;
+    }
     entries_.push_back(std::move(entry));
     ++live_;
     if (owner) owner->routines_.push_back(&e);
@@ -98,12 +122,27 @@ RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
 }
 
 void RoutineScheduler::resume(RoutineEntry& e) {
+    if (e.wait == WaitKind::Notification) {
+        e.result = e.fired && *e.fired ? WaitResult::Fired : WaitResult::Cancelled;
+        endNotificationWait(e);
+    }
     e.wait = WaitKind::None;
     e.condition = nullptr;
     e.running = true;
+    RoutineEntry* const outer = current_;
+    current_ = &e;
     e.leaf.resume();
+    current_ = outer;
     e.running = false;
     if (e.finished || e.root.done()) kill(e);
+}
+
+void RoutineScheduler::endNotificationWait(RoutineEntry& e) {
+    // The listener lives in the notification's holder: only touch it while that is alive.
+    if (e.disconnect && e.source && e.source->alive) e.disconnect();
+    e.disconnect = nullptr;
+    e.fired.reset();
+    e.source.reset();
 }
 
 void RoutineScheduler::kill(RoutineEntry& e) {
@@ -119,6 +158,7 @@ void RoutineScheduler::kill(RoutineEntry& e) {
         }
         e.owner = nullptr;
     }
+    endNotificationWait(e);
     Routine::Handle root = e.root;
     e.root = {};
     e.leaf = {};
@@ -126,6 +166,11 @@ void RoutineScheduler::kill(RoutineEntry& e) {
     --live_;
     dirty_ = true;
     root.destroy();
+    if (e.hasChildren) {
+        // Children end with it; entries_ only grows during this loop if a destroyed frame starts routines.
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i]->parent == e.id && entries_[i]->root) kill(*entries_[i]);
+    }
 }
 
 void RoutineScheduler::stop(Component* owner, RoutineHandle handle) {
@@ -155,6 +200,7 @@ void RoutineScheduler::resumeDue() {
             case WaitKind::UnscaledTime: due = time_.unscaledTime + kTimeSlack >= e.wakeAt; break;
             case WaitKind::NextFrame: due = static_cast<std::uint64_t>(time_.frameCount) > e.stepStamp; break;
             case WaitKind::Condition: due = e.condition && e.condition(); break;
+            case WaitKind::Notification: due = (e.fired && *e.fired) || !e.source || !e.source->alive; break;
             case WaitKind::PhysicsStep:
             case WaitKind::None: break;
         }

@@ -7,12 +7,20 @@
 //       for (int i = 0; i < 3; ++i) { sprite->color = red; co_await WaitForSeconds{0.1f}; ... }
 //   }
 //   startRoutine(Blink());
+//
+// A routine that must run beside its starter, and never outlive it, is started
+// with Component::startChildRoutine. A routine that waits for a notification
+// uses WaitForNotification, which says whether it fired or was cancelled.
+// Routines that take more than two settings take one small struct of named
+// fields (see Typing.h), so a call reads as what it sets.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
+
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -26,6 +34,13 @@ enum class WaitKind : std::uint8_t {
     NextFrame,     // the next frame's routine pass
     PhysicsStep,   // after the next physics step
     Condition,     // while (or until) a condition holds, checked in each routine pass
+    Notification,  // until a notification is raised, or the object raising it is removed
+};
+
+// How a wait for a notification ended.
+enum class WaitResult : std::uint8_t {
+    Fired,      // the notification was raised
+    Cancelled,  // the object that raises it was removed first, so it never will be
 };
 
 class Routine {
@@ -98,7 +113,15 @@ struct RoutineEntry {
     double wakeAt = 0;
     std::uint64_t stepStamp = 0;  // physics step count when the wait began
     std::function<bool()> condition;  // resume once this returns true
+    // A notification wait: the flag its listener sets, the anchor of the object
+    // that raises it, and how to take the listener off again.
+    std::shared_ptr<bool> fired;
+    std::shared_ptr<detail::Anchor> source;
+    std::function<void()> disconnect;
+    WaitResult result = WaitResult::Fired;
     std::uint64_t id = 0;
+    std::uint64_t parent = 0;  // the routine this one ends with (0: none)
+    bool hasChildren = false;
     bool running = false;
     bool finished = false;
 };
@@ -188,6 +211,38 @@ struct WaitWhile {
     void suspend(RoutineEntry* e, std::coroutine_handle<> h);
 };
 
+// Waits until `notification` (an Event or a ListenerList) is raised. `source` is
+// the scene object or component that holds the notification: once it is removed
+// the notification can never be raised, and the wait ends with Cancelled. The
+// routine goes on in the first routine pass after the raise (the same pass when
+// the raise comes from a routine earlier in it). A routine stopped while it
+// waits takes its listener off with it.
+//
+//   if (co_await WaitForNotification{dialog.EndDialog, dialogs} == WaitResult::Cancelled) ...
+void suspendOn(RoutineEntry* e, std::coroutine_handle<> h, std::shared_ptr<bool> fired,
+               std::shared_ptr<detail::Anchor> source, std::function<void()> disconnect);
+template <class N>
+struct WaitForNotification {
+    WaitForNotification(N& notification, const Trackable& source) : notification_(&notification), source_(&source) {}
+    bool await_ready() const noexcept { return source_->expired(); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        entry_ = h.promise().entry;
+        auto fired = std::make_shared<bool>(false);
+        notification_->add(entry_, [fired](auto&&...) { *fired = true; });
+        N* n = notification_;
+        const void* key = entry_;
+        suspendOn(entry_, h, std::move(fired), source_->anchor(), [n, key] { n->remove(key); });
+    }
+    WaitResult await_resume() const noexcept { return entry_ ? entry_->result : WaitResult::Cancelled; }
+
+private:
+    // Only pointers here: g++ 12 may destroy the awaiter of a co_await twice (see below).
+    N* notification_;
+    const Trackable* source_;
+    RoutineEntry* entry_ = nullptr;
+};
+
 }  // namespace engine
 
 namespace engine {
@@ -201,6 +256,9 @@ public:
     ~RoutineScheduler();
 
     RoutineHandle start(Component* owner, Routine routine);
+    // Starts a routine that is stopped when the routine running now ends (or
+    // is stopped); outside a routine it is started as start() does.
+    RoutineHandle startChild(Component* owner, Routine routine);
     void stop(Component* owner, RoutineHandle handle);
     void stopAll(Component* owner);
 
@@ -212,14 +270,17 @@ public:
     std::size_t count() const { return live_; }
 
 private:
+    RoutineHandle begin(Component* owner, Routine routine, RoutineEntry* parent);
     void resume(RoutineEntry& e);
     void kill(RoutineEntry& e);
+    void endNotificationWait(RoutineEntry& e);
     void compact();
 
     TimeState& time_;
     std::vector<std::unique_ptr<RoutineEntry>> entries_;
     std::uint64_t nextId_ = 1;
     std::size_t live_ = 0;
+    RoutineEntry* current_ = nullptr;  // the routine whose step is running
     int passDepth_ = 0;
     bool dirty_ = false;
 };
