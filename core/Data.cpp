@@ -131,6 +131,13 @@ void GameManager::Data::SetScreenResolution(int index) {
     newScreenResolution.raise();
 }
 
+void GameManager::Data::NewScreenResolutions() {
+    auto list = std::make_shared<std::vector<std::pair<int, int>>>(services::screenResolutions());
+    const auto at = std::find(list->begin(), list->end(), services::screenSize());
+    _ScreenResolutionIndex = at == list->end() ? 0 : static_cast<int>(at - list->begin());
+    _ScreenResolutions = std::move(list);
+}
+
 // A record read from a damaged save can name a chapter or level that does not
 // exist; the menus and levels index the chapter table with them, so they are
 // brought back into range when the record is loaded.

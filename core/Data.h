@@ -78,7 +78,9 @@ public:
     const std::shared_ptr<std::vector<std::pair<int, int>>>& ScreenResolutions() const { return _ScreenResolutions; }
     int ScreenResolutionIndex() const { return _ScreenResolutionIndex; }
     void SetScreenResolution(int index);
-    void NewScreenResolutions() {}
+    // Fills the resolution list from the display (the settings screen offers it;
+    // the present screen size is among them) and points the index at the present size.
+    void NewScreenResolutions();
     void DataUploadedInvoke() { dataUploaded.raise(); }
     std::shared_ptr<Data> Clone() const { return std::make_shared<Data>(*this); }
 

@@ -19,6 +19,14 @@ void setScreenResolution(int width, int height) {
     engine::Screen::setResolution(width, height, engine::Screen::fullScreen());
 }
 
+std::vector<std::pair<int, int>> screenResolutions() {
+    std::vector<std::pair<int, int>> out;
+    for (const engine::Resolution& r : engine::Screen::resolutions()) out.emplace_back(r.width, r.height);
+    return out;
+}
+bool fullScreen() { return engine::Screen::fullScreen(); }
+void setFullScreen(bool on) { engine::Screen::setFullScreen(on); }
+
 std::string systemLanguage() { return engine::Localization::systemLanguage(); }
 
 // Without a localisation service (some tests) only the default language exists.

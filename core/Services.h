@@ -14,6 +14,10 @@ float listenerVolume();
 // Screen size in pixels, and a new resolution keeping the full-screen mode.
 std::pair<int, int> screenSize();
 void setScreenResolution(int width, int height);
+// The display's sizes, largest first, each once, with the present screen size among them.
+std::vector<std::pair<int, int>> screenResolutions();
+bool fullScreen();
+void setFullScreen(bool on);
 
 // The device's language as a code such as "en" or "ru".
 std::string systemLanguage();

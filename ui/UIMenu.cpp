@@ -1,26 +1,81 @@
 #include "ui/UIMenu.h"
 
+#include <algorithm>
+
 #include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Services.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputMapping.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/SelectionSystem.h"
+#include "engine/ui/Widgets.h"
+#include "ui/Texts.h"
 #include "ui/UIManager.h"
 
 namespace game {
 
+using engine::cat;
+using engine::Log;
+
+namespace {
+
+// The language codes of the language drop-down, by option index.
+constexpr const char* kLanguageCodes[] = {"en", "ru", "es"};
+
+std::string resolutionText(int w, int h) { return cat(w, " x ", h); }
+
+// A scene the build does not have (an intro that is not made yet) cannot be
+// loaded; the chapter then starts at its level scene and the log says why.
+std::string loadableOr(const std::string& wanted, const std::string& fallback) {
+    engine::World* w = engine::World::current();
+    if (!w || w->scenes().sceneList().empty() || w->scenes().buildIndexOf(wanted) >= 0) return wanted;
+    Log::warning(cat("UIMenu: the scene \"", wanted, "\" is not in the build; loading \"", fallback, "\" instead"));
+    return fallback;
+}
+
+// The scene that starts chapter c at its present level.
+std::string chapterScene(const GameManager::Chapter& c, int level) {
+    return level == 0 ? loadableOr(c.ScreencaverName, c.ScaneName) : c.ScaneName;
+}
+
+}  // namespace
+
 void UIMenu::onCreate() { player = engine::InputMapping::player(0); }
 
 void UIMenu::onStart() {
-    engine::Log::info("StartInventory");
+    Log::info("StartInventory");
     // Menu scenes show the cursor, level scenes (with a pause panel) hide it.
     setCursorVisible(!PauseMenuObj);
     engine::Time::setTimeScale(1);
+    if (EnableSettings) settingsSetUp();
+    if (EnablePlayer) SetIconAndNamePlayer();
+    if (EnableLevels) {
+        engine::Localization* lm = engine::Localization::instance();
+        SetChapter(lm);
+        if (lm) {
+            lm->languageChanged().add(this, &UIMenu::onLanguageChanged);
+            languageSource_ = lm;
+        }
+    }
+    // EnableInventory: the store group fills its lists here once the store is built.
+    if (GameManager* gm = GameManager::gameManager()) {
+        soundBuffer = gm->data().SoundVolume;
+        if (engine::ui::Slider* s = SoundUI.get()) s->setValueWithoutNotify(soundBuffer);
+    }
+}
+
+void UIMenu::onDestroy() {
+    if (languageSource_ && engine::Localization::instance() == languageSource_)
+        languageSource_->languageChanged().remove(this, &UIMenu::onLanguageChanged);
+    languageSource_ = nullptr;
 }
 
 engine::ui::SelectionSystem* UIMenu::selection() const {
@@ -45,6 +100,14 @@ void UIMenu::update() {
     }
     if (s && s->selected() && s->selected() != lastSelected.get()) lastSelected = s->selected();
 
+    if (engine::ui::Slider* slider = SoundUI.get(); slider && slider->value != soundBuffer) {
+        soundBuffer = slider->value;
+        SoundVolume(slider->value);
+    }
+    // F11 or Alt+Enter also switch full screen; the toggle shows what the screen does.
+    if (engine::ui::Toggle* t = FullScreenUI.get(); t && t->isOn != services::fullScreen())
+        t->setIsOnWithoutNotify(services::fullScreen());
+
     if (PauseMenuObj && !(FinishMenuObj && FinishMenuObj->activeSelf()) &&
         !(FinishGameMenuObj && FinishGameMenuObj->activeSelf()) && player && player->getButton("Pause") &&
         !PauseMenuObj->activeSelf()) {
@@ -55,6 +118,107 @@ void UIMenu::update() {
     }
     if (engine::ui::Label* l = CountPlayer.get())
         if (GameManager* gm = GameManager::gameManager()) l->setText(std::to_string(gm->data().PlayerScore()));
+}
+
+// --- player card and chapters -------------------------------------------------------------
+
+void UIMenu::SetIconAndNamePlayer() {
+    GameManager* gm = GameManager::gameManager();
+    if (!gm) return;
+    const GameManager::Data& d = gm->data();
+    if (engine::ui::Label* l = NamePlayer.get()) l->setText(d.NamePlayer.value_or(""));
+    if (engine::ui::Image* i = IconPlayer.get()) i->setSprite(gm->IconPlayer);
+    if (engine::ui::Label* l = LevelPlayer.get()) l->setText(cat(texts::T("Level"), ": ", d.PlayerLevel()));
+    if (engine::ui::Image* i = ExpPlayer.get()) {
+        // A record with no next threshold (damaged) shows an empty bar, not a division by zero.
+        const int next = d.NextPlayerExperience();
+        i->fillAmount = next > 0 ? std::clamp(static_cast<float>(d.PlayerExperience()) / static_cast<float>(next), 0.0f, 1.0f) : 0;
+    }
+}
+
+void UIMenu::SetChapter(engine::Localization* lm) {
+    GameManager* gm = GameManager::gameManager();
+    if (!gm) return;
+    auto T = [lm](const std::string& key) { return lm ? lm->T(key) : texts::T(key); };
+    const GameManager::Data& d = gm->data();
+    const auto& table = gm->Chapters();
+    const int count = static_cast<int>(table.size());
+    const bool finished = d.FinishGame();
+    const int a = std::clamp(finished ? count - 1 : d.activeChapter(), 0, count - 1);
+
+    const int n = std::min(a + 1, static_cast<int>(Chapters.size()));
+    for (int i = 0; i < n; ++i)
+        if (engine::ui::Image* icon = Chapters[static_cast<std::size_t>(i)].get()) icon->setSprite(ChapterTrue);
+    if (n > 0 && n - 1 < static_cast<int>(LinePoints.size()))
+        if (engine::Object* marker = LinePoints[static_cast<std::size_t>(n - 1)].get()) marker->setActive(true);
+
+    const int m = table[static_cast<std::size_t>(a)].MaxLevels;
+    const std::string number = std::to_string(a + 1);
+    if (engine::ui::Label* l = ChapterNameLanguage.get())
+        l->setText(cat(T("Chapter"), " ", number, " - \"", T("Chapter " + number + " Name"), "\""));
+    if (engine::ui::Label* l = ChapterDiscrirtionLanguage.get()) l->setText(T("Chapter " + number + " Discription"));
+
+    const int passed = finished ? m : d.activeLevel();
+    if (engine::ui::Image* bar = LevelLine.get())
+        bar->fillAmount = m > 0 ? static_cast<float>(passed) / static_cast<float>(m) : 1;
+    if (engine::ui::Label* l = LevelText.get()) l->setText(cat(PassedPatch, " ", passed, "/", m));
+}
+
+void UIMenu::LanguagePassedPatch(const std::string& _passedPatch) {
+    PassedPatch = _passedPatch;
+    GameManager* gm = GameManager::gameManager();
+    if (!gm || gm->data().FinishGame() || !LevelText) return;
+    const GameManager::Data& d = gm->data();
+    const auto& table = gm->Chapters();
+    const int c = std::clamp(d.activeChapter(), 0, static_cast<int>(table.size()) - 1);
+    LevelText->setText(cat(_passedPatch, " ", d.activeLevel(), "/", table[static_cast<std::size_t>(c)].MaxLevels, " KM"));
+}
+
+// --- settings ------------------------------------------------------------------------------
+
+void UIMenu::settingsSetUp() {
+    GameManager* gm = GameManager::gameManager();
+    if (!gm) return;
+    GameManager::Data& d = gm->data();
+    if (engine::ui::Dropdown* dd = ScreenResolutionsUI.get()) {
+        d.NewScreenResolutions();
+        std::vector<std::string> options;
+        if (const auto& list = d.ScreenResolutions())
+            for (const auto& [w, h] : *list) options.push_back(resolutionText(w, h));
+        dd->clearOptions();
+        dd->addOptions(options);
+        dd->setValueWithoutNotify(d.ScreenResolutionIndex());
+    }
+    if (engine::ui::Dropdown* dd = LanguageUI.get(); dd && d.LanguageName()) {
+        for (int i = 0; i < 3; ++i)
+            if (*d.LanguageName() == kLanguageCodes[i]) dd->setValueWithoutNotify(i);
+    }
+    if (engine::ui::Slider* s = SoundUI.get()) s->setValueWithoutNotify(d.SoundVolume);
+    if (engine::ui::Toggle* t = FullScreenUI.get()) t->setIsOnWithoutNotify(services::fullScreen());
+    if (engine::Object* more = MoreGamesObj.get(); more && engine::Application::setting("more_games_url", "").empty())
+        more->setActive(false);
+}
+
+void UIMenu::ScreenResolution(int index) {
+    if (GameManager* gm = GameManager::gameManager()) gm->data().SetScreenResolution(index);
+}
+
+void UIMenu::Language(int index) {
+    if (index < 0 || index > 2) return;
+    if (GameManager* gm = GameManager::gameManager()) gm->data().SetLanguage(kLanguageCodes[index]);
+}
+
+void UIMenu::SoundVolume(float value) {
+    GameManager* gm = GameManager::gameManager();
+    if (!gm) return;
+    gm->data().SoundVolume = value;
+    services::setListenerVolume(gm->data().SoundVolume);
+}
+
+void UIMenu::FullScreen(bool on) {
+    if (on == services::fullScreen()) return;
+    services::setFullScreen(on);
+    Log::info(cat("Full screen: ", on ? "on" : "off"));
 }
 
 // --- pause and finish panels ------------------------------------------------------------
@@ -103,26 +267,41 @@ void UIMenu::SetLastSelected(engine::Object* obj) { lastSelected = obj; }
 
 // --- scene buttons ----------------------------------------------------------------------
 
+std::string UIMenu::PlayScene() {
+    GameManager* gm = GameManager::gameManager();
+    const auto& chapters = gm ? gm->Chapters() : GameManager::defaultChapters();
+    if (!gm) return chapterScene(chapters.front(), 0);
+    const auto& d = gm->data();
+    const int c = d.activeChapter();
+    if (d.FinishGame() || c < 0 || c >= static_cast<int>(chapters.size())) return chapters.back().ScaneName;
+    return chapterScene(chapters[static_cast<std::size_t>(c)], d.activeLevel());
+}
+
+void UIMenu::Play() {
+    if (!GameManager::gameManager()) return;
+    GameManager::LoadScane(PlayScene());
+}
+
 void UIMenu::NextLevelButton() {
     if (openworld) {
         RealoadButton();
         return;
     }
-    GameManager* gm = GameManager::gameManager();
-    if (!gm) return;
-    const auto& d = gm->data();
-    const auto& chapters = gm->Chapters();
-    const int c = d.activeChapter();
-    if (c >= 0 && c < static_cast<int>(chapters.size())) {
-        const auto& ch = chapters[static_cast<std::size_t>(c)];
-        GameManager::LoadScane(d.activeLevel() == 0 ? ch.ScreencaverName : ch.ScaneName);
-    } else {
-        GameManager::LoadScane(chapters.back().ScaneName);
-    }
+    if (!GameManager::gameManager()) return;
+    GameManager::LoadScane(PlayScene());
 }
 
 void UIMenu::RealoadButton() { GameManager::ReloadScane(); }
 void UIMenu::ScaneButton(const std::string& nameScane) { GameManager::LoadScane(nameScane); }
 void UIMenu::ExitButton() { GameManager::Quit(); }
+
+void UIMenu::MoreGames() {
+    const std::string url = engine::Application::setting("more_games_url", "");
+    if (url.empty()) {
+        Log::info("MoreGames: the build has no more_games_url setting; nothing to open");
+        return;
+    }
+    engine::Application::openUrl(url);
+}
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "ui/Dialogs.h"
 #include "ui/HelpController.h"
 #include "ui/Language.h"
+#include "ui/UIInputManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIMenu.h"
 
@@ -39,12 +40,41 @@ void registerUiComponents() {
         .field("FinishGameMenuObj", &UIMenu::FinishGameMenuObj)
         .field("PauseMenuObjButton", &UIMenu::PauseMenuObjButton)
         .field("FinishMenuObjButton", &UIMenu::FinishMenuObjButton)
+        .field("EnablePlayer", &UIMenu::EnablePlayer)
+        .field("NamePlayer", &UIMenu::NamePlayer)
+        .field("IconPlayer", &UIMenu::IconPlayer)
         .field("CountPlayer", &UIMenu::CountPlayer)
+        .field("LevelPlayer", &UIMenu::LevelPlayer)
+        .field("ExpPlayer", &UIMenu::ExpPlayer)
+        .field("EnableSettings", &UIMenu::EnableSettings)
+        .field("ScreenResolutionsUI", &UIMenu::ScreenResolutionsUI)
+        .field("LanguageUI", &UIMenu::LanguageUI)
+        .field("FullScreenUI", &UIMenu::FullScreenUI)
+        .field("GlitchUI", &UIMenu::GlitchUI)
+        .field("SoundUI", &UIMenu::SoundUI)
+        .field("MoreGamesObj", &UIMenu::MoreGamesObj)
+        .field("EnableLevels", &UIMenu::EnableLevels)
+        .field("Chapters", &UIMenu::Chapters)
+        .field("LevelLine", &UIMenu::LevelLine)
+        .field("LevelText", &UIMenu::LevelText)
+        .field("ChapterTrue", &UIMenu::ChapterTrue)
+        .field("LinePoints", &UIMenu::LinePoints)
+        .field("ChapterNameLanguage", &UIMenu::ChapterNameLanguage)
+        .field("ChapterDiscrirtionLanguage", &UIMenu::ChapterDiscrirtionLanguage)
+        .field("PassedPatch", &UIMenu::PassedPatch)
+        .field("EnableInventory", &UIMenu::EnableInventory)
         .field("openworld", &UIMenu::openworld)
+        .op("Play", &UIMenu::Play)
         .op("NextLevelButton", &UIMenu::NextLevelButton)
         .op("RealoadButton", &UIMenu::RealoadButton)
         .op("ScaneButton", &UIMenu::ScaneButton)
         .op("ExitButton", &UIMenu::ExitButton)
+        .op("MoreGames", &UIMenu::MoreGames)
+        .op("LanguagePassedPatch", &UIMenu::LanguagePassedPatch)
+        .op("ScreenResolution", &UIMenu::ScreenResolution)
+        .op("Language", &UIMenu::Language)
+        .op("SoundVolume", &UIMenu::SoundVolume)
+        .op("FullScreen", &UIMenu::FullScreen)
         .op("PauseButton", &UIMenu::PauseButton)
         .op("FinishButton", &UIMenu::FinishButton)
         .op("OpenFinishMenu", &UIMenu::OpenFinishMenu)
@@ -53,6 +83,20 @@ void registerUiComponents() {
         .op("MenuClose", &UIMenu::MenuClose)
         .op("SetSelectedGameObject", &UIMenu::SetSelectedGameObject)
         .op("SetLastSelected", &UIMenu::SetLastSelected);
+
+    using IM = UIInputManager::UIMenu;
+    r.record<IM>("UIInputManager.UIMenu")
+        .field("Menu", &IM::Menu)
+        .field("UIInteractive", &IM::UIInteractive)
+        .field("ExitButton", &IM::ExitButton);
+    r.component<UIInputManager>("UIInputManager")
+        .field("eventSystem", &UIInputManager::eventSystem)
+        .field("StartSelectUIMenu", &UIInputManager::StartSelectUIMenu)
+        .field("UIMenus", &UIInputManager::UIMenus)
+        .op("SelectNewMenu", &UIInputManager::SelectNewMenu)
+        .op("Up", &UIInputManager::Up)
+        .op("Down", &UIInputManager::Down)
+        .op("Exit", &UIInputManager::Exit);
 
     using M = Dialogs::Message;
     using D = Dialogs::Dialog;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlatformState.h"
@@ -74,6 +75,11 @@ void handle(World& world, const SDL_Event& e) {
         break;
     default: break;
     }
+}
+
+void openUrlInBrowser(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) Log::warning(cat("The address cannot be opened: ", url, ": ", SDL_GetError()));
+    else Log::info(cat("Open URL: ", url));
 }
 
 }  // namespace
@@ -146,6 +152,8 @@ bool Platform::init(const PlatformOptions& o) {
     s.clockStarted = false;
     Log::info(cat("Screen ", s.lastSize.w, " x ", s.lastSize.h, ", renderer ", info.name ? info.name : "?",
                   o.headless ? ", headless" : ""));
+    // Web addresses open in the player's browser; a headless run only logs them.
+    if (!o.headless) Application::setUrlOpener(&openUrlInBrowser);
     return true;
 }
 
@@ -162,6 +170,7 @@ void Platform::shutdown() {
     s.fullScreen = false;
     s.lock = CursorLockMode::None;
     s.shots.clear();
+    Application::setUrlOpener(nullptr);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformState.h"
@@ -43,9 +44,16 @@ Resolution Screen::currentResolution() {
     return r;
 }
 
+// A headless run has no display worth asking (the dummy driver names one mode);
+// it offers the common sizes of the screens the game is made for.
+constexpr Resolution kHeadlessModes[] = {{3840, 2160, 60}, {2560, 1440, 60}, {2400, 1080, 60}, {1920, 1080, 60},
+                                         {1600, 900, 60},  {1366, 768, 60},  {1280, 720, 60},  {960, 540, 60}};
+
 std::vector<Resolution> Screen::resolutions() {
     std::vector<Resolution> out;
-    if (platformState().initialized) {
+    if (platformState().headless) {
+        out.assign(std::begin(kHeadlessModes), std::end(kHeadlessModes));
+    } else if (platformState().initialized) {
         const int d = displayOfWindow();
         const int n = SDL_GetNumDisplayModes(d);
         for (int i = 0; i < n; ++i) {
@@ -57,7 +65,9 @@ std::vector<Resolution> Screen::resolutions() {
             else same->refreshRate = std::max(same->refreshRate, r.refreshRate);
         }
     }
-    if (out.empty()) out.push_back(currentResolution());
+    // The present size is always offered, so the list can name what the screen shows.
+    const Resolution now = currentResolution();
+    if (std::find(out.begin(), out.end(), now) == out.end()) out.push_back(now);
     std::stable_sort(out.begin(), out.end(), [](const Resolution& a, const Resolution& b) {
         return a.width != b.width ? a.width > b.width : a.height > b.height;
     });

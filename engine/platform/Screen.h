@@ -3,7 +3,8 @@
 //
 // The screen is the window's drawable area in pixels (the --window size when
 // headless). Resolutions are the display's modes, largest first, without
-// repeats of the same size.
+// repeats of the same size, the present size always among them; a headless run
+// offers a fixed list of common screen sizes.
 #include <string>
 #include <vector>
 

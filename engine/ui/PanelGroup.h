@@ -19,6 +19,9 @@ public:
     bool blocksPointer = true;
     bool ignoreParentGroups = false;
 
+    // For scene bindings: a panel under an open dialog stops taking input.
+    void setInteractable(bool on) { interactable = on; }
+
     // The combined values at an object, from the enabled groups on it and above it.
     static float alphaAt(const Object& obj);
     static bool interactableAt(const Object& obj);

@@ -213,9 +213,14 @@ void SelectionSystem::process(const UiInput& in, float dt) {
         }
     }
     sel = selectedSelectable();
-    if (!sel) return;
-    if (in.submit) sel->onSubmit();
-    else if (in.cancel) sel->onCancel();
+    if (in.submit) {
+        if (sel) sel->onSubmit();
+    } else if (in.cancel) {
+        auto* list = dynamic_cast<Dropdown*>(sel);
+        const bool listOpen = list && list->isExpanded();
+        if (sel) sel->onCancel();
+        if (!listOpen) onCancel.raise();
+    }
 }
 
 }  // namespace engine::ui

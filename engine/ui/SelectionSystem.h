@@ -7,7 +7,9 @@
 //                               then every repeatInterval, in unscaled time so
 //                               that pause menus work)
 //   Return, Keypad Enter, Space, pad A   submit the selected widget
-//   Escape, pad B                        cancel (close a list, end editing)
+//   Escape, pad B                        cancel (close a list, end editing);
+//                                        a cancel that no widget takes raises
+//                                        onCancel (the scene closes its panel)
 //   mouse and touch             press, drag and click the topmost widget under
 //                               the pointer; a press selects what it presses (or
 //                               clears the selection over nothing); the mouse
@@ -24,6 +26,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
+#include "engine/data/ListenerList.h"
 
 namespace engine {
 class Object;
@@ -71,6 +74,8 @@ public:
     float repeatDelay = 0.5f;
     float repeatInterval = 0.1f;
     bool sendNavigation = true;
+    // A cancel that no open list or focused text field took.
+    ListenerList<> onCancel;
 
     static SelectionSystem* current();
 

@@ -71,7 +71,8 @@ void registerUiComponents() {
         .field("alpha", &PanelGroup::alpha)
         .field("interactable", &PanelGroup::interactable)
         .field("blocksPointer", &PanelGroup::blocksPointer)
-        .field("ignoreParentGroups", &PanelGroup::ignoreParentGroups);
+        .field("ignoreParentGroups", &PanelGroup::ignoreParentGroups)
+        .op("SetInteractable", &PanelGroup::setInteractable);
 
     r.component<Label>("Label")
         .field("text", &Label::text)
@@ -173,6 +174,7 @@ void registerUiComponents() {
         .field("repeatDelay", &SelectionSystem::repeatDelay)
         .field("repeatInterval", &SelectionSystem::repeatInterval)
         .field("sendNavigation", &SelectionSystem::sendNavigation)
+        .field("onCancel", &SelectionSystem::onCancel)
         .op("SetSelected", &SelectionSystem::setSelected)
         .op("ClearSelection", &SelectionSystem::clearSelection);
 }

@@ -1,0 +1,102 @@
+#include "ui/UIInputManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/ui/SelectionSystem.h"
+#include "engine/ui/Widgets.h"
+
+namespace game {
+
+void UIInputManager::UIMenu::indexSelectButton(int value) {
+    const int last = std::max(0, static_cast<int>(UIInteractive.size()) - 1);
+    IndexSelectButton = std::clamp(value, 0, last);
+}
+
+void UIInputManager::UIMenu::take() {
+    SelectObject = UIInteractive.empty() ? engine::Ref<engine::Object>()
+                                         : UIInteractive[static_cast<std::size_t>(IndexSelectButton)];
+}
+
+void UIInputManager::UIMenu::Reset() {
+    indexSelectButton(0);
+    take();
+}
+
+void UIInputManager::UIMenu::Up() {
+    indexSelectButton(IndexSelectButton + 1);
+    take();
+}
+
+void UIInputManager::UIMenu::Down() {
+    indexSelectButton(IndexSelectButton - 1);
+    take();
+}
+
+void UIInputManager::UIMenu::Exit() {
+    engine::ui::Button* b = ExitButton.get();
+    if (!b) return;
+    if (auto* s = engine::ui::SelectionSystem::current()) s->setSelected(&b->object());
+    b->press();
+}
+
+engine::ui::SelectionSystem* UIInputManager::selection() const {
+    if (eventSystem) return eventSystem.get();
+    return engine::ui::SelectionSystem::current();
+}
+
+UIInputManager::UIMenu* UIInputManager::current() {
+    if (SelectUIMenu < 0 || SelectUIMenu >= static_cast<int>(UIMenus.size())) return nullptr;
+    return &UIMenus[static_cast<std::size_t>(SelectUIMenu)];
+}
+
+void UIInputManager::Select() {
+    UIMenu* m = current();
+    engine::ui::SelectionSystem* s = selection();
+    if (m && s) s->setSelected(m->GetSelectObject());
+}
+
+void UIInputManager::SelectNewMenu(engine::Object* menu) {
+    SelectUIMenu = -1;
+    for (std::size_t i = 0; i < UIMenus.size(); ++i) {
+        if (UIMenus[i].GetMenu() != menu) continue;
+        SelectUIMenu = static_cast<int>(i);
+        UIMenus[i].Reset();
+        Select();
+    }
+}
+
+void UIInputManager::Up() {
+    if (UIMenu* m = current()) {
+        m->Up();
+        Select();
+    }
+}
+
+void UIInputManager::Down() {
+    if (UIMenu* m = current()) {
+        m->Down();
+        Select();
+    }
+}
+
+void UIInputManager::Exit() {
+    if (UIMenu* m = current()) m->Exit();
+}
+
+void UIInputManager::onStart() { SelectNewMenu(StartSelectUIMenu.get()); }
+
+void UIInputManager::update() {
+    engine::ui::SelectionSystem* s = selection();
+    if (!s) return;
+    if (s->selected()) lastSelected = s->selected();
+    else if (engine::Input::getButtonDown("Vertical") && lastSelected) s->setSelected(lastSelected.get());
+    const std::string line = s->selected() ? "Selected: " + s->selected()->path() : std::string("Selected: nothing");
+    if (!loggedOnce_ || line != logged_) engine::Log::info(line);
+    logged_ = line;
+    loggedOnce_ = true;
+}
+
+}  // namespace game
