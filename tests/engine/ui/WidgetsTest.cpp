@@ -148,11 +148,22 @@ TEST_F(UiTest, DropDownsOpenPickAndClose) {
     EXPECT_EQ(selection->selected(), &d->object()) << "and did nothing else";
     (void)other;
 
-    // Escape closes an open list.
+    // Escape closes an open list; only a cancel that no list takes reaches the
+    // selection system's own notification (a scene closes its panel with it).
+    int cancels = 0;
+    selection->onCancel.add(&cancels, [&] { ++cancels; });
     d->show();
     script("0 key down Escape\n1 key up Escape\n");
     play();
     EXPECT_FALSE(d->isExpanded());
+    EXPECT_EQ(cancels, 0);
+    script("0 key down Escape\n1 key up Escape\n2 pad connect\n3 pad button down b\n4 pad button up b\n5 pad disconnect\n");
+    play();
+    EXPECT_EQ(cancels, 2);
+    selection->clearSelection();
+    script("0 key down Escape\n1 key up Escape\n");
+    play();
+    EXPECT_EQ(cancels, 3) << "with nothing selected too";
 }
 
 TEST_F(UiTest, InputFieldsTakeCyrillicTextFromScriptedInput) {

@@ -1,0 +1,201 @@
+// The main menu in the real game binary, headless, from a fresh data folder and
+// scripted input only: Play starts the first level, the settings panel changes
+// the language, the volume and the resolution, and Quit ends the run with the
+// record saved. The canvas is 480 art pixels wide; at 1280 x 720 one art pixel
+// is 8/3 screen pixels and the canvas centre is (640, 360).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct GameRun {
+    int exitCode = -1;
+    std::string log;
+    fs::path dir;
+    std::string saved;  // the UTF-8 save file
+    bool contains(const std::string& s) const { return log.find(s) != std::string::npos; }
+    // The text of a saved field, empty when it is not there.
+    std::string field(const std::string& name) const {
+        const std::string open = "<" + name + ">", close = "</" + name + ">";
+        const auto a = saved.find(open);
+        if (a == std::string::npos) return "";
+        const auto b = saved.find(close, a);
+        return saved.substr(a + open.size(), b - a - open.size());
+    }
+    int count(const std::string& s) const {
+        int n = 0;
+        for (auto at = log.find(s); at != std::string::npos; at = log.find(s, at + 1)) ++n;
+        return n;
+    }
+};
+
+// The menu is ready once start-up has faded into it (about frame 250); every script starts at 300.
+// `shots`: frame and file name of each screenshot, written into the run's folder.
+GameRun runGame(const std::string& name, const std::string& script, int frames, const std::string& window,
+            const std::vector<std::pair<int, std::string>>& shots = {}) {
+    GameRun r;
+    r.dir = fs::path(::testing::TempDir()) / ("main_menu_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(r.dir);
+    fs::create_directories(r.dir);
+    std::string extra = "--window " + window;
+    for (const auto& [frame, file] : shots) extra += " --screenshot " + std::to_string(frame) + ":" + (r.dir / file).string();
+    std::ofstream(r.dir / "input.txt") << script;
+    const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + GAME_EXECUTABLE +
+                            " --headless --seed 5 --frames " + std::to_string(frames) + " --data-dir " +
+                            (r.dir / "data").string() + " --log " + (r.dir / "game.log").string() + " --input " +
+                            (r.dir / "input.txt").string() + " " + extra + " > " + (r.dir / "stderr.txt").string() +
+                            " 2>&1";
+    const int status = std::system(cmd.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.log = readFile(r.dir / "game.log");
+    r.saved = readFile(r.dir / "data" / "sdt45.kv7");
+    return r;
+}
+
+// A key pressed at `frame` and let go two frames later.
+std::string press(int frame, const std::string& key) {
+    return std::to_string(frame) + " key down " + key + "\n" + std::to_string(frame + 2) + " key up " + key + "\n";
+}
+
+// Presses one after the other, ten frames apart, from `frame`.
+std::string presses(int frame, std::initializer_list<const char*> keys) {
+    std::string s;
+    for (const char* k : keys) {
+        s += press(frame, k);
+        frame += 10;
+    }
+    return s;
+}
+
+// Error lines of the menus and scenes.
+std::string menuErrors(const std::string& log) {
+    std::stringstream in(log);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind("[error]", 0) == 0) out += line + "\n";
+    return out;
+}
+
+struct Picture {
+    SDL_Surface* s = nullptr;
+    explicit Picture(const fs::path& file) {
+        IMG_Init(IMG_INIT_PNG);
+        if (SDL_Surface* raw = IMG_Load(file.string().c_str())) {
+            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Picture() { SDL_FreeSurface(s); }
+    std::uint32_t rgb(int x, int y) const {
+        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        return static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+    }
+    int differing(const Picture& o, int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += rgb(x, y) != o.rgb(x, y);
+        return n;
+    }
+};
+
+TEST(MainMenuRun, AFreshStartReachesTheMenuAndReturnPlaysTheFirstLevel) {
+    const GameRun r = runGame("play", press(300, "Return"), 900, "1280x720");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.contains("[warning] No Data...")) << "not a fresh data folder";
+    EXPECT_TRUE(r.contains("LOADED SCENE: MainMenu")) << r.log;
+    EXPECT_TRUE(r.contains("[info] Selected: Canvas/Main/Play\n")) << "Play is selected when the menu opens";
+    EXPECT_TRUE(r.contains("LOADED SCENE: Level0")) << r.log;
+    EXPECT_EQ(menuErrors(r.log), "");
+}
+
+// Settings is two down from Play; in the panel the language list is two down from the
+// resolution. Escape closes the panel and selects Play again; Quit is four down from Play.
+const std::string kOpenSettings = presses(300, {"Down", "Down", "Return"});
+const std::string kQuitFrom440 = presses(440, {"Down", "Down", "Down", "Down", "Return"});
+
+TEST(MainMenuRun, RussianChosenInTheSettingsShowsInTheMenuAndIsSavedAtQuit) {
+    const std::string script = kOpenSettings + presses(330, {"Down", "Down", "Return", "Down", "Return"}) +
+                               press(390, "Escape") + kQuitFrom440;
+    const GameRun r = runGame("russian", script, 2000, "1280x720",
+                          {{290, "en.png"}, {385, "settings_ru.png"}, {435, "menu_ru.png"}});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.contains("New Language: ru")) << r.log;
+    EXPECT_TRUE(r.contains("[info] Selected: Canvas/Settings/Language\n"));
+    EXPECT_TRUE(r.contains("[info] Selected: Canvas/Main/Quit\n"));
+    EXPECT_FALSE(r.contains("Game ended after 2000 frames")) << "Quit ends the run before the frame limit";
+    EXPECT_TRUE(r.contains("//ДАННЫЕ СОХРАНЕНЫ..."));
+    EXPECT_EQ(r.field("LanguageName"), "ru");
+    EXPECT_EQ(menuErrors(r.log), "");
+
+    // The player's name is the same in both pictures; the Play button's word is not.
+    const Picture en(r.dir / "en.png"), ru(r.dir / "menu_ru.png");
+    ASSERT_TRUE(en.s && ru.s);
+    ASSERT_EQ(en.s->w, 1280);
+    EXPECT_EQ(en.differing(ru, 125, 150, 403, 176), 0) << "the name on the player card";
+    EXPECT_GT(en.differing(ru, 60, 312, 380, 344), 100) << "the Play button";
+}
+
+TEST(MainMenuRun, TheSoundSliderMovedByKeysIsSaved) {
+    // The slider is three down from the resolution; each Left is a tenth less than the fresh 0.5.
+    const std::string script =
+        kOpenSettings + presses(330, {"Down", "Down", "Down", "Left", "Left"}) + press(390, "Escape") + kQuitFrom440;
+    const GameRun r = runGame("sound", script, 2000, "960x540");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.contains("[info] Selected: Canvas/Settings/Sound\n")) << r.log;
+    EXPECT_NEAR(std::atof(r.field("SoundVolume").c_str()), 0.3, 1e-4) << r.field("SoundVolume");
+    EXPECT_EQ(menuErrors(r.log), "");
+}
+
+TEST(MainMenuRun, AResolutionFromTheListResizesTheWindow) {
+    // A window size of its own is offered in its place among the common sizes: one up is 1280 x 720.
+    const std::string script = kOpenSettings + presses(330, {"Return", "Up", "Return"}) + press(390, "Escape") +
+                               kQuitFrom440;
+    const GameRun r = runGame("resolution", script, 2000, "1000x600", {{300, "before.png"}, {380, "after.png"}});
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string saved = r.field("OldScreenResolutions");  // the screen size at the save
+    EXPECT_NE(saved.find("<x>1280</x>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<y>720</y>"), std::string::npos) << saved;
+    const Picture before(r.dir / "before.png"), after(r.dir / "after.png");
+    ASSERT_TRUE(before.s && after.s);
+    EXPECT_EQ(before.s->w, 1000);
+    EXPECT_EQ(after.s->w, 1280);
+    EXPECT_EQ(after.s->h, 720);
+    EXPECT_EQ(menuErrors(r.log), "");
+}
+
+TEST(MainMenuRun, TheMouseOpensTheSettingsAndThePadClosesThemAndQuits) {
+    // Settings at canvas (-158, -32): window (219, 445). Pad B closes the panel; Quit is four down.
+    std::string script = "300 mouse move 219 445\n301 mouse down left\n303 mouse up left\n"
+                         "340 pad connect\n350 pad button down b\n352 pad button up b\n";
+    for (int i = 0; i < 4; ++i)
+        script += std::to_string(380 + 10 * i) + " pad button down dpdown\n" + std::to_string(382 + 10 * i) +
+                  " pad button up dpdown\n";
+    script += "430 pad button down a\n432 pad button up a\n";
+    const GameRun r = runGame("mouse_pad", script, 2000, "1280x720");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.contains("[info] Selected: Canvas/Settings/Resolution\n")) << r.log;
+    EXPECT_TRUE(r.contains("[info] Selected: Canvas/Main/Quit\n")) << r.log;
+    EXPECT_FALSE(r.contains("Game ended after 2000 frames"));
+    EXPECT_LT(r.count("[info] Selected: "), 20) << "one line per change, not one per frame";
+    EXPECT_EQ(menuErrors(r.log), "");
+}
+
+}  // namespace
