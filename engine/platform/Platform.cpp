@@ -91,10 +91,13 @@ void PlatformState::toggleFullScreen() {
 void PlatformState::setFullScreen(bool on) {
     // Headless there is no display to fill: the flag changes, the screen does not.
     if (window && !headless) {
+        if (on && !fullScreen) SDL_GetWindowSize(window, &windowedSize.w, &windowedSize.h);
         if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
             Log::warning(cat("Full screen cannot be ", on ? "entered" : "left", ": ", SDL_GetError()));
             return;
         }
+        // Without a window manager (a bare X server) the window keeps the display's size.
+        if (!on && fullScreen && windowedSize.w > 0) SDL_SetWindowSize(window, windowedSize.w, windowedSize.h);
     }
     fullScreen = on;
     noteSize();

@@ -27,6 +27,7 @@ struct PlatformState {
     bool cursorVisible = true;
     CursorLockMode lock = CursorLockMode::None;
     SizeI lastSize;
+    SizeI windowedSize;  // the window's size before it went full screen
     Event<int, int> resized;
     std::chrono::steady_clock::time_point last;
     bool clockStarted = false;
