@@ -127,7 +127,7 @@ std::optional<InputBindings> InputBindings::parse(const std::string& text, const
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // malformed, or a number too large for a double
         error = file + ": not valid JSON: " + e.what();
         return std::nullopt;
     }

@@ -96,6 +96,7 @@ struct Checker {
     std::set<int> keys, mouse, padButtons;
     std::set<long long> fingers;
     bool pad = false;
+    bool focusLost = false;
     void needPad(const char* what) const {
         if (!pad) throw LineError{std::string(what) + " before \"pad connect\""};
     }
@@ -235,13 +236,22 @@ ScriptedEvent parseLine(const std::string& body, Checker& st) {
         }
         throw LineError{"expected \"pad connect|disconnect|button|axis ...\", got " + inQuotes(w[0])};
     }
+    if (command == "window") {
+        if (w.size() != 2 || w[0] != "focus" || (w[1] != "lost" && w[1] != "gained"))
+            throw LineError{"expected \"window focus lost|gained\""};
+        const bool lost = w[1] == "lost";
+        if (lost == st.focusLost) throw LineError{lost ? "the window has already lost focus" : "the window has focus"};
+        st.focusLost = lost;
+        ev.kind = lost ? Kind::FocusLost : Kind::FocusGained;
+        return ev;
+    }
     if (command == "quit") {
         if (!w.empty()) throw LineError{"\"quit\" takes nothing after it"};
         ev.kind = Kind::Quit;
         return ev;
     }
     if (command.empty()) throw LineError{"expected an event after the frame"};
-    throw LineError{"unknown event " + inQuotes(command) + " (key, text, mouse, touch, pad or quit)"};
+    throw LineError{"unknown event " + inQuotes(command) + " (key, text, mouse, touch, pad, window or quit)"};
 }
 
 Uint32 windowId() {
@@ -438,6 +448,13 @@ void ScriptedInput::inject(long long frame) {
                 break;
             case Kind::PadAxis:
                 if (pad_) pad_->setAxis(ev.code, ev.x);
+                break;
+            case Kind::FocusLost:
+            case Kind::FocusGained:
+                e.type = SDL_WINDOWEVENT;
+                e.window.windowID = windowId();
+                e.window.event = ev.kind == Kind::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+                push(e);
                 break;
             case Kind::Quit:
                 e.type = SDL_QUIT;

@@ -11,6 +11,7 @@
 //   <frame> pad connect|disconnect          a virtual game controller
 //   <frame> pad button down|up <SDL controller button name>
 //   <frame> pad axis <SDL controller axis name> <-1..1>   (triggers 0..1)
+//   <frame> window focus lost|gained       the application pauses while the window has no focus
 //   <frame> quit
 //
 // Blank lines are skipped. '#' starts a comment when it begins a line or
@@ -31,7 +32,8 @@ class VirtualPad;
 
 struct ScriptedEvent {
     enum class Kind { KeyDown, KeyUp, Text, MouseMove, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp,
-                      PadConnect, PadDisconnect, PadButtonDown, PadButtonUp, PadAxis, Quit };
+                      PadConnect, PadDisconnect, PadButtonDown, PadButtonUp, PadAxis, FocusLost, FocusGained,
+                      Quit };
     long long frame = 0;
     int line = 0;
     Kind kind = Kind::Quit;

@@ -41,7 +41,7 @@ void parse(LayerTable& out, const std::string& text, const std::string& source) 
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // malformed, or a number too large for a double
         fail(source, "(document)", cat("not valid JSON: ", e.what()));
     }
     if (!doc.is_object()) fail(source, "(document)", "expected an object with \"layers\" and \"collisions\"");

@@ -68,3 +68,22 @@ TEST(ScriptedInputRun, PadAndQuitTravelThroughTheEventPump) {
     // Frames 0 to 12 ran: the quit event of frame 12 ends the run through the quit path.
     EXPECT_NE(r.log.find("Game ended after 13 frames"), std::string::npos) << r.log;
 }
+
+TEST(ScriptedInputRun, LosingWindowFocusPausesTheApplicationWhichSaves) {
+    // The save files are read at frame 2 (one physics step after the start); the
+    // focus is lost at frame 60, so the save there is the pause's, not the quit's.
+    const ScriptedRun r = runScripted("focus",
+                              "60 window focus lost\n"
+                              "70 window focus gained\n"
+                              "80 quit\n",
+                              "--frames 600");
+    EXPECT_EQ(r.exitCode, 0) << r.console;
+    const std::size_t loaded = r.log.find("Loading Data...");
+    const std::size_t pauseSave = r.log.find("//ДАННЫЕ СОХРАНЕНЫ...", loaded);
+    ASSERT_NE(loaded, std::string::npos) << r.log;
+    ASSERT_NE(pauseSave, std::string::npos) << r.log;
+    const std::size_t quitSave = r.log.find("//ДАННЫЕ СОХРАНЕНЫ...", pauseSave + 1);
+    EXPECT_NE(quitSave, std::string::npos) << "the quit saves once more:\n" << r.log;
+    EXPECT_EQ(r.log.find("//ДАННЫЕ СОХРАНЕНЫ...", quitSave + 1), std::string::npos) << "focus gained does not save";
+    EXPECT_NE(r.log.find("Game ended after 81 frames"), std::string::npos) << r.log;
+}

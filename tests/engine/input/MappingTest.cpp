@@ -136,6 +136,7 @@ TEST(InputBindingsTest, WrongFilesNameFileActionAndField) {
     };
     const Case cases[] = {
         {"{", "b.json: not valid JSON"},
+        {R"({"players": 1E400, "actions": []})", "b.json: not valid JSON"},  // overflows a double while read
         {"[]", "b.json: expected an object"},
         {R"({"actions": {}})", "b.json, field \"actions\""},
         {R"({"players": 0, "actions": []})", "b.json, field \"players\""},

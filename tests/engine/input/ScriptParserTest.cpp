@@ -58,6 +58,9 @@ TEST(ScriptParserTest, BadLinesAreReportedWithTheirLineNumber) {
         {"0 pad connect\n1 pad button down a\n2 pad disconnect\n3 pad connect\n4 pad button up a\n",
          "run.input:5: pad button a is not down"},
         {"0 quit now\n", "run.input:1: \"quit\" takes nothing after it"},
+        {"0 window focus\n", "run.input:1: expected \"window focus lost|gained\""},
+        {"0 window focus gained\n", "run.input:1: the window has focus"},
+        {"0 window focus lost\n1 window focus lost\n", "run.input:2: the window has already lost focus"},
     };
     for (const Case& c : cases) {
         std::string error;

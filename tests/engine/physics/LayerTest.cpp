@@ -81,6 +81,7 @@ TEST(PhysicsLayerFile, WrongFilesFailLoudlyWithFileAndField) {
         const char* message;
     } cases[] = {
         {"{", "layers.json: (document): not valid JSON"},
+        {R"({"layers": ["A"], "x": 1E400})", "layers.json: (document): not valid JSON"},
         {R"([1, 2])", "layers.json: (document): expected an object"},
         {R"({"collisions": {}})", "layers.json: layers: expected a non-empty array"},
         {R"({"layers": ["A", 3]})", "layers.json: layers[1]: expected a layer name"},

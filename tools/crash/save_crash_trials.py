@@ -1,0 +1,424 @@
+#!/usr/bin/env python3
+"""Crash-during-save trials: the game is killed around its saves and must keep a whole record.
+
+    python3 tools/crash/save_crash_trials.py [--game build/game] [--trials 1000] [--jobs 4]
+
+First a known record is made: the game runs once in a fresh data folder, the
+console gives the player money, experience, levels, a name and a language, and
+the quit saves it (record R0, NumberOfVisits v0, PlayerScore s0).
+
+Each trial copies R0's three files into a folder of its own and starts the game
+on them with a script that, after the record is loaded, adds 7 to the score and
+saves through the console, adds 7 and loses the window focus (the application
+pause saves), gets it back, adds 7 and then quits (scripted "quit", the end of
+--frames, or SIGTERM, which SDL turns into a quit: each saves once more). The
+game is killed with SIGKILL or SIGTERM at a random moment: either anywhere
+from the first frame to the end of the run, or within the first 150 ms (start-up
+and the loading of the files), or a few milliseconds after the log shows the
+start of a chosen save ("//ЗАПИСЬ...").
+
+Then the game is started again on what is left, and its log must show a
+record that is R0 as it was, or one of the records the run saved (visits
+v0 + 1 and score s0 + 7k), whole: every other value as in R0. Defaults when a
+good file existed are a failure. The files are looked at as well: each of the
+main and the archive file is reported as R0, a saved record, missing or
+damaged. The restarted run must also save again at its own quit, whatever the
+kill left behind (such as a temporary file).
+
+Prints one line per failure and the totals; the exit code is 1 when any trial
+did not recover. Standard library only.
+"""
+import argparse
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import xml.etree.ElementTree as ET
+from concurrent.futures import ThreadPoolExecutor
+
+SAVE_FILES = ("sd45.kv7", "sda45.kv7", "sdt45.kv7")
+STEP = 7  # score added before each save of a trial
+
+# The known record, made through the console of the game itself.
+BASELINE_COMMANDS = [
+    "/DATA/ADD/MONEY 300",
+    "/DATA/ADD/EXP 950",
+    "/DATA/ADD/LEVEL 3",
+    "/DATA/SET/NAME_PLAYER Crash Harness",
+    "/DATA/ADD/LANG ru",
+]
+
+CHORD = ["key down Left Ctrl", "key down Left Shift", "key down Left Alt", None, "key down F1", None,
+         "key up F1", "key up Left Alt", "key up Left Shift", "key up Left Ctrl"]
+
+
+def console_script(first_frame, commands):
+    """Scripted input that opens the diagnostics panel and runs each command with F2."""
+    lines, f = [], first_frame
+    for step in CHORD:
+        if step is None:
+            f += 2
+        else:
+            lines.append(f"{f} {step}")
+    f += 6
+    for c in commands:
+        if isinstance(c, tuple):  # a raw event, not a console command
+            lines.append(f"{f} {c[0]}")
+            f += c[1]
+            continue
+        lines += [f"{f} text {c}", f"{f + 2} key down F2", f"{f + 4} key up F2"]
+        f += 10
+    return lines, f
+
+
+def trial_script(end):
+    """The events of one trial's run; `end` is "quit", "frames" or "signal"."""
+    commands = [
+        f"/DATA/ADD/MONEY {STEP}", "/DATA/SET/DATA",          # save 1: the console's
+        f"/DATA/ADD/MONEY {STEP}", ("window focus lost", 4),  # save 2: the application pause
+        ("window focus gained", 4), f"/DATA/ADD/MONEY {STEP}",
+    ]
+    lines, f = console_script(10, commands)
+    if end == "quit":
+        lines.append(f"{f + 2} quit")  # save 3: the quit's
+    return "\n".join(lines) + "\n", f + 2
+
+
+def read_document(path):
+    """The record of a save file as {element: text}, or None when it is not a whole document."""
+    try:
+        with open(path, "rb") as fh:
+            raw = fh.read()
+    except OSError:
+        return None
+    try:
+        if raw.startswith(b"\xfe\xff"):
+            text = raw[2:].decode("utf-16-be")
+        elif raw.startswith(b"\xef\xbb\xbf"):
+            text = raw[3:].decode("utf-8")
+        else:
+            text = raw.decode("utf-16-be")
+        text = re.sub(r"^\s*<\?xml[^>]*\?>", "", text)
+        root = ET.fromstring(text)
+    except (UnicodeDecodeError, ET.ParseError, ValueError):
+        return None
+    if root.tag != "Data":
+        return None
+    out = {}
+    for child in root:
+        if len(child):
+            out[child.tag] = ET.tostring(child, encoding="unicode").strip()
+        else:
+            out[child.tag] = (child.text or "").strip()
+    return out
+
+
+# Values that differ between R0 and the records a trial saves, or between any two saves.
+CHANGING = {"NumberOfVisits", "PlayerScore", "GameTime", "OldScreenResolutions"}
+
+
+def classify_document(doc, r0):
+    """'old', 'new k', or 'foreign' for a record read from a file."""
+    if doc is None:
+        return "damaged"
+    if set(doc) != set(r0):
+        return "foreign"
+    for k, v in r0.items():
+        if k not in CHANGING and doc[k] != v:
+            return "foreign"
+    visits, score = int(doc["NumberOfVisits"]), int(doc["PlayerScore"])
+    v0, s0 = int(r0["NumberOfVisits"]), int(r0["PlayerScore"])
+    if visits == v0 and score == s0 and doc["GameTime"] == r0["GameTime"]:
+        return "old"
+    if visits == v0 + 1 and (score - s0) % STEP == 0 and 0 <= (score - s0) // STEP <= 3:
+        return f"new {(score - s0) // STEP}"
+    return "foreign"
+
+
+LOADED = [
+    re.compile(r"Number Of Visits: (-?\d+), Name Player: (.*), Player Score: (-?\d+)$", re.M),
+    re.compile(r"Player Level: (-?\d+), Player Experience: (-?\d+), Next Player Experience: (-?\d+)$", re.M),
+    re.compile(r"Player Health: (-?\d+), Number Of Damage: (-?\d+), Number Of Kills: (-?\d+)$", re.M),
+    re.compile(r"Number Of Deaths: (-?\d+), Game Time: (\S+)$", re.M),
+    re.compile(r"Active Chapter: (-?\d+), Active Level: (-?\d+)$", re.M),
+    re.compile(r"SoundVolume: (\S+), Language: (.*)$", re.M),
+]
+
+
+def loaded_record(log_text):
+    """What the restarted game says it loaded: (values, source) or (None, reason)."""
+    if "Data Uploaded..." not in log_text:
+        return None, "defaults (nothing loaded)"
+    # The values the loader logs, the first record only.
+    start = log_text.find("//ДАННЫЕ...")
+    values = []
+    for pattern in LOADED:
+        m = pattern.search(log_text, start)
+        if not m:
+            return None, "the loaded record is not in the log"
+        values.append(m.groups())
+    source = "archive" if "Error Retrieving Data..." in log_text or "No Data..." in log_text else "main"
+    return values, source
+
+
+def expected_log_values(r0, visits_loaded, score):
+    """The values the loader logs for R0 with the given visits (as saved) and score."""
+    g = r0.get
+    return [
+        (str(visits_loaded + 1), g("NamePlayer", ""), str(score)),
+        (g("PlayerLevel"), g("PlayerExperience"), g("NextPlayerExperience")),
+        (g("PlayerHealth"), g("NumberOfDamage"), g("NumberOfKills")),
+        (g("NumberOfDeaths"), None),
+        (g("activeChapter"), g("activeLevel")),
+        (g("SoundVolume"), g("LanguageName", "")),
+    ]
+
+
+def matches(values, expected):
+    for got, want in zip(values, expected):
+        for a, b in zip(got, want):
+            if b is not None and a != b:
+                return False
+    return True
+
+
+def classify_loaded(values, r0):
+    v0, s0 = int(r0["NumberOfVisits"]), int(r0["PlayerScore"])
+    if matches(values, expected_log_values(r0, v0, s0)):
+        return "old"
+    for k in range(4):
+        if matches(values, expected_log_values(r0, v0 + 1, s0 + STEP * k)):
+            return f"new {k}"
+    return None
+
+
+class Game:
+    def __init__(self, path):
+        self.path = os.path.abspath(path)
+        self.env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+
+    def start(self, data, log, script=None, frames=600, seed=1):
+        args = [self.path, "--headless", "--seed", str(seed), "--data-dir", data, "--log", log,
+                "--frames", str(frames)]
+        if script:
+            args += ["--input", script]
+        return subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
+
+    def run(self, data, log, script=None, frames=600):
+        p = self.start(data, log, script, frames)
+        return p.wait(timeout=120)
+
+
+def read_text(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as fh:
+            return fh.read()
+    except OSError:
+        return ""
+
+
+def make_baseline(game, folder):
+    data = os.path.join(folder, "data")
+    os.makedirs(folder)
+    lines, f = console_script(10, BASELINE_COMMANDS)
+    script = os.path.join(folder, "baseline.input")
+    with open(script, "w") as fh:
+        fh.write("\n".join(lines) + f"\n{f + 2} quit\n")
+    # Two runs, so that R0 is a record that was loaded and saved again, as a player's is.
+    for n in (1, 2):
+        code = game.run(data, os.path.join(folder, f"baseline{n}.log"), script if n == 1 else None, frames=f + 30)
+        if code != 0:
+            sys.exit(f"the baseline run {n} ended with code {code}")
+    r0 = read_document(os.path.join(data, SAVE_FILES[0]))
+    if r0 is None or read_document(os.path.join(data, SAVE_FILES[1])) != r0:
+        sys.exit("the baseline run left no whole record")
+    if r0.get("NamePlayer") != "Crash Harness":
+        sys.exit("the baseline record does not hold the console's changes: " + repr(r0.get("NamePlayer")))
+    return data, r0
+
+
+def wait_for_line(log, needle, count, deadline, proc):
+    """Polls the log until `needle` has appeared `count` times; False when the game ends first."""
+    seen, offset, tail = 0, 0, b""
+    want = needle.encode()
+    while time.monotonic() < deadline:
+        try:
+            with open(log, "rb") as fh:
+                fh.seek(offset)
+                chunk = fh.read()
+        except OSError:
+            chunk = b""
+        if chunk:
+            offset += len(chunk)
+            text = tail + chunk
+            seen += text.count(want)
+            tail = text[-(len(want) - 1):] if len(want) > 1 else b""
+            if seen >= count:
+                return True
+        if proc.poll() is not None:
+            return False
+        time.sleep(0.001)
+    return False
+
+
+def one_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
+    rng = random.Random(rng_seed)
+    began = time.monotonic()
+    folder = os.path.join(root, f"t{n}")
+    data = os.path.join(folder, "data")
+    os.makedirs(folder)
+    shutil.copytree(baseline, data)
+    end = rng.choice(["quit", "frames", "signal"])
+    text, last = trial_script(end)
+    script = os.path.join(folder, "run.input")
+    with open(script, "w") as fh:
+        fh.write(text)
+    sig = rng.choice([signal.SIGKILL, signal.SIGTERM])
+    aim = rng.choice(["anywhere", "anywhere", "save", "save", "start"])
+    save_no = rng.randint(1, 3)
+    delay = {"save": rng.uniform(0, 0.012), "start": rng.uniform(0, 0.15),
+             "anywhere": rng.uniform(0, run_seconds)}[aim]
+    log = os.path.join(folder, "run.log")
+    frames = last + 30 if end != "signal" else 100000
+    p = game.start(data, log, script, frames=frames)
+    deadline = time.monotonic() + 60
+    if aim == "save":
+        reached = wait_for_line(log, "//ЗАПИСЬ...", save_no, deadline, p)
+    else:
+        reached = wait_for_line(log, "Game started", 1, deadline, p)
+    if reached:
+        time.sleep(delay)
+        if p.poll() is None:
+            p.send_signal(sig)
+    if end == "signal" and p.poll() is None:
+        # The run that ends by SIGTERM gets it once the third save's command has run.
+        wait_for_line(log, "//ДАННЫЕ СОХРАНЕНЫ...", 2, deadline, p)
+        time.sleep(0.05)
+        if p.poll() is None:
+            p.send_signal(signal.SIGTERM)
+    try:
+        code = p.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        code = p.wait()
+    killed = code == -signal.SIGKILL
+    files = [classify_document(read_document(os.path.join(data, f)), r0)
+             if os.path.exists(os.path.join(data, f)) else "missing" for f in SAVE_FILES[:2]]
+    leftovers = sorted(f for f in os.listdir(data) if f not in SAVE_FILES)
+
+    check_log = os.path.join(folder, "check.log")
+    game.run(data, check_log, None, frames=20)
+    check_text = read_text(check_log)
+    values, source = loaded_record(check_text)
+    verdict = classify_loaded(values, r0) if values else None
+    # What the kill left behind must not stop the next run from saving.
+    saves_again = "//ДАННЫЕ СОХРАНЕНЫ..." in check_text and "ДАННЫЕ НЕ СОХРАНЕНЫ" not in check_text
+    ok = verdict is not None and saves_again
+    result = {
+        "n": n, "ok": ok, "signal": signal.Signals(sig).name, "aim": aim, "save": save_no, "end": end,
+        "delay_ms": round(delay * 1000, 2), "exit": code, "killed": killed, "files": files,
+        "loaded": verdict or (source if values is None else "foreign values"), "source": source,
+        "leftovers": leftovers, "saves_again": saves_again, "seconds": round(time.monotonic() - began, 2),
+    }
+    if ok:
+        shutil.rmtree(folder, ignore_errors=True)
+    else:
+        result["folder"] = folder
+    return result
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--game", default="build/game")
+    ap.add_argument("--trials", type=int, default=1000)
+    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--seed", type=int, default=13)
+    ap.add_argument("--work", help="folder for the trials (default: a new temporary one)")
+    ap.add_argument("--verbose", action="store_true", help="print every trial, not only the failed ones")
+    args = ap.parse_args()
+    verbose = args.verbose
+
+    game = Game(args.game)
+    if not os.access(game.path, os.X_OK):
+        sys.exit(f"{game.path}: no game to run (build it with scripts/play or cmake --build build)")
+    root = args.work or tempfile.mkdtemp(prefix="save-crash-")
+    os.makedirs(root, exist_ok=True)
+    baseline, r0 = make_baseline(game, os.path.join(root, "baseline"))
+    print(f"known record R0: visits {r0['NumberOfVisits']}, score {r0['PlayerScore']}, "
+          f"level {r0['PlayerLevel']}, name {r0['NamePlayer']!r}, language {r0.get('LanguageName')!r}")
+
+    # How long a whole trial run takes, so that "anywhere" kills cover it from the first frame.
+    cal = os.path.join(root, "calibration")
+    os.makedirs(cal)
+    shutil.copytree(baseline, os.path.join(cal, "data"))
+    text, last = trial_script("quit")
+    with open(os.path.join(cal, "run.input"), "w") as fh:
+        fh.write(text)
+    log = os.path.join(cal, "run.log")
+    p = game.start(os.path.join(cal, "data"), log, os.path.join(cal, "run.input"), frames=last + 30)
+    wait_for_line(log, "Game started", 1, time.monotonic() + 60, p)
+    t0 = time.monotonic()
+    p.wait(timeout=120)
+    run_seconds = max(0.05, (time.monotonic() - t0) * 1.2)
+    if read_text(log).count("//ДАННЫЕ СОХРАНЕНЫ...") != 3:
+        sys.exit("the calibration run did not save three times:\n" + read_text(log)[-2000:])
+    print(f"a trial run lasts {run_seconds / 1.2 * 1000:.0f} ms from its first frame; kills fall in 0..{run_seconds * 1000:.0f} ms")
+
+    master = random.Random(args.seed)
+    seeds = [master.randrange(1 << 30) for _ in range(args.trials)]
+    results, lock = [], threading.Lock()
+
+    def task(n):
+        r = one_trial(n, game, baseline, r0, run_seconds, seeds[n], root)
+        with lock:
+            results.append(r)
+            if verbose or not r["ok"]:
+                print(f"{'trial' if r['ok'] else 'FAILED trial'} {n}: {r}", flush=True)
+            if len(results) % 100 == 0:
+                print(f"  {len(results)} trials, {sum(x['ok'] for x in results)} recovered", flush=True)
+        return r
+
+    with ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        list(pool.map(task, range(args.trials)))
+
+    ok = sum(r["ok"] for r in results)
+    print(f"\ntrials {len(results)}, recovered {ok}, failed {len(results) - ok}")
+
+    def tally(key, pick=lambda r, k: r[k]):
+        counts = {}
+        for r in results:
+            v = pick(r, key)
+            counts[v] = counts.get(v, 0) + 1
+        return ", ".join(f"{k}: {v}" for k, v in sorted(counts.items(), key=lambda kv: str(kv[0])))
+
+    print("by signal        ", tally("signal"))
+    print("by aim           ", tally("aim"))
+    print("killed by SIGKILL", tally("killed"))
+    print("record loaded    ", tally("loaded"))
+    print("loaded from      ", tally("source"))
+    print("main file        ", tally("files", lambda r, k: r[k][0]))
+    print("archive file     ", tally("files", lambda r, k: r[k][1]))
+    print("left-over files  ", tally("leftovers", lambda r, k: " ".join(r[k]) or "none"))
+    print("next run saves   ", tally("saves_again"))
+    for key in ("signal", "aim", "end"):
+        groups = {}
+        for r in results:
+            g = groups.setdefault(r[key], [0, 0])
+            g[0] += 1
+            g[1] += r["ok"]
+        print(f"recovered by {key:6} ", ", ".join(f"{k}: {v[1]}/{v[0]}" for k, v in sorted(groups.items())))
+    if ok == len(results):
+        shutil.rmtree(root, ignore_errors=True)
+    else:
+        print(f"failed trials are kept in {root}")
+    return 0 if ok == len(results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
