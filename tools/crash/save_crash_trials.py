@@ -292,10 +292,12 @@ def one_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
         reached = wait_for_line(log, "//ЗАПИСЬ...", save_no, deadline, p)
     else:
         reached = wait_for_line(log, "Game started", 1, deadline, p)
+    landed = False
     if reached:
         time.sleep(delay)
         if p.poll() is None:
             p.send_signal(sig)
+            landed = True
     if end == "signal" and p.poll() is None:
         # The run that ends by SIGTERM gets it once the third save's command has run.
         wait_for_line(log, "//ДАННЫЕ СОХРАНЕНЫ...", 2, deadline, p)
@@ -322,7 +324,7 @@ def one_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
     ok = verdict is not None and saves_again
     result = {
         "n": n, "ok": ok, "signal": signal.Signals(sig).name, "aim": aim, "save": save_no, "end": end,
-        "delay_ms": round(delay * 1000, 2), "exit": code, "killed": killed, "files": files,
+        "delay_ms": round(delay * 1000, 2), "exit": code, "landed": landed, "killed": killed, "files": files,
         "loaded": verdict or (source if values is None else "foreign values"), "source": source,
         "leftovers": leftovers, "saves_again": saves_again, "seconds": round(time.monotonic() - began, 2),
     }
@@ -399,7 +401,9 @@ def main():
 
     print("by signal        ", tally("signal"))
     print("by aim           ", tally("aim"))
+    print("signal landed    ", tally("landed"), "(False: the run had ended before it)")
     print("killed by SIGKILL", tally("killed"))
+    print("main != archive  ", tally("files", lambda r, k: r[k][0] != r[k][1]), "(killed between the two)")
     print("record loaded    ", tally("loaded"))
     print("loaded from      ", tally("source"))
     print("main file        ", tally("files", lambda r, k: r[k][0]))

@@ -70,6 +70,7 @@ def main():
     ap.add_argument("--minutes", type=int, default=60)
     ap.add_argument("--frame-time", type=float, default=1 / 60)
     ap.add_argument("--quarantine", type=int, default=32, help="ASan's quarantine in MB (its default is 256)")
+    ap.add_argument("--asan-options", default="", help="more ASAN_OPTIONS, such as malloc_context_size=0")
     ap.add_argument("--work", help="folder for the run (default: a new temporary one)")
     args = ap.parse_args()
     game = os.path.abspath(args.game)
@@ -86,7 +87,8 @@ def main():
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
                # A smaller quarantine than the default 256 MB, so that the curve shows the
                # game's own memory rather than freed blocks that ASan holds back.
-               ASAN_OPTIONS=f"detect_leaks=1:abort_on_error=0:quarantine_size_mb={args.quarantine}:log_path={reports}",
+               ASAN_OPTIONS=f"detect_leaks=1:abort_on_error=0:quarantine_size_mb={args.quarantine}:log_path={reports}"
+                            + (":" + args.asan_options if args.asan_options else ""),
                UBSAN_OPTIONS=f"print_stacktrace=1:halt_on_error=1:log_path={reports}")
     frames = end + 30
     cmd = [game, "--headless", "--scene", "OpenWorld", "--seed", "13", "--frame-time", repr(args.frame_time),
