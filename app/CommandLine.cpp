@@ -9,8 +9,7 @@ namespace {
 bool parseSize(const std::string& s, int& w, int& h) {
     const auto x = s.find('x');
     if (x == std::string::npos) return false;
-    return engine::parseWhole(s.substr(0, x), w) && engine::parseWhole(s.substr(x + 1), h) && w > 0 && h > 0 && w <= 16384 &&
-           h <= 16384;
+    return engine::parseWhole(s.substr(0, x), w) && engine::parseWhole(s.substr(x + 1), h) && w > 0 && h > 0;
 }
 
 }  // namespace
@@ -25,7 +24,7 @@ std::string helpText() {
            "  --seed N               seed of every random draw\n"
            "  --scene NAME           start-up goes to scene NAME instead of \"MainMenu\"\n"
            "  --log FILE             also write the log to FILE\n"
-           "  --window WxH           window size in pixels (also the screen of a headless run)\n"
+           "  --window WxH           window size in pixels, up to 7680x4320 (also the screen of a headless run)\n"
            "  --set KEY=VALUE        a setting of the build (may be given several times)\n"
            "  --screenshot N:FILE    write frame N (counted from 0) as a PNG file; may be given several times\n"
            "  --input FILE           scripted input: events injected at given frames, one a line:\n"
@@ -92,6 +91,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             if (!parseSize(v, o.windowWidth, o.windowHeight)) {
                 r.error = "--window needs WIDTHxHEIGHT in pixels, such as 1920x1080, got \"" + v + "\"";
+                return r;
+            }
+            // Every frame is drawn at this size: 16384x16384 took 1 GB and 2 s a frame.
+            if (o.windowWidth > kMaxWindowSide || o.windowHeight > kMaxWindowSide ||
+                static_cast<long long>(o.windowWidth) * o.windowHeight > kMaxWindowPixels) {
+                r.error = "--window is at most " + std::to_string(kMaxWindowSide) + " pixels a side and 7680x4320 in all, got \"" +
+                          v + "\"";
                 return r;
             }
             o.windowGiven = true;

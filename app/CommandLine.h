@@ -8,6 +8,10 @@
 
 namespace app {
 
+// The largest --window: 8K, a side and in all.
+inline constexpr int kMaxWindowSide = 7680;
+inline constexpr long long kMaxWindowPixels = 7680LL * 4320LL;
+
 struct Options {
     bool help = false;
     bool headless = false;

@@ -1085,8 +1085,34 @@ bool upgradeDocument(const std::string& file, Json& doc, DocumentKind kind, std:
     return true;
 }
 
+namespace {
+
+std::string tooDeepError(const std::string& file) {
+    return file + ": nested deeper than " + std::to_string(kMaxDataNesting) + " levels of objects and lists, not read";
+}
+
+// True when the document nests arrays and objects kMaxDataNesting deep or more;
+// walked without recursion.
+bool nestedTooDeep(const Json& doc) {
+    std::vector<std::pair<const Json*, int>> open{{&doc, 0}};
+    while (!open.empty()) {
+        const auto [j, depth] = open.back();
+        open.pop_back();
+        if (!j->is_structured()) continue;
+        if (depth >= kMaxDataNesting) return true;
+        for (const Json& child : *j) open.emplace_back(&child, depth + 1);
+    }
+    return false;
+}
+
+}  // namespace
+
 CompileResult compileJson(const std::string& file, Json& doc, DocumentKind kind, DocumentSources* sources) {
     CompileResult r;
+    if (nestedTooDeep(doc)) {  // a document made in code meets the same limit as a file
+        r.errors.push_back(tooDeepError(file));
+        return r;
+    }
     int version = 1;
     if (doc.is_object())
         if (auto v = doc.find("version"); v != doc.end() && v->is_number_integer()) version = v->get<int>();
@@ -1103,11 +1129,24 @@ CompileResult compileJson(const std::string& file, Json& doc, DocumentKind kind,
 
 CompileResult compileDocument(const std::string& file, const std::string& text, DocumentKind kind) {
     Json doc;
+    // Nesting is stopped while parsing: a file nested thousands deep would
+    // overflow the stack of everything that walks the tree afterwards.
+    struct TooDeep {};
+    const auto limitDepth = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= kMaxDataNesting)
+            throw TooDeep{};
+        return true;
+    };
     try {
-        doc = Json::parse(text, nullptr, true, true);
+        doc = Json::parse(text, limitDepth, true, true);
     } catch (const Json::exception& e) {
         CompileResult r;
         r.errors.push_back(file + ": not valid JSON: " + stripJsonPrefix(e.what()));
+        return r;
+    } catch (const TooDeep&) {
+        CompileResult r;
+        r.errors.push_back(tooDeepError(file));
         return r;
     }
     return compileJson(file, doc, kind);

@@ -120,6 +120,11 @@ struct CompileResult {
     bool ok() const { return blueprint != nullptr; }
 };
 
+// The deepest nesting of arrays and objects a scene or template file may have:
+// about 100 levels of children, several times what any level needs, and far
+// from what the loader's recursion can take.
+inline constexpr int kMaxDataNesting = 200;
+
 // Reads `text` as the file named `file` (used in the messages).
 CompileResult compileDocument(const std::string& file, const std::string& text, DocumentKind kind);
 // The same for a parsed document, which is upgraded in place to the current

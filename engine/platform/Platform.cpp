@@ -126,7 +126,17 @@ bool Platform::init(const PlatformOptions& o) {
     }
     // The sound service starts SDL's audio itself; headless it finds the dummy driver set above.
 
-    s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+    // A window never opens larger than the display can show (headless, the size is the screen asked for).
+    int width = o.width, height = o.height;
+    SDL_Rect usable{};
+    if (!o.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (width > usable.w || height > usable.h)) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+        Log::warning(cat("A window of ", o.width, "x", o.height, " does not fit the display (", usable.w, "x", usable.h,
+                         "); it opens at ", width, "x", height));
+    }
+    s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE);
     if (!s.window) {
         Log::error(cat("The window cannot be opened: ", SDL_GetError()));

@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "engine/core/FileReader.h"
 #include "engine/render/Graphics.h"
 
 namespace engine {
@@ -39,8 +41,44 @@ void Texture::dropRendererCopy() const {
     texture_ = nullptr;
 }
 
+namespace {
+
+// The width and height in a PNG's header (its signature, then the IHDR chunk).
+bool pngHeaderSize(const std::string& bytes, std::uint32_t& w, std::uint32_t& h) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0) return false;
+    const auto be32 = [&](std::size_t at) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+    };
+    w = be32(16);
+    h = be32(20);
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Texture::load(const std::string& file, std::string* error) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    const FileRead read = readWholeFile(file, kMaxImageFileSize);
+    if (!read) {
+        if (error) *error = "cannot read image " + read.error(file);
+        return nullptr;
+    }
+    std::uint32_t w = 0, h = 0;
+    if (!pngHeaderSize(read.bytes, w, h)) {
+        if (error) *error = "cannot read image " + file + ": not a PNG file";
+        return nullptr;
+    }
+    if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide ||
+        static_cast<long long>(w) * static_cast<long long>(h) > kMaxImagePixels) {
+        if (error)
+            *error = "cannot read image " + file + ": its header claims " + std::to_string(w) + "x" + std::to_string(h) +
+                     " pixels, more than the " + std::to_string(kMaxImageSide) + " a side and " +
+                     std::to_string(kMaxImagePixels) + " in all an image may have";
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
     if (!loaded) {
         if (error) *error = "cannot read image " + file + ": " + IMG_GetError();
         return nullptr;

@@ -6,6 +6,7 @@
 // first use, so they can be loaded (by scene data, in tests) before any
 // renderer exists and survive a renderer being made again. Render targets live
 // in the renderer only; their contents are lost when it goes.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,7 +28,13 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // A PNG (or any image SDL_image reads). Null with `error` set when it cannot be read.
+    // A PNG file. Null with `error` set when it cannot be read.
+    // Only PNG files of at most kMaxImageSide pixels a side and kMaxImagePixels in
+    // all are decoded: the size in the header is checked before any pixel memory
+    // is taken, so a file that claims 60000x60000 fails at once.
+    static constexpr int kMaxImageSide = 8192;
+    static constexpr long long kMaxImagePixels = 4096LL * 4096LL;
+    static constexpr std::size_t kMaxImageFileSize = 64u * 1024u * 1024u;
     static std::shared_ptr<Texture> load(const std::string& file, std::string* error = nullptr);
     // Pixels as 0xRRGGBBAA, row by row from the top; pixels.size() must be w * h.
     static std::shared_ptr<Texture> fromPixels(int w, int h, const std::vector<std::uint32_t>& pixels,

@@ -37,6 +37,10 @@ TEST(CommandLine, MalformedOptionsAreRefusedWithAClearMessage) {
         {{"--seed", "x"}, "--seed needs a whole number, got \"x\""},
         {{"--window", "800"}, "--window needs WIDTHxHEIGHT in pixels, such as 1920x1080, got \"800\""},
         {{"--window", "0x600"}, "--window needs WIDTHxHEIGHT in pixels, such as 1920x1080, got \"0x600\""},
+        {{"--window", "16384x16384"}, "--window is at most 7680 pixels a side and 7680x4320 in all, got \"16384x16384\""},
+        {{"--window", "7681x100"}, "--window is at most 7680 pixels a side and 7680x4320 in all, got \"7681x100\""},
+        {{"--window", "7680x4321"}, "--window is at most 7680 pixels a side and 7680x4320 in all, got \"7680x4321\""},
+        {{"--window", "99999999999x1"}, "--window needs WIDTHxHEIGHT in pixels, such as 1920x1080, got \"99999999999x1\""},
         {{"--set", "novalue"}, "--set needs KEY=VALUE, got \"novalue\""},
         {{"--set", "=v"}, "--set needs KEY=VALUE, got \"=v\""},
         {{"--scene", ""}, "--scene needs a scene name"},
@@ -55,4 +59,11 @@ TEST(CommandLine, ScreenshotsRepeatInOrder) {
     ASSERT_EQ(r.options.screenshots.size(), 2u);
     EXPECT_EQ(r.options.screenshots[0], (std::pair<long long, std::string>{0, "first.png"}));
     EXPECT_EQ(r.options.screenshots[1], (std::pair<long long, std::string>{120, "out/C:second.png"})) << "the first ':' splits";
+}
+
+TEST(CommandLine, WindowSizesUpTo8KAreTaken) {
+    for (const char* size : {"7680x4320", "2400x1080", "1080x2400", "7680x1"}) {
+        const auto r = parseCommandLine({"--window", size});
+        EXPECT_EQ(r.error, "") << size;
+    }
 }

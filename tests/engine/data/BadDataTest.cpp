@@ -3,6 +3,8 @@
 // builds nothing and the current scene stays.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "TempAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -231,6 +233,40 @@ TEST_F(BadDataTest, TheSceneListNamesItsMistakes) {
     errors.clear();
     EXPECT_TRUE(readSceneList(&errors).empty());
     EXPECT_EQ(errors, (Lines{"scenes.json: expected {\"scenes\": [\"NAME\", ...]}"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Objects nested `depth` deep through their children.
+std::string nestedObjects(int depth) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s;
+}
+std::string nestedScene(int depth) { return R"({"objects": [)" + nestedObjects(depth) + "]}"; }
+
+TEST_F(BadDataTest, NestingTooDeepIsAnErrorNamingTheFile) {
+    // 100,000 deep overflowed the loader's stack; the error comes from the parse itself.
+    write("scenes/Deep.json", nestedScene(100000));
+    EXPECT_EQ(compileFile("scenes/Deep.json", DocumentKind::Scene).errors,
+              (Lines{"scenes/Deep.json: nested deeper than 200 levels of objects and lists, not read"}));
+    write("templates/Deep.json", R"({"name": "T", "children": [)" + nestedObjects(150) + "]}");
+    EXPECT_EQ(compileFile("templates/Deep.json", DocumentKind::Template).errors.size(), 1u);
+    Json made = Json::parse(nestedScene(120));
+    EXPECT_EQ(compileJson("scenes/Made.json", made, DocumentKind::Scene).errors,
+              (Lines{"scenes/Made.json: nested deeper than 200 levels of objects and lists, not read"}))
+        << "a document made in code meets the same limit";
+    // Ninety levels of children stay well inside the limit and load.
+    const CompileResult ok = compileDocument("scenes/Ninety.json", nestedScene(90), DocumentKind::Scene);
+    EXPECT_TRUE(ok.ok()) << (ok.errors.empty() ? "" : ok.errors[0]);
+    Harness h;
+    write("scenes/Ninety.json", nestedScene(90));
+    h.world().scenes().setSceneList({"Ninety"});
+    h.world().scenes().setSource(std::make_shared<JsonSceneSource>());
+    EXPECT_TRUE(h.world().scenes().loadSceneNow("Ninety"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -231,4 +232,29 @@ TEST(WindowedPlatform, MeasuresFrameTimeAndWritesScreenshots) {
     Platform::detach(h.world());
     Platform::shutdown();
     fs::remove(file);
+}
+
+TEST(WindowedPlatform, AWindowLargerThanTheDisplayOpensAtTheDisplaysSize) {
+    std::vector<std::string> logged;
+    Log::messageReceived().add(&logged, [&](const std::string& t, LogLevel) { logged.push_back(t); });
+    PlatformOptions o;
+    o.width = 7680;
+    o.height = 4320;
+    o.vsync = false;
+    ASSERT_TRUE(Platform::init(o));
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    const bool fits = usable.w >= o.width && usable.h >= o.height;
+    if (!fits) {
+        EXPECT_EQ(Screen::width(), std::min(o.width, usable.w));
+        EXPECT_EQ(Screen::height(), std::min(o.height, usable.h));
+        EXPECT_NE(std::find(logged.begin(), logged.end(),
+                            cat("A window of 7680x4320 does not fit the display (", usable.w, "x", usable.h, "); it opens at ",
+                                std::min(o.width, usable.w), "x", std::min(o.height, usable.h))),
+                  logged.end())
+            << ::testing::PrintToString(logged);
+    }
+    Log::messageReceived().remove(&logged);
+    Platform::shutdown();
+    if (fits) GTEST_SKIP() << "this display shows 7680x4320 whole";
 }

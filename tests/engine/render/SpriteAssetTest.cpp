@@ -155,3 +155,41 @@ TEST(SpriteAssets, SceneDataSetsTheRenderComponentsFields) {
     ASSERT_FALSE(bad.errors.empty());
     EXPECT_NE(bad.errors.front().find("sprite"), std::string::npos) << bad.errors.front();
 }
+
+namespace {
+
+// A PNG signature and an IHDR chunk claiming w x h (8-bit RGBA), then nothing worth decoding.
+std::string pngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
+    std::string s("\x89PNG\r\n\x1A\n", 8);
+    s += std::string("\0\0\0\x0D", 4) + "IHDR";
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
+    s += std::string("\x08\x06\0\0\0", 5) + std::string("\0\0\0\0", 4) + std::string(64, '\0');
+    return s;
+}
+
+}  // namespace
+
+TEST(SpriteAssets, AnImageWhoseHeaderClaimsTooManyPixelsFailsBeforeDecoding) {
+    AssetFolder assets("sprite_assets_huge");
+    struct Case {
+        std::uint32_t w, h;
+    } cases[] = {{60000, 60000}, {8193, 1}, {1, 8193}, {4097, 4096}, {0, 16}};
+    for (const Case& c : cases) {
+        assets.text("sprites/huge.png", pngHeaderClaiming(c.w, c.h));
+        std::string error;
+        EXPECT_FALSE(Texture::load(assets.path("sprites/huge.png"), &error)) << c.w << "x" << c.h;
+        EXPECT_NE(error.find("its header claims " + std::to_string(c.w) + "x" + std::to_string(c.h) + " pixels"),
+                  std::string::npos)
+            << error;
+    }
+    assets.text("sprites/notpng.png", "GIF89a, not ours");
+    std::string error;
+    EXPECT_FALSE(Texture::load(assets.path("sprites/notpng.png"), &error));
+    EXPECT_EQ(error, "cannot read image " + assets.path("sprites/notpng.png") + ": not a PNG file");
+    // A real picture far wider than any of ours still loads.
+    assets.png("sprites/wide.png", 4096, 1, std::vector<std::uint32_t>(4096, 0xFF0000FF));
+    auto wide = Texture::load(assets.path("sprites/wide.png"), &error);
+    ASSERT_TRUE(wide) << error;
+    EXPECT_EQ(wide->width(), 4096);
+}
