@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -107,12 +108,13 @@ AudioClip::~AudioClip() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::load(const std::string& path, const std::string& name, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    // Regular files only, never blocking on a FIFO, and no more than a long piece of music.
+    const FileRead read = readWholeFile(path, kMaxSoundFileSize);
+    if (!read) {
+        error = read.error(path);
         return nullptr;
     }
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> data(read.bytes.begin(), read.bytes.end());
     Info info;
     std::string why;
     const bool ok = data.size() >= 4 && std::memcmp(data.data(), "OggS", 4) == 0 ? oggInfo(data, info, why)

@@ -3,6 +3,7 @@
 // assets/sounds/NAME.ogg. Loading reads only what the length needs; the sound
 // is decoded for the mixer the first time it plays on a device, so headless
 // runs never decode it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ public:
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
 
+    // Largest sound file read (our longest music is 460 KB).
+    static constexpr std::size_t kMaxSoundFileSize = 64u * 1024u * 1024u;
     // Null with `error` set when the file cannot be read or is neither WAV nor OGG.
     static std::shared_ptr<AudioClip> load(const std::string& path, const std::string& name, std::string& error);
 

@@ -136,7 +136,8 @@ TEST_F(AudioTest, UnreadableSoundFilesAreErrorsNamingTheFile) {
     const Case cases[] = {{junk, "neither a WAV nor an OGG file"},
                           {cut, "not an Ogg file"},
                           {fakeWav, "not a readable WAV file"},
-                          {dir_ / "missing.ogg", "cannot be read"}};
+                          {dir_ / "missing.ogg", "cannot be read"},
+                          {"/dev/zero", "not a regular file, not read"}};
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(AudioClip::load(c.path.string(), "x", error));
