@@ -245,27 +245,34 @@ TEST(MainMenuCard, TheCardShowsTheRecordAndSkipsMissingParts) {
 }
 
 TEST(MainMenuButtons, PlayStartsTheChapterAtItsIntroOrItsLevel) {
+    // Scene names come from the chapter table; -1 stands for the chapter's intro.
     struct Case {
         int levels;
         bool introInBuild;
-        std::string scene;
+        int chapter;
+        bool intro;
     } cases[] = {
-        {0, true, "Screensaver0"},
-        {0, false, "Level0"},  // an intro the build does not have: straight to the level
-        {3, true, "Level0"},
-        {5, true, "Screensaver0"},
-        {6, false, "Level1"},
-        {30, true, "Level2"},  // the game finished: the last chapter's level
+        {0, true, 0, true},
+        {0, false, 0, false},  // an intro the build does not have: straight to the level
+        {3, true, 0, false},
+        {5, true, 1, true},
+        {6, false, 1, false},
+        {30, true, 2, false},  // the game finished: the last chapter's level
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
+        SCOPED_TRACE(c.levels);
         MainMenuScene s([&](MainMenuScene& m) { advance(m.gm->data(), c.levels); });
-        std::vector<std::string> list = {"StartScane", "MainMenu", "Level0", "Level1", "Level2"};
-        if (c.introInBuild) list.push_back("Screensaver0");
+        const auto& chapters = s.gm->Chapters();
+        std::vector<std::string> list = {"StartScane", "MainMenu"};
+        for (const auto& ch : chapters) {
+            list.push_back(ch.ScaneName);
+            if (c.introInBuild) list.push_back(ch.ScreencaverName);
+        }
         s.h.world().scenes().setSceneList(list);
         s.menu->Play();
+        const auto& want = chapters[static_cast<std::size_t>(c.chapter)];
         EXPECT_TRUE(game::GameManager::LoadingLevel());
-        EXPECT_EQ(game::GameManager::ToNameScane(), c.scene);
+        EXPECT_EQ(game::GameManager::ToNameScane(), c.intro ? want.ScreencaverName : want.ScaneName);
     }
 }
 

@@ -300,14 +300,15 @@ TEST(UIMenuSelection, ADirectionBringsTheSelectionBack) {
 }
 
 TEST(UIMenuButtons, NextLevelChoosesTheIntroAtLevelZeroAndReplaysOpenWorlds) {
+    const auto& chapters = game::GameManager::defaultChapters();
     struct Case {
         int levels;  // NextLevel() calls on a fresh record
         bool openworld;
         std::string scene;
     } cases[] = {
-        {0, false, "Screensaver0"},
+        {0, false, chapters[0].ScreencaverName},
         {1, false, "Level0"},
-        {5, false, "Screensaver0"},  // chapter 1 begins with its intro
+        {5, false, chapters[1].ScreencaverName},  // chapter 1 begins with its intro
         {6, false, "Level1"},
         {30, false, "Level2"},  // the game finished: the last chapter's scene
     };

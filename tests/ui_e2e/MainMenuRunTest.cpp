@@ -117,7 +117,8 @@ struct Picture {
 };
 
 TEST(MainMenuRun, AFreshStartReachesTheMenuAndReturnPlaysTheFirstLevel) {
-    const GameRun r = runGame("play", press(300, "Return"), 900, "1280x720");
+    // The second Return skips the chapter's intro where the build has one (a dialog page otherwise).
+    const GameRun r = runGame("play", press(300, "Return") + press(660, "Return"), 1400, "1280x720");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.contains("[warning] No Data...")) << "not a fresh data folder";
     EXPECT_TRUE(r.contains("LOADED SCENE: MainMenu")) << r.log;
