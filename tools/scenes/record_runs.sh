@@ -7,6 +7,9 @@
 #   tools/scenes/record_runs.sh build-rel/game /tmp/before
 #   ... change the data ...
 #   tools/scenes/record_runs.sh build-rel/game /tmp/after && diff -r /tmp/before /tmp/after
+#
+# ASSETS=DIR runs the game on another assets folder (such as `git archive` of an
+# earlier commit's assets/), so that the same build compares old and new data.
 set -euo pipefail
 game=$(realpath "$1")
 out=$2
@@ -41,7 +44,7 @@ for s in "${scenes[@]}"; do
     shots=()
     for f in 200 330 640 1000 1500 2050 2400 2990; do shots+=(--screenshot "$f:$shotdir/frame$f.png"); done
     "$game" --headless --seed 11 --window 1280x720 --data-dir "$work" --scene "$s" --frames 3000 \
-        --input "$script" --log "$out/$s/game.log" "${shots[@]}" > "$out/$s/stderr.txt" 2>&1 || echo "$s: exit $?" >> "$out/$s/stderr.txt"
+        --input "$script" --log "$out/$s/game.log" "${shots[@]}" ${ASSETS:+--set "assets=$(realpath "$ASSETS")"} > "$out/$s/stderr.txt" 2>&1 || echo "$s: exit $?" >> "$out/$s/stderr.txt"
     mv "$shotdir"/*.png "$out/$s/"
     cp -r "$work" "$out/$s/data"
 done

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/Game.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/data/CanonicalForm.h"
 #include "engine/data/DataTemplate.h"
 #include "engine/data/SceneData.h"
 #include "engine/testing/Harness.h"
@@ -62,4 +65,28 @@ TEST(AssetCheck, EverySceneAndTemplateLoads) {
     Log::setConsoleOutput(true);
     EXPECT_GE(files, listed.size());
     EXPECT_TRUE(errors.empty()) << errors.size() << " error(s) in assets/:" << joined(errors);
+}
+
+TEST(AssetCheck, EveryDataFileIsInCanonicalForm) {
+    engine::testing::Harness h;
+    app::registerComponents();
+    Log::setConsoleOutput(false);
+    std::vector<std::string> problems;
+    std::size_t files = 0;
+    for (const char* folder : {"scenes", "templates"}) {
+        for (auto& name : jsonFilesIn(folder)) {
+            ++files;
+            const std::string file = std::string(folder) + "/" + name + ".json";
+            std::ifstream in(Assets::path(file), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            const CanonicalResult r =
+                canonicalForm(file, text.str(), std::string(folder) == "scenes" ? DocumentKind::Scene : DocumentKind::Template);
+            if (!r.ok()) problems.insert(problems.end(), r.errors.begin(), r.errors.end());
+            else if (r.text != text.str()) problems.push_back(file + ": not in canonical form");
+        }
+    }
+    Log::setConsoleOutput(true);
+    EXPECT_GT(files, 0u);
+    EXPECT_TRUE(problems.empty()) << "build/scene_format rewrites the files in canonical form:" << joined(problems);
 }
