@@ -16,11 +16,12 @@ namespace {
 constexpr std::size_t kLineWidth = 120;
 
 // What a JSON object of the file is, for the order of its keys.
-enum class Shape { Scene, Object, Component, Fields, Plain };
+enum class Shape { Scene, Object, Component, Fields, Overrides, OverrideEntry, Plain };
 
-const char* const kObjectOrder[] = {"version",  "template", "name",       "tag",       "layer",   "active",
-                                    "position", "rotation", "scale",      "components", "overrides", "children"};
-const char* const kComponentOrder[] = {"type", "enabled", "fields"};
+// The component type an override entry's key names ("AudioSource[1]" names AudioSource).
+std::shared_ptr<const ComponentType> overriddenType(const std::string& key) {
+    return Registry::get().find(key.substr(0, key.find('[')));
+}
 
 template <std::size_t N>
 int rank(const char* const (&order)[N], const std::string& key) {
@@ -28,6 +29,20 @@ int rank(const char* const (&order)[N], const std::string& key) {
         if (key == order[i]) return static_cast<int>(i);
     return static_cast<int>(N);
 }
+
+const char* const kObjectOrder[] = {"version",  "template", "name",       "tag",       "layer",   "active",
+                                    "position", "rotation", "scale",      "components", "overrides", "children"};
+const char* const kComponentOrder[] = {"type", "enabled", "fields"};
+const char* const kBoundOrder[] = {"target", "component", "operation", "argument"};
+
+// {"target": ..., "component": ..., "operation": ...}: an entry of a bound listener list.
+bool isBoundEntry(const Json& j) {
+    if (!j.is_object() || !j.contains("operation")) return false;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (rank(kBoundOrder, it.key()) == 4) return false;
+    return true;
+}
+
 
 // A short list: vectors, colours, sizes, lists of names.
 bool allScalars(const Json& j) {
@@ -107,13 +122,17 @@ private:
             case Shape::Object:
                 if (key == "components") return Shape::Component;
                 if (key == "children") return Shape::Object;
+                if (key == "overrides") return Shape::Overrides;
                 return Shape::Plain;
+            case Shape::Overrides: return Shape::OverrideEntry;
+            case Shape::OverrideEntry: return overriddenType(key) ? Shape::Fields : Shape::Plain;
             case Shape::Component: return key == "fields" ? Shape::Fields : Shape::Plain;
             default: return Shape::Plain;
         }
     }
     static std::shared_ptr<const ComponentType> childType(const Json& j, Shape shape, const std::shared_ptr<const ComponentType>&,
                                                           const std::string& key) {
+        if (shape == Shape::OverrideEntry) return overriddenType(key);
         if (shape != Shape::Component || key != "fields") return nullptr;
         auto t = j.find("type");
         return t != j.end() && t->is_string() ? Registry::get().find(t->get<std::string>()) : nullptr;
@@ -128,6 +147,8 @@ private:
         if (shape == Shape::Scene) by([](const std::string& k) { return k == "version" ? 0 : 1; });
         if (shape == Shape::Object) by([](const std::string& k) { return rank(kObjectOrder, k); });
         if (shape == Shape::Component) by([](const std::string& k) { return rank(kComponentOrder, k); });
+        if (shape == Shape::OverrideEntry) by([](const std::string& k) { return rank(kObjectOrder, k); });
+        if (shape == Shape::Plain && isBoundEntry(j)) by([](const std::string& k) { return rank(kBoundOrder, k); });
         if (shape == Shape::Fields && type) {
             by([&](const std::string& k) {
                 for (std::size_t i = 0; i < type->fields.size(); ++i)
@@ -206,9 +227,13 @@ void tidyObject(Json& obj, int depth) {
     dropEmpty(obj, "overrides");
 }
 
-// A described value that stands for something the description cannot tell apart.
-bool opaque(const std::string& described) {
-    return described.find("\"(set)\"") != std::string::npos || described.find("[...]") != std::string::npos;
+// A described value that stands for something the description cannot tell apart (an asset).
+bool opaque(const std::string& described) { return described.find("\"(set)\"") != std::string::npos; }
+
+bool isSceneLink(const Blueprint& bp, int node, int component, const std::string& field) {
+    return std::any_of(bp.sceneLinks.begin(), bp.sceneLinks.end(), [&](const Blueprint::SceneLink& l) {
+        return l.node == node && l.component == component && l.name == field;
+    });
 }
 
 // Leaves out every field of the file's own component entries that builds the
@@ -229,7 +254,7 @@ void dropFieldDefaults(const DocumentSources& sources, const std::vector<Object*
         std::vector<std::string> defaults;
         for (auto it = fields->begin(); it != fields->end(); ++it) {
             const Field* f = type->field(it.key());
-            if (!f) continue;
+            if (!f || isSceneLink(bp, node, at, it.key())) continue;  // not built here, so never a default
             const std::string have = f->type->describe(f->access(builtSelf));
             if (!opaque(have) && have == f->type->describe(f->access(protoSelf))) defaults.push_back(it.key());
         }

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <type_traits>
+#include <variant>
 
+#include "engine/core/Transform.h"
 #include "engine/data/Registry.h"
 
 namespace engine {
@@ -51,6 +54,47 @@ std::string describeIntegerRange(long long min, long long max) {
     if (min == std::numeric_limits<int>::min() && max == std::numeric_limits<int>::max()) return "a whole number";
     if (min == 0 && max >= std::numeric_limits<int>::max()) return "a whole number of at least 0";
     return "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+}
+
+std::string describeReference(const Object* object) {
+    if (!object) return "null";
+    std::string path = object->name;
+    for (const Transform* t = object->transform().parent(); t; t = t->parent()) path = t->object().name + "/" + path;
+    return describeText(path);
+}
+
+std::string describeReference(const Component* component) {
+    if (!component) return "null";
+    const Object& o = component->object();
+    std::size_t index = 0;
+    while (index < o.components().size() && o.components()[index].get() != component) ++index;
+    std::string path = describeReference(&o);
+    path.insert(path.size() - 1, "#" + std::to_string(index));
+    return path;
+}
+
+std::string describeBound(const ListenerListBase& list) {
+    std::string s = "[";
+    for (const BoundCall& b : list.bound()) {
+        if (s.size() > 1) s += ", ";
+        s += "{\"target\": " + describeReference(b.target.get()) + ", \"operation\": " + describeText(b.op ? b.op->name : "?");
+        if (b.mode == BoundCall::Mode::Fixed) {
+            s += ", \"argument\": ";
+            std::visit(
+                [&](const auto& v) {
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, std::monostate>) s += "null";
+                    else if constexpr (std::is_same_v<V, bool>) s += v ? "true" : "false";
+                    else if constexpr (std::is_same_v<V, int>) s += std::to_string(v);
+                    else if constexpr (std::is_same_v<V, float>) s += describeNumber(v);
+                    else if constexpr (std::is_same_v<V, std::string>) s += describeText(v);
+                    else s += describeReference(v.get());
+                },
+                b.fixed);
+        }
+        s += b.mode == BoundCall::Mode::Forward ? ", \"forward\": true}" : "}";
+    }
+    return s + "]";
 }
 
 namespace {
@@ -139,7 +183,7 @@ public:
         return true;
     }
     std::string describe(const void* v) const override {
-        return static_cast<const Ref<Object>*>(v)->get() ? "\"(set)\"" : "null";
+        return describeReference(static_cast<const Ref<Object>*>(v)->get());
     }
 };
 

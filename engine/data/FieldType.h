@@ -125,6 +125,12 @@ struct AssetKind;
 std::string describeNumber(double v);
 std::string describeText(const std::string& s);
 std::string describeIntegerRange(long long min, long long max);
+// A reference as its place in the world: "Canvas/Health" for an object, "Canvas/Health#1"
+// for the second component of that object; null when empty.
+std::string describeReference(const Object* object);
+std::string describeReference(const Component* component);
+// The bound entries of a listener list: target, operation and fixed argument of each.
+std::string describeBound(const ListenerListBase& list);
 FieldTypePtr boolFieldType();
 FieldTypePtr textFieldType();
 FieldTypePtr vec2FieldType();
@@ -240,7 +246,7 @@ public:
         };
         return true;
     }
-    std::string describe(const void* v) const override { return static_cast<const Ref<T>*>(v)->get() ? "\"(set)\"" : "null"; }
+    std::string describe(const void* v) const override { return describeReference(static_cast<const Ref<T>*>(v)->get()); }
 };
 
 template <class T>
@@ -276,7 +282,7 @@ public:
         return true;
     }
     std::string describe(const void* v) const override {
-        return static_cast<const L*>(v)->bound().empty() ? "[]" : "[...]";
+        return describeBound(*static_cast<const L*>(v));
     }
 };
 

@@ -5,6 +5,8 @@
 //   build/scene_format                 every file of assets/scenes and assets/templates
 //   build/scene_format --check         only lists the files not in canonical form (exit 1)
 //   build/scene_format FILE...         those files (paths below assets/ or on disk)
+//   build/scene_format --dump FILE...  prints what each file builds, object by object and
+//                                      field by field, to compare two versions of a scene
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -46,16 +48,19 @@ std::string assetName(const fs::path& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool check = false;
+    bool check = false, dump = false;
     std::vector<fs::path> files;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--check") {
             check = true;
+        } else if (a == "--dump") {
+            dump = true;
         } else if (a == "--help" || a == "-h") {
-            std::puts("usage: scene_format [--check] [FILE...]\n"
+            std::puts("usage: scene_format [--check | --dump] [FILE...]\n"
                       "Rewrites scene and template files in canonical form (all of assets/scenes and\n"
-                      "assets/templates without FILE); --check only lists those that are not.");
+                      "assets/templates without FILE); --check only lists those that are not;\n"
+                      "--dump prints what each file builds.");
             return 0;
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "scene_format: unknown option %s\n", a.c_str());
@@ -83,6 +88,13 @@ int main(int argc, char** argv) {
         }
         std::ostringstream text;
         text << in.rdbuf();
+        if (dump) {
+            const engine::CompileResult c = engine::compileDocument(name, text.str(), kind);
+            for (auto& e : c.errors) std::fprintf(stderr, "%s\n", e.c_str());
+            if (c.ok()) std::fputs(engine::describeBuiltWorld(*c.blueprint).c_str(), stdout);
+            else ++failures;
+            continue;
+        }
         const engine::CanonicalResult r = engine::canonicalForm(name, text.str(), kind);
         if (!r.ok()) {
             for (auto& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());

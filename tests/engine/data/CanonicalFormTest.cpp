@@ -104,6 +104,23 @@ TEST_F(CanonicalFormTest, DefaultsGoAndTheRestIsLaidOutOneWay) {
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again.text, canonical) << "the canonical form is its own canonical form";
 
+    // A template: "version" comes first among the root's keys; a scene link is kept though the
+    // template alone builds nothing for it.
+    const CanonicalResult link = canonicalForm(
+        "templates/Panel.json", R"({"name": "Panel", "components": [{"type": "Trigger", "fields": {"gun": "/A", "onActivate": [{"target": "/A", "component": "Gun", "operation": "Fire"}]}}]})",
+        DocumentKind::Template);
+    ASSERT_TRUE(link.ok()) << link.errors.front();
+    EXPECT_EQ(link.text, R"({
+  "version": 1,
+  "name": "Panel",
+  "components": [
+    {
+      "type": "Trigger",
+      "fields": {"onActivate": [{"target": "/A", "component": "Gun", "operation": "Fire"}], "gun": "/A"}
+    }
+  ]
+}
+)");
     // A template: "version" comes first among the root's keys.
     const CanonicalResult t = canonicalForm("templates/Shot.json", R"({"components": [{"type": "Hit"}], "name": "Shot", "layer": 3})",
                                             DocumentKind::Template);
