@@ -91,7 +91,8 @@ struct Stress {
         engine::Random::seed(11);
         const char* kinds[] = {"EnemyScout", "EnemyFighter", "EnemyBomber"};
         for (int i = 0; i < 30; ++i) {
-            const float x = -200 + 400.0f * static_cast<float>(i % 10) / 9.0f, y = 20 + 35.0f * static_cast<float>(i / 10);
+            const int row = i / 10;  // ten enemies a row
+            const float x = -200 + 400.0f * static_cast<float>(i % 10) / 9.0f, y = 20 + 35.0f * static_cast<float>(row);
             engine::Object* o = h.world().spawn(*tmpl(kinds[i % 3]), {x, y, 0});
             auto* e = o->getComponent<game::Enemy>();
             e->start = false;  // roaming from the first frame
@@ -215,7 +216,8 @@ struct Bare : b2ContactFilter {
         for (b2Fixture* f = ours->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
         for (auto it = fixtures.rbegin(); it != fixtures.rend(); ++it) {
             b2Fixture* f = *it;
-            const auto* c = reinterpret_cast<const engine::Collider*>(f->GetUserData().pointer);
+            // Box2D keeps user data as an integer; it holds the collider's address.
+            const auto* c = reinterpret_cast<const engine::Collider*>(f->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
             const int layer = c->object().layer;
             b2FixtureDef fd;
             fd.shape = f->GetShape();

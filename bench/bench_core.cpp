@@ -45,7 +45,7 @@ std::shared_ptr<const GameManager::Catalogue> fullCatalogue() {
 }
 
 struct Folder {
-    explicit Folder(std::filesystem::path base = std::filesystem::temp_directory_path()) {
+    explicit Folder(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
         path = (base / ("bench_core_" + std::to_string(::getpid()))).string();
         engine::Application::setDataPath(path);
         engine::Log::setConsoleOutput(false);

@@ -35,15 +35,16 @@ std::vector<Placement> placements() {
     std::uniform_real_distribution<float> px(-kArtW / 2.0f, kArtW / 2.0f), py(-kArtH / 2.0f, kArtH / 2.0f),
         pa(1.0f, 359.0f);
     std::vector<Placement> out;
+    out.reserve(kSprites);
     for (int i = 0; i < kSprites; ++i) out.push_back({px(rng), py(rng), i % 4 == 0 ? pa(rng) : 0.0f});
     return out;
 }
 
 // A 16 × 16 sprite with a transparent border, like the game's enemies.
 std::shared_ptr<Sprite> enemySprite() {
-    std::vector<std::uint32_t> px(16 * 16, 0);
+    std::vector<std::uint32_t> px(std::size_t{16} * 16, 0);
     for (int y = 2; y < 14; ++y)
-        for (int x = 2; x < 14; ++x) px[static_cast<std::size_t>(y * 16 + x)] = (x + y) % 3 ? 0xC04020FF : 0xFFE080FF;
+        for (int x = 2; x < 14; ++x) px[static_cast<std::size_t>(y) * 16 + x] = (x + y) % 3 ? 0xC04020FF : 0xFFE080FF;
     return Sprite::fromTexture(Texture::fromPixels(16, 16, px, "enemy"));
 }
 

@@ -57,7 +57,7 @@ ui::Canvas* buildScreen(testing::Harness& h, ui::Canvas::Mode mode, int images =
     auto* canvas = root->addComponent<ui::Canvas>();
     canvas->mode = mode;
     root->addComponent<ui::CanvasScaler>();
-    std::vector<std::uint32_t> pixels(24 * 24);
+    std::vector<std::uint32_t> pixels(std::size_t{24} * 24);
     for (int i = 0; i < 24 * 24; ++i) pixels[static_cast<std::size_t>(i)] = (i / 24 + i % 24) % 5 ? 0x3060A0FFu : 0u;
     auto sprite = Sprite::fromTexture(Texture::fromPixels(24, 24, pixels, "icon"));
     if (sliced) sprite->border = {6, 6, 6, 6};
@@ -65,7 +65,8 @@ ui::Canvas* buildScreen(testing::Harness& h, ui::Canvas::Mode mode, int images =
         auto* o = h.object("Image", root);
         auto* r = o->addComponent<ui::UiRect>();
         r->setAnchor({0, 1});
-        r->anchoredPosition = {14.0f + static_cast<float>(i % 10) * 46, -14.0f - static_cast<float>(i / 10) * 50};
+        const int row = i / 10;  // ten icons a row
+        r->anchoredPosition = {14.0f + static_cast<float>(i % 10) * 46, -14.0f - static_cast<float>(row) * 50};
         r->sizeDelta = {24, 24};
         auto* img = o->addComponent<ui::Image>();
         img->sprite = sprite;
@@ -77,7 +78,8 @@ ui::Canvas* buildScreen(testing::Harness& h, ui::Canvas::Mode mode, int images =
         auto* r = o->addComponent<ui::UiRect>();
         r->setAnchor({0, 1});
         r->pivot = {0, 1};
-        r->anchoredPosition = {4.0f + static_cast<float>(i % 5) * 95, -4.0f - static_cast<float>(i / 5) * 13};
+        const int row = i / 5;  // five labels a row
+        r->anchoredPosition = {4.0f + static_cast<float>(i % 5) * 95, -4.0f - static_cast<float>(row) * 13};
         r->sizeDelta = {92, 12};
         auto* l = o->addComponent<ui::Label>();
         l->text = std::string("<color=") + tags[i % 4] + ">Wave " + std::to_string(i) + "</color> <color=white>" +

@@ -30,7 +30,7 @@ public:
 class SaveDocument {
 public:
     // Largest save file that is read at all.
-    static constexpr std::size_t kMaxFileSize = 4u * 1024u * 1024u;
+    static constexpr std::size_t kMaxFileSize = std::size_t{4} * 1024 * 1024;
 
     static std::string write(const GameManager::Data& data, SaveEncoding encoding);
     // A new record (constructor defaults) with every member found in the bytes set. Throws SaveError.

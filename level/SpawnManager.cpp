@@ -48,6 +48,7 @@ void stop(const engine::Ref<engine::AudioSource>& s) {
 }
 std::vector<std::string> numbers(const std::vector<int>& v) {
     std::vector<std::string> out;
+    out.reserve(v.size());
     for (int n : v) out.push_back(std::to_string(n));
     return out;
 }

@@ -17,7 +17,8 @@ engine::SingletonSlot<PixelPerfectCamera> PixelPerfectCamera::slot_;
 PixelPerfectSize pixelPerfectSize(int screenWidth, int screenHeight, int cameraPixelWidth, int cameraPixelHeight) {
     PixelPerfectSize s{};
     s.scale = std::max(1, screenWidth / PixelPerfectCamera::horizontalUnits);
-    s.orthographicSize = static_cast<float>(screenHeight / (2 * s.scale));
+    const int halfHeightInUnits = screenHeight / (2 * s.scale);  // whole units: art pixels stay square
+    s.orthographicSize = static_cast<float>(halfHeightInUnits);
     s.resolution.x = PixelPerfectCamera::horizontalUnits;
     if (cameraPixelWidth > 0) {
         const double h = static_cast<double>(cameraPixelHeight) / cameraPixelWidth * PixelPerfectCamera::horizontalUnits;

@@ -95,8 +95,9 @@ bool wavInfo(const std::vector<unsigned char>& d, Info& out, std::string& error)
     const int frameBytes = SDL_AUDIO_BITSIZE(sound.format) / 8 * sound.channels;
     out.frequency = sound.freq;
     out.channels = sound.channels;
+    const Uint32 wholeFrames = frameBytes > 0 ? bytes / static_cast<Uint32>(frameBytes) : 0;  // a cut last frame is no sound
     out.length = frameBytes > 0 && sound.freq > 0
-                     ? static_cast<float>(static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / sound.freq)
+                     ? static_cast<float>(static_cast<double>(wholeFrames) / sound.freq)
                      : 0;
     return true;
 }
@@ -142,7 +143,8 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(const std::string& name, int f
     clip->name_ = name;
     clip->frequency_ = frequency;
     clip->channels_ = channels;
-    clip->length_ = static_cast<float>(static_cast<double>(samples.size() / static_cast<std::size_t>(channels)) / frequency);
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);  // whole frames only
+    clip->length_ = static_cast<float>(static_cast<double>(frames) / frequency);
     clip->samples_ = std::move(samples);
     return clip;
 }

@@ -18,7 +18,7 @@ public:
     // Settings of the build: the file "settings.ini" in the data folder (KEY=VALUE
     // lines, '#' comments), overridden by --set KEY=VALUE. A file that is not a
     // regular file or is larger than kMaxSettingsFileSize is not used, with an error line.
-    static constexpr std::size_t kMaxSettingsFileSize = 1024u * 1024u;
+    static constexpr std::size_t kMaxSettingsFileSize = std::size_t{1024} * 1024;
     static void loadSettingsFile();
     // The process's exit code once the run ends: 0 unless something that must not
     // fail silently (saving at quit) set it.

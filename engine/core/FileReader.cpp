@@ -12,7 +12,8 @@
 namespace engine {
 
 std::string describeSize(std::size_t bytes) {
-    if (bytes >= 1024u * 1024u && bytes % (1024u * 1024u) == 0) return std::to_string(bytes / (1024u * 1024u)) + " MiB";
+    constexpr std::size_t kMiB = std::size_t{1024} * 1024;
+    if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
     if (bytes >= 1024u && bytes % 1024u == 0) return std::to_string(bytes / 1024u) + " KiB";
     return std::to_string(bytes) + " bytes";
 }

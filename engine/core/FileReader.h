@@ -8,7 +8,7 @@ namespace engine {
 
 // Cap of every text file the game reads (scenes, templates, texts, bindings,
 // scripted input): far above the largest of our own, far below what hurts.
-inline constexpr std::size_t kMaxTextFileSize = 8u * 1024u * 1024u;
+inline constexpr std::size_t kMaxTextFileSize = std::size_t{8} * 1024 * 1024;
 
 enum class FileReadStatus { Ok, Missing, Failed };
 

@@ -29,8 +29,14 @@ void Object::setActive(bool on) {
 }
 
 std::string Object::path() const {
-    std::string p = name;
-    for (const Transform* t = transform_.parent_; t; t = t->parent_) p = t->object().name + "/" + p;
+    // Names from the root down, joined once (the path is asked for in every log line about an object).
+    std::vector<const std::string*> names{&name};
+    for (const Transform* t = transform_.parent_; t; t = t->parent_) names.push_back(&t->object().name);
+    std::string p;
+    for (std::size_t i = names.size(); i-- > 0;) {
+        p += *names[i];
+        if (i > 0) p += '/';
+    }
     return p;
 }
 

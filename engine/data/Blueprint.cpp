@@ -352,6 +352,7 @@ private:
 
     static std::string fieldNames(const std::vector<Field>& fields) {
         std::vector<std::string> n;
+        n.reserve(fields.size());
         for (auto& f : fields) n.push_back(f.name);
         return fields.empty() ? "no fields" : joinNames(n);
     }
@@ -384,7 +385,7 @@ private:
         std::vector<std::string> segs;
         std::stringstream ss(path);
         for (std::string s; std::getline(ss, s, '/');) segs.push_back(s);
-        if (path.back() == '/') segs.push_back("");
+        if (path.back() == '/') segs.emplace_back("");
         int cur = -1;
         std::size_t i = 0;
         if (!sceneRoot && (segs[0] == "." || segs[0] == "..")) {
@@ -973,6 +974,7 @@ bool Compiler::readEntry(const Json& e, const std::vector<ArgType>& args, Entry&
         }
     pushField("operation");
     std::vector<std::string> sigs;
+    sigs.reserve(ops.size());
     for (auto& op : ops) sigs.push_back(signature(op->params));
     failText("expected an operation of " + type->name + " taking " +
              (args.empty() ? std::string("nothing") : signature(args) + " or nothing") + ", got " + shortJson(*o) +

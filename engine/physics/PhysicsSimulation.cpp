@@ -25,7 +25,8 @@ std::uint64_t pairKey(const Collider* a, const Collider* b) {
 }
 
 Collider* colliderOf(const b2Fixture* f) {
-    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+    // Box2D keeps user data as an integer; it holds the collider's address.
+    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
 }
 
 b2BodyType toBox2d(BodyType t) {

@@ -39,7 +39,7 @@ void ensureLoaded() {
         if (!read) throw std::runtime_error(read.problem);
         auto j = nlohmann::json::parse(read.bytes);
         std::vector<std::string> names = j.get<std::vector<std::string>>();
-        if (std::find(names.begin(), names.end(), "Default") == names.end()) names.push_back("Default");
+        if (std::find(names.begin(), names.end(), "Default") == names.end()) names.emplace_back("Default");
         s.names = std::move(names);
     } catch (const std::exception& e) {
         Log::error(cat(file, ": expected a list of sorting layer names: ", e.what()));
@@ -56,7 +56,7 @@ const std::vector<std::string>& SortingLayers::names() {
 void SortingLayers::set(std::vector<std::string> names) {
     State& s = state();
     s.loaded = true;
-    if (std::find(names.begin(), names.end(), "Default") == names.end()) names.push_back("Default");
+    if (std::find(names.begin(), names.end(), "Default") == names.end()) names.emplace_back("Default");
     s.names = std::move(names);
     s.warned.clear();
     ++s.version;

@@ -103,7 +103,7 @@ std::shared_ptr<Texture> Texture::fromPixels(int w, int h, const std::vector<std
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
     if (!s) return nullptr;
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < w; ++x) {
             const std::uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
             row[x] = (p >> 8) | (p << 24);  // RRGGBBAA to AARRGGBB
@@ -199,7 +199,7 @@ void Texture::setFilterMode(FilterMode f) {
 bool Texture::update(const void* pixels, int pitch) {
     if (!surface_ || !pixels || pitch < width_ * 4) return false;
     for (int y = 0; y < height_; ++y)
-        std::memcpy(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch, static_cast<const Uint8*>(pixels) + y * pitch,
+        std::memcpy(static_cast<Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch, static_cast<const Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
                     static_cast<std::size_t>(width_) * 4);
     if (texture_ && generation_ == Graphics::generation() && Graphics::ready())
         SDL_UpdateTexture(texture_, nullptr, surface_->pixels, surface_->pitch);
@@ -208,7 +208,7 @@ bool Texture::update(const void* pixels, int pitch) {
 
 std::uint32_t Texture::pixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch);
     const Uint32 p = row[x];
     return (p << 8) | (p >> 24);
 }

@@ -167,7 +167,7 @@ std::map<ScaledKey, ScaledCopy>& scaledCopies() {
 long long g_paints = 0;
 
 Texture* scaledCopy(const DrawCommand& c, const RectI& src, int w, int h) {
-    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 1024 * 1024) return nullptr;
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 1024LL * 1024) return nullptr;
     const ScaledKey key{c.stillPicture.get(), src.x, src.y, src.w, src.h, w, h};
     auto& g_scaled = scaledCopies();
     auto it = g_scaled.find(key);
@@ -209,7 +209,7 @@ void paintInk(const DrawCommand& c) {
                              static_cast<float>(ink[i].w) * kx, static_cast<float>(ink[i].h) * ky});
         const Color col = unpackRgba(rgba) * c.color;
         if (col.a <= 0) continue;
-        auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        auto channel = [](float v) { return static_cast<Uint8>(toByte(v)); };
         SDL_SetRenderDrawBlendMode(r, col.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(r, channel(col.r), channel(col.g), channel(col.b), channel(col.a));
         SDL_RenderFillRectsF(r, batch.data(), static_cast<int>(batch.size()));

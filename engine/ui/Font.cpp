@@ -121,11 +121,11 @@ Glyph Font::bake(char32_t code) const {
     if (SDL_Surface* s = TTF_RenderGlyph32_Solid(ttf_, static_cast<Uint32>(code), white)) {
         g.width = s->w;
         g.height = s->h;
-        g.mask.assign(static_cast<std::size_t>(s->w * s->h), 0);
+        g.mask.assign(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h), 0);
         SDL_LockSurface(s);
         for (int y = 0; y < s->h; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-            for (int x = 0; x < s->w; ++x) g.mask[static_cast<std::size_t>(y * s->w + x)] = row[x] ? 1 : 0;
+            const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+            for (int x = 0; x < s->w; ++x) g.mask[static_cast<std::size_t>(y) * s->w + x] = row[x] ? 1 : 0;
         }
         SDL_UnlockSurface(s);
         SDL_FreeSurface(s);

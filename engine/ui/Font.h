@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
+using TTF_Font = struct _TTF_Font;
 
 namespace engine::ui {
 
@@ -31,7 +31,7 @@ struct Glyph {
     int advance = 0;             // pen step in font pixels
     int width = 0, height = 0;   // of the mask; the mask's top is the line's top
     std::vector<std::uint8_t> mask;  // width * height, 1 where the glyph has ink
-    bool ink(int x, int y) const { return mask[static_cast<std::size_t>(y * width + x)] != 0; }
+    bool ink(int x, int y) const { return mask[static_cast<std::size_t>(y) * width + x] != 0; }
 };
 
 class Font {

@@ -23,7 +23,7 @@ struct CountingTemplate {
     std::shared_ptr<std::vector<engine::Object*>> made = std::make_shared<std::vector<engine::Object*>>();
     engine::TemplateRef ref;
 
-    explicit CountingTemplate(std::string name = "Shot") {
+    explicit CountingTemplate(const std::string& name = "Shot") {
         auto list = made;
         ref = std::make_shared<engine::CodeTemplate>(name, [list, name](engine::World& w, engine::Object* parent) {
             engine::Object* o = w.createObjectForBuilding(name, parent);

@@ -16,7 +16,7 @@ constexpr int kFadeFrames = 128;
 
 // A world whose start scene holds the game manager, as in the game.
 struct StartedGame {
-    explicit StartedGame(GameManager::Catalogue c = catalogue()) : h(kFrame) {
+    explicit StartedGame(const GameManager::Catalogue& c = catalogue()) : h(kFrame) {
         GameManager::resetStaticState();
         auto& scenes = h.world().scenes();
         scenes.registerScene("StartScane", [c](engine::World& w) {

@@ -49,7 +49,7 @@ TEST(Load, BadMainFilesFallBackToTheArchive) {
         const char* name;
         std::string main;
     } cases[] = {
-        {"corrupt", std::string("\xFE\xFF\x00<\x00D", 6)},
+        {"corrupt", std::string("\xFE\xFF\x00<\x00" "D", 6)},  // "\x00D" would be one byte, 0x0D
         {"empty", ""},
         {"binary", std::string("\x7F" "ELF\x02\x01\x01\x00\x00\x00", 10)},
         {"element inside a text", ""},  // made below

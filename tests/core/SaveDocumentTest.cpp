@@ -246,7 +246,7 @@ TEST(SaveDocument, BadDocumentsAreRefusedWhole) {
         "\xEF\xBB\xBF<Data><SoundVolume>loud</SoundVolume></Data>",
         "\xEF\xBB\xBF<Data><Help>yes</Help></Data>",
         "\xEF\xBB\xBF<Data><NamePlayer>a<b/>c</NamePlayer></Data>",
-        "\xEF\xBB\xBF<Data><_itemsStoreSkinsSave><SaveItem><typePurchase>Stolen</typePurchase></SaveItem>"
+        "\xEF\xBB\xBF<Data><_itemsStoreSkinsSave><SaveItem><typePurchase>Stolen</typePurchase></SaveItem>"  // NOLINT(bugprone-suspicious-missing-comma): one text, two lines
         "</_itemsStoreSkinsSave></Data>",
         std::string("\x00\x01\x02\x03\xFF\xFE\xFD", 7),
     };

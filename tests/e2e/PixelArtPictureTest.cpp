@@ -24,7 +24,7 @@ long mixedBlocks(const fs::path& png, int block, int& width, int& height, long& 
     long mixed = 0;
     litBlocks = 0;
     const auto* px = static_cast<const Uint8*>(s->pixels);
-    auto at = [&](int x, int y) { return *reinterpret_cast<const Uint32*>(px + y * s->pitch + x * 4); };
+    auto at = [&](int x, int y) { return *reinterpret_cast<const Uint32*>(px + static_cast<std::ptrdiff_t>(y) * s->pitch + static_cast<std::ptrdiff_t>(x) * 4); };
     for (int by = 0; by + block <= s->h; by += block)
         for (int bx = 0; bx + block <= s->w; bx += block) {
             const Uint32 ref = at(bx, by);

@@ -16,7 +16,7 @@ std::vector<std::string> typedAndErased(const std::string& text) {
     std::vector<std::string> out{""};
     for (std::size_t i = 1; i <= c.size(); ++i) out.push_back(engine::ui::encodeUtf8(c.substr(0, i)));
     for (std::size_t i = c.size() - 1; i >= 1; --i) out.push_back(engine::ui::encodeUtf8(c.substr(0, i)));
-    out.push_back("");
+    out.emplace_back("");
     return out;
 }
 

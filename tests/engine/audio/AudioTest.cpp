@@ -128,7 +128,11 @@ TEST_F(AudioTest, UnreadableSoundFilesAreErrorsNamingTheFile) {
         std::ofstream(cut, std::ios::binary).write(head.data(), 20);
     }
     const fs::path fakeWav = dir_ / "fake.wav";
-    std::ofstream(fakeWav, std::ios::binary) << "RIFF\x10\0\0\0WAVEjunk";
+    {
+        // A RIFF header with no format chunk (written whole: "<<" would stop at the first zero byte).
+        const char fake[] = "RIFF\x10\0\0\0WAVEjunk";
+        std::ofstream(fakeWav, std::ios::binary).write(fake, sizeof fake - 1);
+    }
     struct Case {
         fs::path path;
         const char* expected;

@@ -37,11 +37,11 @@ TEST(Events, ChangesDuringARaiseOnlyAffectLaterRaises) {
     std::vector<std::string> log;
     int keyA, keyB, keyC;
     e.add(&keyA, [&] {
-        log.push_back("a");
+        log.emplace_back("a");
         e.remove(&keyB);
-        e.add(&keyC, [&] { log.push_back("c"); });
+        e.add(&keyC, [&] { log.emplace_back("c"); });
     });
-    e.add(&keyB, [&] { log.push_back("b"); });
+    e.add(&keyB, [&] { log.emplace_back("b"); });
     e.raise();
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
     log.clear();

@@ -91,7 +91,7 @@ TEST(Routines, PhysicsStepWaitEndsRightAfterTheStep) {
     Harness h(0.02f);
     auto* host = h.object("h")->addComponent<Host>();
     std::vector<std::string> log;
-    h.world().physicsStep().add(&log, [&](float) { log.push_back("step"); });
+    h.world().physicsStep().add(&log, [&](float) { log.emplace_back("step"); });
     struct Ticker : Component {
         std::vector<std::string>* log;
         void update() override { log->push_back("update"); }

@@ -207,7 +207,7 @@ TEST_F(BadDataTest, AFailedSceneLoadLogsEveryErrorAndKeepsTheCurrentScene) {
     EXPECT_FALSE(h.world().find("A"));
     EXPECT_EQ(logged, (Lines{
                           "scenes/Bad.json: object \"A\", component \"Gun\", field \"ammo\": expected a whole number, got \"ten\"",
-                          "scenes/Bad.json: object \"A\", component \"Gun\", field \"kind\": expected one of Central, "
+                          "scenes/Bad.json: object \"A\", component \"Gun\", field \"kind\": expected one of Central, "  // NOLINT(bugprone-suspicious-missing-comma): one text, two lines
                           "Lateral, Extreme, got 2",
                           "Scene \"Bad\" could not be loaded; the current scene stays",
                           "scenes/Missing.json: cannot be read",

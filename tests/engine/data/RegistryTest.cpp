@@ -104,7 +104,7 @@ struct Clearer : Component {
     ListenerListBase* list = nullptr;
     void clear() {
         list->clearBound();
-        journal().lines.push_back("cleared");
+        journal().lines.emplace_back("cleared");
     }
 };
 }  // namespace

@@ -27,7 +27,7 @@ struct LogCapture {
 };
 
 fs::path tempDir(const std::string& name) {
-    const fs::path d = fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
+    fs::path d = fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
     fs::remove_all(d);
     fs::create_directories(d);
     return d;

@@ -40,7 +40,7 @@ int redLeftEdge(const fs::path& png) {
     int edge = -1;
     for (int x = 0; x < s->w && edge < 0; ++x)
         for (int y = 0; y < s->h; ++y) {
-            const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            const auto* p = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch + static_cast<std::ptrdiff_t>(x) * 4;
             if (p[0] == 255 && p[1] == 0 && p[2] == 0) {
                 edge = x;
                 break;
@@ -79,7 +79,7 @@ TEST(ScriptedSpriteRunTest, KeyboardMovesASpriteAndTheScreenshotsShowIt) {
         box->transform().setPosition({-100, 0, 0});
         auto* r = box->addComponent<SpriteRenderer>();
         r->sprite = Sprite::fromTexture(
-            Texture::fromPixels(16, 16, std::vector<std::uint32_t>(16 * 16, 0xFF0000FF)));
+            Texture::fromPixels(16, 16, std::vector<std::uint32_t>(std::size_t{16} * 16, 0xFF0000FF)));
         box->addComponent<Mover>();
         Platform::requestScreenshot(2, (dir / "before.png").string());
         Platform::requestScreenshot(50, (dir / "after.png").string());

@@ -33,7 +33,7 @@ public:
 struct Picture {
     int w = 0, h = 0;
     std::vector<std::uint32_t> pixels;
-    std::uint32_t at(int x, int y) const { return pixels.at(static_cast<std::size_t>(y * w + x)); }
+    std::uint32_t at(int x, int y) const { return pixels.at(static_cast<std::size_t>(y) * w + x); }
 };
 Picture readPng(const std::string& file) {
     Picture p;
@@ -43,10 +43,10 @@ Picture readPng(const std::string& file) {
     SDL_FreeSurface(loaded);
     p.w = rgba->w;
     p.h = rgba->h;
-    p.pixels.resize(static_cast<std::size_t>(p.w * p.h));
+    p.pixels.resize(static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h));
     for (int y = 0; y < p.h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
-        std::copy(row, row + p.w, p.pixels.begin() + y * p.w);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch);
+        std::copy(row, row + p.w, p.pixels.begin() + static_cast<std::ptrdiff_t>(y) * p.w);
     }
     SDL_FreeSurface(rgba);
     return p;

@@ -35,8 +35,8 @@ public:
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] =
-                    px[static_cast<std::size_t>(y * w + x)];
+                reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch)[x] =
+                    px[static_cast<std::size_t>(y) * w + x];
         IMG_SavePNG(s, (dir_ / relative).string().c_str());
         SDL_FreeSurface(s);
     }

@@ -70,7 +70,7 @@ protected:
         ASSERT_EQ(size_.w, kW);
         ASSERT_EQ(size_.h, kH);
     }
-    std::uint32_t at(int x, int y) const { return pixels_.at(static_cast<std::size_t>(y * size_.w + x)); }
+    std::uint32_t at(int x, int y) const { return pixels_.at(static_cast<std::size_t>(y) * size_.w + x); }
     // Every pixel of the rectangle has the colour; the message names the first that does not.
     ::testing::AssertionResult filled(int x0, int y0, int w, int hgt, std::uint32_t rgba) const {
         for (int y = y0; y < y0 + hgt; ++y)

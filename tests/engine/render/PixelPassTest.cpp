@@ -41,8 +41,8 @@ public:
 ::testing::AssertionResult wholeBlocks(const std::vector<std::uint32_t>& px, int W, int H, int bw, int bh) {
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
-            const auto corner = px[static_cast<std::size_t>((y / bh * bh) * W + x / bw * bw)];
-            if (px[static_cast<std::size_t>(y * W + x)] != corner)
+            const auto corner = px[static_cast<std::size_t>(y / bh * bh) * W + static_cast<std::size_t>(x / bw * bw)];
+            if (px[static_cast<std::size_t>(y) * W + x] != corner)
                 return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") differs from its block";
         }
     return ::testing::AssertionSuccess();

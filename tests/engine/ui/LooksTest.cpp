@@ -72,7 +72,7 @@ TEST_F(UiTest, RawImagesShowAnyTextureThroughTheirUvRectangle) {
     EXPECT_EQ(list.commands[0].texture, raw->texture.get());
     EXPECT_EQ(list.commands[0].src, (ui::RectF{0, 0, 1, 1}));
     EXPECT_FALSE(list.commands[0].stillPicture) << "a video frame changes: no kept copies";
-    auto frame = engine::Texture::fromPixels(64, 32, std::vector<std::uint32_t>(64 * 32, 0xFF0000FFu));
+    auto frame = engine::Texture::fromPixels(64, 32, std::vector<std::uint32_t>(std::size_t{64} * 32, 0xFF0000FFu));
     raw->setTexture(frame);
     raw->uvRect = {0.5f, 0, 0.5f, 1};
     list.clear();

@@ -132,6 +132,7 @@ TEST_F(UiTest, NavigationMovesBetweenWidgetsByPosition) {
 
 TEST_F(UiTest, AHeldDirectionRepeatsAfterADelayEvenWhilePaused) {
     std::vector<ui::Button*> column;
+    column.reserve(8);
     for (int i = 0; i < 8; ++i)
         column.push_back(widget<ui::Button>("b" + std::to_string(i), {0, 100 - static_cast<float>(i) * 25}, {40, 10}));
     selection->setSelected(&column[0]->object());

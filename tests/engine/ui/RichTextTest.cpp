@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Geometry.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Utf8.h"
 
@@ -19,7 +20,7 @@ struct TextRun {
 
 std::string hex(Color c) {
     char buf[10];
-    auto b = [](float v) { return static_cast<unsigned>(v * 255.0f + 0.5f); };
+    auto b = [](float v) { return static_cast<unsigned>(engine::ui::toByte(v)); };
     std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X", b(c.r), b(c.g), b(c.b), b(c.a));
     return std::string("#") + buf;
 }

@@ -174,8 +174,8 @@ TEST_F(UiTest, InputFieldsTakeCyrillicTextFromScriptedInput) {
     field->placeholder = engine::Ref<ui::Label>(phObj->addComponent<ui::Label>());
     field->placeholder->text = "Имя...";
     std::vector<std::string> changes, ends;
-    field->onValueChanged.add(&changes, [&](std::string v) { changes.push_back(v); });
-    field->onEndEdit.add(&ends, [&](std::string v) { ends.push_back(v); });
+    field->onValueChanged.add(&changes, [&](const std::string& v) { changes.push_back(v); });
+    field->onEndEdit.add(&ends, [&](const std::string& v) { ends.push_back(v); });
 
     // Typing before the field has focus goes nowhere.
     script("0 text нет\n");

@@ -53,7 +53,7 @@ protected:
         std::vector<std::uint32_t> px;
         SizeI size;
         EXPECT_TRUE(Graphics::readPixels(px, size));
-        return px[static_cast<std::size_t>(y * size.w + x)];
+        return px[static_cast<std::size_t>(y) * size.w + x];
     }
 
     engine::testing::Harness h;

@@ -77,7 +77,7 @@ protected:
         Graphics::setTarget(nullptr);
         ASSERT_TRUE(Graphics::readPixels(px, size));
     }
-    std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y * size.w + x)]; }
+    std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y) * size.w + x]; }
     // The picture between the cuts xs (left to right) and ys (top to bottom) is the
     // nine pieces, and black just outside; an empty column or row is skipped.
     ::testing::AssertionResult pieces(const int (&xs)[4], const int (&ys)[4]) const {
