@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DecodedAudio a;
         if (sounds.openMemory(data, size, VideoDecoder::Track::Sound)) {
             const bool ok = sounds.readAllSound(a, 4);
-            if (ok && a.samples.size() > static_cast<std::size_t>(4 * DecodedAudio::kFrequency * DecodedAudio::kChannels))
+            if (ok && a.samples.size() > std::size_t{4} * DecodedAudio::kFrequency * DecodedAudio::kChannels)
                 std::abort();
             if (!ok && sounds.error().empty()) std::abort();
             if (a.samples.size() % DecodedAudio::kChannels) std::abort();

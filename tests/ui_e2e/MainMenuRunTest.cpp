@@ -105,7 +105,8 @@ struct Picture {
     }
     ~Picture() { SDL_FreeSurface(s); }
     std::uint32_t rgb(int x, int y) const {
-        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch +
+                        static_cast<std::ptrdiff_t>(x) * 4;
         return static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
     }
     int differing(const Picture& o, int x0, int y0, int x1, int y1) const {
