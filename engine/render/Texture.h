@@ -34,7 +34,7 @@ public:
     // is taken, so a file that claims 60000x60000 fails at once.
     static constexpr int kMaxImageSide = 8192;
     static constexpr long long kMaxImagePixels = 4096LL * 4096LL;
-    static constexpr std::size_t kMaxImageFileSize = 64u * 1024u * 1024u;
+    static constexpr std::size_t kMaxImageFileSize = std::size_t{64} * 1024 * 1024;
     static std::shared_ptr<Texture> load(const std::string& file, std::string* error = nullptr);
     // Pixels as 0xRRGGBBAA, row by row from the top; pixels.size() must be w * h.
     static std::shared_ptr<Texture> fromPixels(int w, int h, const std::vector<std::uint32_t>& pixels,
