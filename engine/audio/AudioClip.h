@@ -28,7 +28,7 @@ public:
     int channels() const { return channels_; }
 
     // Largest sound file read (our longest music is 460 KB).
-    static constexpr std::size_t kMaxSoundFileSize = 64u * 1024u * 1024u;
+    static constexpr std::size_t kMaxSoundFileSize = std::size_t{64} * 1024 * 1024;
     // Null with `error` set when the file cannot be read or is neither WAV nor OGG.
     static std::shared_ptr<AudioClip> load(const std::string& path, const std::string& name, std::string& error);
 
