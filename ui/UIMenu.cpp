@@ -195,7 +195,7 @@ void UIMenu::settingsSetUp() {
     }
     if (engine::ui::Slider* s = SoundUI.get()) s->setValueWithoutNotify(d.SoundVolume);
     if (engine::ui::Toggle* t = FullScreenUI.get()) t->setIsOnWithoutNotify(services::fullScreen());
-    if (engine::Object* more = MoreGamesObj.get(); more && engine::Application::setting("more_games_url", "").empty())
+    if (engine::Object* more = MoreGamesObj.get(); more && MoreGamesUrl().empty())
         more->setActive(false);
 }
 
@@ -295,10 +295,16 @@ void UIMenu::RealoadButton() { GameManager::ReloadScane(); }
 void UIMenu::ScaneButton(const std::string& nameScane) { GameManager::LoadScane(nameScane); }
 void UIMenu::ExitButton() { GameManager::Quit(); }
 
-void UIMenu::MoreGames() {
+// The maker's page: "more_games_url", else the build's store page address.
+std::string UIMenu::MoreGamesUrl() {
     const std::string url = engine::Application::setting("more_games_url", "");
+    return url.empty() ? engine::Application::setting("store_page", "") : url;
+}
+
+void UIMenu::MoreGames() {
+    const std::string url = MoreGamesUrl();
     if (url.empty()) {
-        Log::info("MoreGames: the build has no more_games_url setting; nothing to open");
+        Log::info("MoreGames: the build has no more_games_url (or store_page) setting; nothing to open");
         return;
     }
     engine::Application::openUrl(url);

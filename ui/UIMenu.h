@@ -59,7 +59,7 @@ public:
     engine::Ref<engine::ui::Toggle> FullScreenUI;
     engine::Ref<engine::ui::Toggle> GlitchUI;  // on the panel; nothing reads it
     engine::Ref<engine::ui::Slider> SoundUI;
-    // The more-games button: hidden at start when the build has no "more_games_url".
+    // The more-games button: hidden at start when the build has no "more_games_url" (or "store_page").
     engine::Ref<engine::Object> MoreGamesObj;
 
     bool EnableLevels = false;
@@ -105,6 +105,8 @@ public:
 
     // The scene that Play() loads now: the chapter's intro at its level 0, else its level scene.
     static std::string PlayScene();
+    // The address MoreGames() opens; empty when the build names none.
+    static std::string MoreGamesUrl();
 
     void onCreate() override;
     void onStart() override;

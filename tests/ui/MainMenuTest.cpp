@@ -361,6 +361,14 @@ TEST(MainMenuButtons, MoreGamesOpensTheConfiguredAddress) {
         EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/maker"});
     }
     engine::Application::clearSettings();
+    engine::Application::setSetting("store_page", "https://example.invalid/store");
+    {
+        MainMenuScene s;  // the store page stands in for a missing more_games_url
+        EXPECT_TRUE(s.moreGames->activeSelf());
+        s.menu->MoreGames();
+        EXPECT_EQ(opened.back(), "https://example.invalid/store");
+    }
+    engine::Application::clearSettings();
     engine::Application::setUrlOpener(nullptr);
 }
 
