@@ -1,6 +1,7 @@
 // The localised labels of the real scenes, loaded from their files: every
-// Language component delivers to a label, and each label it feeds shows its
-// composed text in the language of the run.
+// static word is a Language label, every Language component delivers to a
+// label, and each label it feeds shows its composed text in the language of
+// the run.
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
@@ -13,6 +14,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LocalizedLabel.h"
 #include "ui/Language.h"
 
 namespace {
@@ -30,6 +32,12 @@ TEST(SceneLabels, EveryLanguageComponentFeedsALabelThatShowsItsText) {
         ASSERT_TRUE(h.world().scenes().loadSceneNow(scene));
         std::vector<game::Language*> langs;  // closed panels too
         for (engine::Object* root : h.world().rootObjects()) root->getComponentsInChildren(langs, true);
+        // The game's own scenes word every static label through Language.
+        std::vector<engine::ui::LocalizedLabel*> engineLabels;
+        for (engine::Object* root : h.world().rootObjects()) root->getComponentsInChildren(engineLabels, true);
+        for (auto* l : engineLabels) ADD_FAILURE() << l->object().path() << " (\"" << l->key << "\") is not a Language label";
+        if (std::string(scene).rfind("Level", 0) == 0 || std::string(scene) == "OpenWorld")
+            EXPECT_GE(langs.size(), 10u);  // the wave title and the pause, finish and game-finished panels
         // A closed panel's labels get their words when it opens: open them all.
         for (game::Language* lang : langs)
             for (engine::Transform* t = &lang->transform(); t; t = t->parent())
