@@ -102,6 +102,33 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Loading a level scene as a scene change does: read and check the file (its
+// templates are read once and kept), then build every object with its values
+// and run the creation hooks. Level0 is six template instances and two objects.
+void BM_LoadLevelScene(benchmark::State& state) {
+    engine::Log::setConsoleOutput(false);
+    engine::Audio::start(true);
+    engine::Localization localization;
+    engine::World world;
+    app::registerComponents();
+    world.scenes().setSceneList(engine::readSceneList());
+    world.scenes().setSource(std::make_shared<engine::JsonSceneSource>());
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        if (!world.scenes().loadSceneNow("Level0")) {
+            state.SkipWithError("Level0 does not load");
+            break;
+        }
+        state.PauseTiming();
+        objects = world.objectCount();
+        world.clear();
+        state.ResumeTiming();
+    }
+    engine::Audio::shutdown();
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
