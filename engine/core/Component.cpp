@@ -48,17 +48,23 @@ void Component::stopAllRoutines() {
 }
 
 namespace {
-Routine repeat(std::function<void()> fn, float delay, float period) {
-    co_await WaitForSeconds{delay};
+struct Repeating {
+    std::function<void()> call;
+    float delay = 0;   // game time before the first call
+    float period = 0;  // game time between calls
+};
+
+Routine repeat(Repeating r) {
+    co_await WaitForSeconds{r.delay};
     for (;;) {
-        fn();
-        co_await WaitForSeconds{period};
+        r.call();
+        co_await WaitForSeconds{r.period};
     }
 }
 }  // namespace
 
 RoutineHandle Component::invokeRepeating(std::function<void()> fn, float delay, float period) {
-    return startRoutine(repeat(std::move(fn), delay, period));
+    return startRoutine(repeat({.call = std::move(fn), .delay = delay, .period = period}));
 }
 
 }  // namespace engine
