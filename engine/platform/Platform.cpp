@@ -114,6 +114,7 @@ bool Platform::init(const PlatformOptions& o) {
     PlatformState& s = platformState();
     if (s.initialized) return true;
     s.headless = o.headless;
+    s.drawUnseen = o.drawUnseenFrames;
     if (o.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -164,7 +165,7 @@ bool Platform::init(const PlatformOptions& o) {
     s.paused = s.focusLost = s.minimized = s.background = false;
     s.clockStarted = false;
     Log::info(cat("Screen ", s.lastSize.w, " x ", s.lastSize.h, ", renderer ", info.name ? info.name : "?",
-                  o.headless ? ", headless" : ""));
+                  o.headless ? ", headless" : "", o.headless && !o.drawUnseenFrames ? ", drawing only the frames of screenshots" : ""));
     // Web addresses open in the player's browser; a headless run only logs them.
     if (!o.headless) Application::setUrlOpener(&openUrlInBrowser);
     return true;
@@ -184,6 +185,7 @@ void Platform::shutdown() {
     s.lock = CursorLockMode::None;
     s.shots.clear();
     Application::setUrlOpener(nullptr);
+    Graphics::setMakingPixels(true);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -197,7 +199,10 @@ Event<const SDL_Event&>& Platform::sdlEvents() { return platformState().events; 
 
 void Platform::attach(World& world) {
     World* w = &world;
-    world.beginFrame().add(&platformState(), [w] { Platform::pumpEvents(*w); });
+    world.beginFrame().add(&platformState(), [w] {
+        Graphics::setMakingPixels(Platform::picturesFrame(w->time().frameCount - 1));
+        Platform::pumpEvents(*w);
+    });
     world.present().add(&platformState(), [w] { Platform::presentFrame(*w); });
     RenderSystem::of(world);  // the screen is cleared every frame even before any camera exists
 }
@@ -205,6 +210,15 @@ void Platform::attach(World& world) {
 void Platform::detach(World& world) {
     world.beginFrame().remove(&platformState());
     world.present().remove(&platformState());
+    Graphics::setMakingPixels(true);
+}
+
+bool Platform::picturesFrame(long long frame) {
+    const PlatformState& s = platformState();
+    if (!s.initialized || !s.headless || s.drawUnseen) return true;
+    for (const auto& shot : s.shots)
+        if (shot.first == frame) return true;
+    return false;
 }
 
 void Platform::pumpEvents(World& world) {
@@ -231,7 +245,7 @@ void Platform::presentFrame(World& world) {
             }
         }
     }
-    SDL_RenderPresent(s.renderer);
+    if (Graphics::makingPixels()) SDL_RenderPresent(s.renderer);
 }
 
 float Platform::nextFrameTime(float fixed) {

@@ -18,6 +18,7 @@ namespace engine {
 struct PlatformState {
     bool initialized = false;
     bool headless = false;
+    bool drawUnseen = true;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     Event<const SDL_Event&> events;
