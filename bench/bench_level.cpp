@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 
 #include "app/Game.h"
 #include "core/GameManager.h"
@@ -101,6 +104,60 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
     state.counters["x_realtime"] = wall > 0 ? game / wall : 0;
 }
 BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same level through the product's own path, what `build/game --headless
+// --scene Level0` runs: the app's start-up and frame loop, the platform with
+// its headless software renderer and event pump, and Return presses pushed as
+// real SDL events while a dialog page waits; it quits through the normal path
+// once the level has ended. Argument 0: frames make no pixels (the default of a
+// headless run without screenshots); 1: draw_every_frame=1, every frame drawn
+// at 1280 x 720 and presented.
+void BM_WholeLevelThroughTheGame(benchmark::State& state) {
+    engine::Log::setConsoleOutput(false);
+    const std::string data = (std::filesystem::temp_directory_path() / ("bench_level_" + std::to_string(::getpid()))).string();
+    double game = 0, wall = 0;
+    int ended = 0, runs = 0, failed = 0;
+    for (auto _ : state) {
+        game::GameManager::resetStaticState();
+        std::filesystem::remove_all(data);
+        app::Options o;
+        o.headless = true;
+        o.scene = "Level0";
+        o.seed = static_cast<std::uint64_t>(runs) + 1;
+        o.frames = 60 * 60 * 10;
+        o.dataDir = data;
+        o.settings = {{"draw_every_frame", state.range(0) ? "1" : "0"}};
+        bool held = false, over = false;
+        double seconds = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        const int code = app::runGame(o, [&](engine::World& world, long long) {
+            seconds = world.time().time;
+            game::SpawnManager* sm = game::SpawnManager::spawnManager();
+            if (!over && sm && sm->finish && !sm->nabor) {
+                over = true;
+                world.requestQuit();
+                return;
+            }
+            game::Dialogs* d = world.findComponent<game::Dialogs>();
+            if (held || (d && d->DialogActive())) {
+                SDL_Event e = key(!held);
+                SDL_PushEvent(&e);
+                held = !held;
+            }
+        });
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        failed += code != 0;
+        game += seconds;
+        ended += over;
+        ++runs;
+    }
+    std::filesystem::remove_all(data);
+    if (failed) state.SkipWithError("the game did not exit cleanly");
+    state.counters["game_seconds"] = runs ? game / runs : 0;
+    state.counters["levels_ended"] = ended;
+    state.counters["x_realtime"] = wall > 0 ? game / wall : 0;
+}
+BENCHMARK(BM_WholeLevelThroughTheGame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
