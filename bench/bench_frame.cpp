@@ -5,28 +5,29 @@
 // from the drawing API and replayed straight through SDL's renderer, then
 // presented. The two alternate, frame by frame, so that both see the same load.
 //
-// The fight is frozen (time scale 0) once reached: every measured frame runs
-// the whole frame (input, ticks, the interface's layout, the world's sorting,
-// culling and drawing, the pixel pass, present) for the same picture.
+// The level runs through the game's own start-up and frame loop (app::runGame,
+// the platform's headless software renderer, Return presses for the dialogs as
+// real SDL events, every frame drawn). The fight is frozen (time scale 0) once
+// reached: every measured frame runs the whole frame (input, ticks, the
+// interface's layout, the world's sorting, culling and drawing, the pixel
+// pass, present) for the same picture.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "actors/Enemy.h"
 #include "app/Game.h"
 #include "core/GameManager.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/data/SceneData.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputMapping.h"
-#include "engine/l10n/Localization.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Graphics.h"
 #include "ui/Dialogs.h"
@@ -96,83 +97,74 @@ void replay(SDL_Renderer* r, const std::vector<Graphics::Call>& calls) {
 
 void BM_Level0FrameMidFight(benchmark::State& state) {
     engine::Log::setConsoleOutput(false);
-    engine::PlatformOptions o;
+    const std::string data = (std::filesystem::temp_directory_path() / ("bench_frame_" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(data);
+    game::GameManager::resetStaticState();
+    app::Options o;
     o.headless = true;
-    o.width = static_cast<int>(state.range(0));
-    o.height = static_cast<int>(state.range(1));
-    if (!engine::Platform::init(o)) {
-        state.SkipWithError("no headless renderer");
-        return;
-    }
-    engine::Audio::start(true);
-    engine::Input::start();
-    engine::Input::connect(engine::Platform::sdlEvents());
-    engine::InputMapping::loadBindings();
-    {
-        engine::Localization localization;
-        game::GameManager::resetStaticState();
-        engine::Random::seed(5);
-        engine::World world;
-        engine::Platform::attach(world);
-        app::registerComponents();
-        world.scenes().setSceneList(engine::readSceneList());
-        world.scenes().setSource(std::make_shared<engine::JsonSceneSource>());
-        engine::Object* gm = world.createObjectForBuilding("GameManager");
-        gm->addComponent<game::GameManager>();
-        world.finishBuilding(gm);
-        world.dontDestroyOnLoad(gm);
-        if (!world.scenes().loadSceneNow("Level0")) {
-            state.SkipWithError("Level0 does not load");
-        } else {
-            // Fire held and the dialog pages turned until the first wave is on the screen.
+    o.scene = "Level0";
+    o.seed = 5;
+    o.frames = 60 * 150;
+    o.dataDir = data;
+    o.windowWidth = static_cast<int>(state.range(0));
+    o.windowHeight = static_cast<int>(state.range(1));
+    o.settings = {{"draw_every_frame", "1"}};
+    bool held = false, measured = false;
+    int fighting = 0;
+    std::size_t enemies = 0, drawCalls = 0;
+    double ours = 0, floor = 0;
+    // The game's own start-up and loop; the fight is measured from inside it.
+    app::runGame(o, [&](engine::World& world, long long frame) {
+        if (measured) return;
+        if (frame == 10) {
             SDL_Event fire = key(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, true);
             SDL_PushEvent(&fire);
-            bool held = false;
-            std::size_t enemies = 0;
-            for (int frame = 0; frame < 60 * 120 && enemies < 6; ++frame) {
-                game::Dialogs* d = world.findComponent<game::Dialogs>();
-                if (held || (d && d->DialogActive())) {
-                    SDL_Event e = key(SDLK_RETURN, SDL_SCANCODE_RETURN, !held);
-                    SDL_PushEvent(&e);
-                    held = !held;
-                }
-                world.runFrame(1.0f / 60.0f);
-                enemies = world.findComponents<game::Enemy>().size();
-            }
-            engine::Time::setTimeScale(0);  // the fight stands still: the same picture every frame
-            world.runFrame(1.0f / 60.0f);
+        }
+        // The dialog pages turned until the first wave's enemies are on the
+        // screen, then a second and a half of fighting.
+        game::Dialogs* d = world.findComponent<game::Dialogs>();
+        if (held || (d && d->DialogActive())) {
+            SDL_Event e = key(SDLK_RETURN, SDL_SCANCODE_RETURN, !held);
+            SDL_PushEvent(&e);
+            held = !held;
+        }
+        enemies = world.findComponents<game::Enemy>().size();
+        if (enemies >= 3) ++fighting;
+        if (fighting < 90) return;
 
-            std::vector<Graphics::Call> calls;
-            Graphics::setRecorder(&calls);
+        engine::Time::setTimeScale(0);  // the fight stands still: the same picture every frame
+        world.runFrame(1.0f / 60.0f);
+        if (const char* shot = std::getenv("BENCH_FRAME_SHOT")) engine::Platform::saveScreenshot(shot);
+        std::vector<Graphics::Call> calls;
+        Graphics::setRecorder(&calls);
+        world.runFrame(1.0f / 60.0f);
+        Graphics::setRecorder(nullptr);
+        drawCalls = calls.size();
+        using Clock = std::chrono::steady_clock;
+        for (auto _ : state) {
+            const auto t0 = Clock::now();
             world.runFrame(1.0f / 60.0f);
-            Graphics::setRecorder(nullptr);
-
-            using Clock = std::chrono::steady_clock;
-            double ours = 0, floor = 0;
-            for (auto _ : state) {
-                const auto t0 = Clock::now();
-                world.runFrame(1.0f / 60.0f);
-                const auto t1 = Clock::now();
-                replay(engine::Platform::renderer(), calls);
-                const auto t2 = Clock::now();
-                ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
-                floor += std::chrono::duration<double, std::milli>(t2 - t1).count();
-            }
-            const double n = static_cast<double>(state.iterations());
-            state.counters["enemies"] = static_cast<double>(enemies);
-            state.counters["draw_calls"] = static_cast<double>(calls.size());
-            state.counters["frame_ms"] = ours / n;
-            state.counters["sdl_floor_ms"] = floor / n;
-            state.counters["frame_over_floor"] = floor > 0 ? ours / floor : 0;
+            const auto t1 = Clock::now();
+            replay(engine::Platform::renderer(), calls);
+            const auto t2 = Clock::now();
+            ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            floor += std::chrono::duration<double, std::milli>(t2 - t1).count();
         }
         engine::Time::setTimeScale(1);
-        engine::Platform::detach(world);
-        world.clear();
+        measured = true;
+        world.requestQuit();
+    });
+    std::filesystem::remove_all(data);
+    if (!measured) {
+        state.SkipWithError("the fight was not reached");
+        return;
     }
-    engine::Input::disconnect(engine::Platform::sdlEvents());
-    engine::Input::shutdown();
-    engine::Audio::shutdown();
-    engine::Platform::shutdown();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["enemies"] = static_cast<double>(enemies);
+    state.counters["draw_calls"] = static_cast<double>(drawCalls);
+    state.counters["frame_ms"] = ours / n;
+    state.counters["sdl_floor_ms"] = floor / n;
+    state.counters["frame_over_floor"] = floor > 0 ? ours / floor : 0;
 }
 BENCHMARK(BM_Level0FrameMidFight)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

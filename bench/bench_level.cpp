@@ -109,7 +109,7 @@ BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 // --scene Level0` runs: the app's start-up and frame loop, the platform with
 // its headless software renderer and event pump, and Return presses pushed as
 // real SDL events while a dialog page waits; it quits through the normal path
-// once the level has ended. Argument 0: frames make no pixels (the default of a
+// once the level has ended. Wall time runs from the first frame to the last. Argument 0: frames make no pixels (the default of a
 // headless run without screenshots); 1: draw_every_frame=1, every frame drawn
 // at 1280 x 720 and presented.
 void BM_WholeLevelThroughTheGame(benchmark::State& state) {
@@ -129,8 +129,11 @@ void BM_WholeLevelThroughTheGame(benchmark::State& state) {
         o.settings = {{"draw_every_frame", state.range(0) ? "1" : "0"}};
         bool held = false, over = false;
         double seconds = 0;
-        const auto t0 = std::chrono::steady_clock::now();
-        const int code = app::runGame(o, [&](engine::World& world, long long) {
+        // Wall time from the first frame to the quit: the start-up (fonts, texts, the scene) is no game time.
+        std::chrono::steady_clock::time_point first, last;
+        const int code = app::runGame(o, [&](engine::World& world, long long frame) {
+            last = std::chrono::steady_clock::now();
+            if (frame == 0) first = last;
             seconds = world.time().time;
             game::SpawnManager* sm = game::SpawnManager::spawnManager();
             if (!over && sm && sm->finish && !sm->nabor) {
@@ -145,7 +148,7 @@ void BM_WholeLevelThroughTheGame(benchmark::State& state) {
                 held = !held;
             }
         });
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        wall += std::chrono::duration<double>(last - first).count();
         failed += code != 0;
         game += seconds;
         ended += over;

@@ -40,7 +40,7 @@ struct PlatformOptions {
     int width = 1280;   // the window, which is the screen headless too
     int height = 720;
     std::string title = "Top-Down Shooter";
-    bool vsync = true;  // windowed only
+    bool vsync = true;  // windowed only: present once per display refresh
     // Headless only: false draws just the frames a screenshot asks for.
     bool drawUnseenFrames = true;
 };
@@ -71,9 +71,14 @@ public:
     // tells the drawing API so before anything else of the frame.
     static bool picturesFrame(long long frame);
 
-    // The time of the frame about to run: measured windowed (at least 1/240 s,
-    // waiting when the frame was quicker), `fixed` headless.
+    // The time of the frame about to run: measured windowed (waiting when the
+    // frame was quicker than the shortest frame: one display refresh when vsync
+    // was asked for and the renderer's present cannot wait for it, as SDL's
+    // software renderer cannot; else 1/240 s), `fixed` headless.
     static float nextFrameTime(float fixed);
+    // The shortest frame of a windowed run, and whether present waits for the refresh.
+    static float shortestFrameTime();
+    static bool presentWaitsForRefresh();
 
     // Writes frame `frame` (counted from 0) as a PNG to `file`, at the present of that frame.
     static void requestScreenshot(long long frame, const std::string& file);
