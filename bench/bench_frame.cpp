@@ -110,6 +110,7 @@ void BM_Level0FrameMidFight(benchmark::State& state) {
     o.windowHeight = static_cast<int>(state.range(1));
     o.settings = {{"draw_every_frame", "1"}};
     bool held = false, measured = false;
+    engine::Ref<game::Dialogs> dialogs;
     int fighting = 0;
     std::size_t enemies = 0, drawCalls = 0;
     double ours = 0, floor = 0;
@@ -122,8 +123,8 @@ void BM_Level0FrameMidFight(benchmark::State& state) {
         }
         // The dialog pages turned until the first wave's enemies are on the
         // screen, then a second and a half of fighting.
-        game::Dialogs* d = world.findComponent<game::Dialogs>();
-        if (held || (d && d->DialogActive())) {
+        if (!dialogs && frame % 30 == 0) dialogs = world.findComponent<game::Dialogs>();
+        if (held || (dialogs && dialogs->DialogActive())) {
             SDL_Event e = key(SDLK_RETURN, SDL_SCANCODE_RETURN, !held);
             SDL_PushEvent(&e);
             held = !held;

@@ -129,6 +129,7 @@ void BM_WholeLevelThroughTheGame(benchmark::State& state) {
         o.settings = {{"draw_every_frame", state.range(0) ? "1" : "0"}};
         bool held = false, over = false;
         double seconds = 0;
+        engine::Ref<game::Dialogs> dialogs;  // looked up now and then, not every frame: the search walks the world
         // Wall time from the first frame to the quit: the start-up (fonts, texts, the scene) is no game time.
         std::chrono::steady_clock::time_point first, last;
         const int code = app::runGame(o, [&](engine::World& world, long long frame) {
@@ -141,8 +142,8 @@ void BM_WholeLevelThroughTheGame(benchmark::State& state) {
                 world.requestQuit();
                 return;
             }
-            game::Dialogs* d = world.findComponent<game::Dialogs>();
-            if (held || (d && d->DialogActive())) {
+            if (!dialogs && frame % 30 == 0) dialogs = world.findComponent<game::Dialogs>();
+            if (held || (dialogs && dialogs->DialogActive())) {
                 SDL_Event e = key(!held);
                 SDL_PushEvent(&e);
                 held = !held;
