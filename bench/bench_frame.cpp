@@ -104,7 +104,7 @@ void BM_Level0FrameMidFight(benchmark::State& state) {
     o.headless = true;
     o.scene = "Level0";
     o.seed = 5;
-    o.frames = 60 * 150;
+    o.frames = 60LL * 150;
     o.dataDir = data;
     o.windowWidth = static_cast<int>(state.range(0));
     o.windowHeight = static_cast<int>(state.range(1));

@@ -124,7 +124,7 @@ void BM_WholeLevelThroughTheGame(benchmark::State& state) {
         o.headless = true;
         o.scene = "Level0";
         o.seed = static_cast<std::uint64_t>(runs) + 1;
-        o.frames = 60 * 60 * 10;
+        o.frames = 60LL * 60 * 10;
         o.dataDir = data;
         o.settings = {{"draw_every_frame", state.range(0) ? "1" : "0"}};
         bool held = false, over = false;

@@ -40,7 +40,8 @@ PixelPerfectSize pixelPerfectSize(int screenWidth, int screenHeight, int cameraP
         s.resolution.y = std::max(2, y);
     }
     // The view is the game resolution, one art pixel (world unit) per picture pixel.
-    s.orthographicSize = static_cast<float>(s.resolution.y / 2);
+    const int halfHeight = s.resolution.y / 2;  // y is even: exact
+    s.orthographicSize = static_cast<float>(halfHeight);
     const int fits = std::min(screenWidth / s.resolution.x, screenHeight / s.resolution.y);
     s.scale = std::max(1, fits);
     s.viewport = {0, 0, screenWidth, screenHeight};
