@@ -54,7 +54,15 @@ void registerComponents() {
     });
 }
 
-int runGame(const Options& o) {
+bool drawEveryFrameSetting() {
+    const std::string value = Application::setting("draw_every_frame", "0");
+    if (value == "1") return true;
+    if (value != "0")
+        Log::warning(cat("Setting draw_every_frame=", value, " is neither 0 nor 1: only the frames of screenshots are drawn"));
+    return false;
+}
+
+int runGame(const Options& o, const FrameObserver& beforeFrame) {
     if (!o.logFile.empty() && !Log::openFile(o.logFile)) {
         Log::error(cat("Log file ", o.logFile, " cannot be opened"));
     }
@@ -83,6 +91,8 @@ int runGame(const Options& o) {
     platformOptions.headless = o.headless;
     platformOptions.width = o.windowWidth;
     platformOptions.height = o.windowHeight;
+    // Headless, nobody sees a frame that no screenshot asks for: it makes no pixels.
+    platformOptions.drawUnseenFrames = drawEveryFrameSetting();
     if (!Platform::init(platformOptions)) {
         Log::closeFile();
         return 1;
@@ -123,6 +133,7 @@ int runGame(const Options& o) {
         if (o.frames >= 0 && frame >= o.frames) break;
         const float dt = Platform::nextFrameTime(o.frameTime);  // measured windowed, fixed headless
         if (script) script->inject(frame);  // queued for this frame's event pump
+        if (beforeFrame) beforeFrame(world, frame);
         world.runFrame(dt);
         ++frame;
     }

@@ -1,5 +1,11 @@
 #pragma once
+#include <functional>
+
 #include "app/CommandLine.h"
+
+namespace engine {
+class World;
+}
 
 namespace app {
 
@@ -7,7 +13,15 @@ namespace app {
 // that scene and template data can use them (the game and the data checks call it).
 void registerComponents();
 
+// Called by the frame loop before each frame with the world and the frame's number.
+using FrameObserver = std::function<void(engine::World& world, long long frame)>;
+
 // Sets up the services from the options, runs the frame loop and returns the exit code.
-int runGame(const Options& options);
+// The observer, when given, watches the run (benchmarks of the real game use it).
+int runGame(const Options& options, const FrameObserver& beforeFrame = {});
+
+// The setting draw_every_frame: "1" draws every frame of a headless run, "0" (the
+// default) only those a screenshot asks for; any other value is reported and taken as "0".
+bool drawEveryFrameSetting();
 
 }  // namespace app

@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 
 #include "app/Game.h"
 #include "core/GameManager.h"
@@ -128,6 +131,64 @@ void BM_LoadLevelScene(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMillisecond);
+
+// The same level through the product's own path, what `build/game --headless
+// --scene Level0` runs: the app's start-up and frame loop, the platform with
+// its headless software renderer and event pump, and Return presses pushed as
+// real SDL events while a dialog page waits; it quits through the normal path
+// once the level has ended. Wall time runs from the first frame to the last. Argument 0: frames make no pixels (the default of a
+// headless run without screenshots); 1: draw_every_frame=1, every frame drawn
+// at 1280 x 720 and presented.
+void BM_WholeLevelThroughTheGame(benchmark::State& state) {
+    engine::Log::setConsoleOutput(false);
+    const std::string data = (std::filesystem::temp_directory_path() / ("bench_level_" + std::to_string(::getpid()))).string();
+    double game = 0, wall = 0;
+    int ended = 0, runs = 0, failed = 0;
+    for (auto _ : state) {
+        game::GameManager::resetStaticState();
+        std::filesystem::remove_all(data);
+        app::Options o;
+        o.headless = true;
+        o.scene = "Level0";
+        o.seed = static_cast<std::uint64_t>(runs) + 1;
+        o.frames = 60LL * 60 * 10;
+        o.dataDir = data;
+        o.settings = {{"draw_every_frame", state.range(0) ? "1" : "0"}};
+        bool held = false, over = false;
+        double seconds = 0;
+        engine::Ref<game::Dialogs> dialogs;  // looked up now and then, not every frame: the search walks the world
+        // Wall time from the first frame to the quit: the start-up (fonts, texts, the scene) is no game time.
+        std::chrono::steady_clock::time_point first, last;
+        const int code = app::runGame(o, [&](engine::World& world, long long frame) {
+            last = std::chrono::steady_clock::now();
+            if (frame == 0) first = last;
+            seconds = world.time().time;
+            game::SpawnManager* sm = game::SpawnManager::spawnManager();
+            if (!over && sm && sm->finish && !sm->nabor) {
+                over = true;
+                world.requestQuit();
+                return;
+            }
+            if (!dialogs && frame % 30 == 0) dialogs = world.findComponent<game::Dialogs>();
+            if (held || (dialogs && dialogs->DialogActive())) {
+                SDL_Event e = key(!held);
+                SDL_PushEvent(&e);
+                held = !held;
+            }
+        });
+        wall += std::chrono::duration<double>(last - first).count();
+        failed += code != 0;
+        game += seconds;
+        ended += over;
+        ++runs;
+    }
+    std::filesystem::remove_all(data);
+    if (failed) state.SkipWithError("the game did not exit cleanly");
+    state.counters["game_seconds"] = runs ? game / runs : 0;
+    state.counters["levels_ended"] = ended;
+    state.counters["x_realtime"] = wall > 0 ? game / wall : 0;
+}
+BENCHMARK(BM_WholeLevelThroughTheGame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -114,6 +114,7 @@ bool Platform::init(const PlatformOptions& o) {
     PlatformState& s = platformState();
     if (s.initialized) return true;
     s.headless = o.headless;
+    s.drawUnseen = o.drawUnseenFrames;
     if (o.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -143,12 +144,14 @@ bool Platform::init(const PlatformOptions& o) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    const bool vsync = o.vsync && !o.headless;
     if (!o.headless) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-        if (o.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+        if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
         s.renderer = SDL_CreateRenderer(s.window, -1, flags);
     }
-    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.renderer)
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!s.renderer) {
         Log::error(cat("No renderer for the window: ", SDL_GetError()));
         SDL_DestroyWindow(s.window);
@@ -158,13 +161,30 @@ bool Platform::init(const PlatformOptions& o) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(s.renderer, &info);
+    // Without a present that waits for the refresh, the frame clock keeps to it instead.
+    // SDL's software renderer reports vsync when asked, but its present copies to the
+    // window at once.
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) || (info.name && std::string(info.name) == "software");
+    s.vsync = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) && !software;
+    s.shortestFrame = 1.0f / 240.0f;
+    std::string pacing;
+    if (vsync && !s.vsync) {
+        SDL_DisplayMode mode{};
+        int hz = 60;
+        const int display = SDL_GetWindowDisplayIndex(s.window);
+        if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+        s.shortestFrame = 1.0f / static_cast<float>(hz);
+        pacing = cat(", frames paced to ", hz, " Hz");
+    } else if (s.vsync) {
+        pacing = ", vsync";
+    }
     Graphics::attachRenderer(s.renderer);
     s.initialized = true;
     s.lastSize = Graphics::screenSize();
     s.paused = s.focusLost = s.minimized = s.background = false;
     s.clockStarted = false;
     Log::info(cat("Screen ", s.lastSize.w, " x ", s.lastSize.h, ", renderer ", info.name ? info.name : "?",
-                  o.headless ? ", headless" : ""));
+                  o.headless ? ", headless" : "", pacing, o.headless && !o.drawUnseenFrames ? ", drawing only the frames of screenshots" : ""));
     // Web addresses open in the player's browser; a headless run only logs them.
     if (!o.headless) Application::setUrlOpener(&openUrlInBrowser);
     return true;
@@ -184,6 +204,7 @@ void Platform::shutdown() {
     s.lock = CursorLockMode::None;
     s.shots.clear();
     Application::setUrlOpener(nullptr);
+    Graphics::setMakingPixels(true);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -197,7 +218,10 @@ Event<const SDL_Event&>& Platform::sdlEvents() { return platformState().events; 
 
 void Platform::attach(World& world) {
     World* w = &world;
-    world.beginFrame().add(&platformState(), [w] { Platform::pumpEvents(*w); });
+    world.beginFrame().add(&platformState(), [w] {
+        Graphics::setMakingPixels(Platform::picturesFrame(w->time().frameCount - 1));
+        Platform::pumpEvents(*w);
+    });
     world.present().add(&platformState(), [w] { Platform::presentFrame(*w); });
     RenderSystem::of(world);  // the screen is cleared every frame even before any camera exists
 }
@@ -205,6 +229,15 @@ void Platform::attach(World& world) {
 void Platform::detach(World& world) {
     world.beginFrame().remove(&platformState());
     world.present().remove(&platformState());
+    Graphics::setMakingPixels(true);
+}
+
+bool Platform::picturesFrame(long long frame) {
+    const PlatformState& s = platformState();
+    if (!s.initialized || !s.headless || s.drawUnseen) return true;
+    for (const auto& shot : s.shots)
+        if (shot.first == frame) return true;
+    return false;
 }
 
 void Platform::pumpEvents(World& world) {
@@ -231,7 +264,7 @@ void Platform::presentFrame(World& world) {
             }
         }
     }
-    SDL_RenderPresent(s.renderer);
+    if (Graphics::makingPixels()) SDL_RenderPresent(s.renderer);
 }
 
 float Platform::nextFrameTime(float fixed) {
@@ -244,9 +277,8 @@ float Platform::nextFrameTime(float fixed) {
         return fixed;
     }
     float dt = std::chrono::duration<float>(now - s.last).count();
-    constexpr float kShortest = 1.0f / 240.0f;  // without vsync, do not spin
-    if (dt < kShortest) {
-        std::this_thread::sleep_for(std::chrono::duration<float>(kShortest - dt));
+    if (dt < s.shortestFrame) {
+        std::this_thread::sleep_for(std::chrono::duration<float>(s.shortestFrame - dt));
         const auto after = Clock::now();
         dt = std::chrono::duration<float>(after - s.last).count();
         s.last = after;
@@ -255,6 +287,9 @@ float Platform::nextFrameTime(float fixed) {
     }
     return dt;
 }
+
+float Platform::shortestFrameTime() { return platformState().shortestFrame; }
+bool Platform::presentWaitsForRefresh() { return platformState().vsync; }
 
 void Platform::requestScreenshot(long long frame, const std::string& file) { platformState().shots.emplace_back(frame, file); }
 

@@ -14,6 +14,14 @@
 //     Alt+Enter toggle full screen.
 //   - World::present: the screenshots requested for this frame are written
 //     (frames count from 0), then the picture is presented.
+//
+// Which frames make pixels: in a window, every frame. Headless, when
+// drawUnseenFrames is off, only the frames a screenshot asks for: for the
+// others the drawing API makes no pixels and nothing is presented (see
+// Graphics::setMakingPixels), while the rest of the frame runs the same, so
+// that nothing of the game depends on whether its picture was made. Every
+// picture of a frame is made afresh from the game's state (cameras clear
+// their pictures), so a frame drawn after unseen ones is the same picture.
 #include <string>
 #include <vector>
 
@@ -32,7 +40,9 @@ struct PlatformOptions {
     int width = 1280;   // the window, which is the screen headless too
     int height = 720;
     std::string title = "Top-Down Shooter";
-    bool vsync = true;  // windowed only
+    bool vsync = true;  // windowed only: present once per display refresh
+    // Headless only: false draws just the frames a screenshot asks for.
+    bool drawUnseenFrames = true;
 };
 
 class Platform {
@@ -55,12 +65,20 @@ public:
     static void detach(World& world);
     // Polls the pending events now (what the beginFrame hook does).
     static void pumpEvents(World& world);
-    // Takes this frame's screenshots and presents the picture.
+    // Takes this frame's screenshots and presents the picture (when it was made).
     static void presentFrame(World& world);
+    // Whether frame `frame` (counted from 0) makes pixels; the beginFrame hook
+    // tells the drawing API so before anything else of the frame.
+    static bool picturesFrame(long long frame);
 
-    // The time of the frame about to run: measured windowed (at least 1/240 s,
-    // waiting when the frame was quicker), `fixed` headless.
+    // The time of the frame about to run: measured windowed (waiting when the
+    // frame was quicker than the shortest frame: one display refresh when vsync
+    // was asked for and the renderer's present cannot wait for it, as SDL's
+    // software renderer cannot; else 1/240 s), `fixed` headless.
     static float nextFrameTime(float fixed);
+    // The shortest frame of a windowed run, and whether present waits for the refresh.
+    static float shortestFrameTime();
+    static bool presentWaitsForRefresh();
 
     // Writes frame `frame` (counted from 0) as a PNG to `file`, at the present of that frame.
     static void requestScreenshot(long long frame, const std::string& file);

@@ -18,6 +18,7 @@ namespace engine {
 struct PlatformState {
     bool initialized = false;
     bool headless = false;
+    bool drawUnseen = true;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     Event<const SDL_Event&> events;
@@ -31,6 +32,10 @@ struct PlatformState {
     Event<int, int> resized;
     std::chrono::steady_clock::time_point last;
     bool clockStarted = false;
+    // Windowed: the shortest frame. 1/240 s without vsync (no spinning); one
+    // display refresh when vsync was asked for but the renderer cannot wait for it.
+    float shortestFrame = 1.0f / 240.0f;
+    bool vsync = false;  // the renderer's present waits for the display's refresh
 
     void toggleFullScreen();
     void setFullScreen(bool on);

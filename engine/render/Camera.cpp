@@ -35,16 +35,26 @@ float Camera::aspect() const {
     return s.h > 0 ? static_cast<float>(s.w) / static_cast<float>(s.h) : 1.0f;
 }
 
+RectI Camera::viewportRect() const {
+    if (viewport.w > 0 && viewport.h > 0) return viewport;
+    const SizeI d = destinationSize();
+    return {0, 0, d.w, d.h};
+}
+
 Vec2 Camera::screenToPicture(Vec2 screen) const {
-    const SizeI d = destinationSize(), s = sourceSize();
-    if (d.w <= 0 || d.h <= 0) return screen;
-    return {screen.x * static_cast<float>(s.w) / static_cast<float>(d.w), screen.y * static_cast<float>(s.h) / static_cast<float>(d.h)};
+    const RectI v = viewportRect();
+    const SizeI s = sourceSize();
+    if (v.w <= 0 || v.h <= 0) return screen;
+    return {(screen.x - static_cast<float>(v.x)) * static_cast<float>(s.w) / static_cast<float>(v.w),
+            (screen.y - static_cast<float>(v.y)) * static_cast<float>(s.h) / static_cast<float>(v.h)};
 }
 
 Vec2 Camera::pictureToScreen(Vec2 picture) const {
-    const SizeI d = destinationSize(), s = sourceSize();
+    const RectI v = viewportRect();
+    const SizeI s = sourceSize();
     if (s.w <= 0 || s.h <= 0) return picture;
-    return {picture.x * static_cast<float>(d.w) / static_cast<float>(s.w), picture.y * static_cast<float>(d.h) / static_cast<float>(s.h)};
+    return {static_cast<float>(v.x) + picture.x * static_cast<float>(v.w) / static_cast<float>(s.w),
+            static_cast<float>(v.y) + picture.y * static_cast<float>(v.h) / static_cast<float>(s.h)};
 }
 
 RenderPass Camera::passFor(SizeI size) const {
@@ -56,20 +66,24 @@ RenderPass Camera::passFor(SizeI size) const {
     return p;
 }
 
+// Through the source picture, so that the point is where the picture shows it on the screen.
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
-    const Vec2 p = passFor(destinationSize()).toPixels(world.xy());
+    const Vec2 p = pictureToScreen(passFor(sourceSize()).toPixels(world.xy()));
     return {p.x, p.y, world.z};
 }
 
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
-    const Vec2 p = passFor(destinationSize()).toWorld(screen.xy());
+    const Vec2 p = passFor(sourceSize()).toWorld(screenToPicture(screen.xy()));
     return {p.x, p.y, screen.z};
 }
 
 bool Camera::replacesWholeScreen() const {
     if (targetTexture || !clearPicture || backgroundColor.a < 1) return false;
+    const SizeI d = destinationSize();
+    if (!(viewportRect() == RectI{0, 0, d.w, d.h})) return false;
     for (const auto& c : object().components())
-        if (dynamic_cast<PostRenderHook*>(c.get()) && c->isActiveAndEnabled()) return false;
+        if (auto* hook = dynamic_cast<PostRenderHook*>(c.get()); hook && c->isActiveAndEnabled() && !hook->coversDestination())
+            return false;
     return true;
 }
 
@@ -105,7 +119,8 @@ void Camera::render(RenderSystem& system) {
 
     if (source) {
         if (hooks.empty()) {
-            Graphics::blit(*source, destination);
+            const RectI v = viewportRect();
+            Graphics::blit(*source, destination, &v);
         } else {
             // Hooks chain: each writes the next one's source; the last one the destination.
             std::shared_ptr<Texture> in = source;

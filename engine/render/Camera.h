@@ -12,8 +12,9 @@
 //      drawn by the camera, in source pixels: Graphics::targetSize()).
 //   3. With post-render hooks: each enabled component of the camera's object
 //      that is a PostRenderHook gets onRenderImage(source, destination) and
-//      must fill the destination. Without hooks, a source other than the
-//      destination is copied onto it with point sampling.
+//      must fill the destination (the viewport of it, when set). Without
+//      hooks, a source other than the destination is copied onto the viewport
+//      with point sampling.
 //
 // The pixel-art path: renderSize 480 × 270 with size 135 draws one art pixel
 // per source pixel, and the copy scales it up in whole blocks.
@@ -35,6 +36,9 @@ public:
     virtual ~PostRenderHook() = default;
     // source: the camera's picture; destination: its target (null: the screen).
     virtual void onRenderImage(Texture& source, Texture* destination) = 0;
+    // True when the hook covers the whole destination with an opaque picture
+    // whenever the camera's own picture is opaque (what is there before does not show).
+    virtual bool coversDestination() const { return false; }
 };
 
 class Camera : public Component {
@@ -45,6 +49,10 @@ public:
     bool clearPicture = true;
     std::shared_ptr<Texture> targetTexture;  // null: the screen
     SizeI renderSize;                        // 0 × 0: the destination's size
+    // Where the source picture lands on the destination, in its pixels; empty:
+    // all of it. The rest of the destination is left as it was (the screen is
+    // cleared to the render system's screen colour first).
+    RectI viewport;
 
     void onEnable() override;
     void onDisable() override;
@@ -61,8 +69,10 @@ public:
     // World point to pixels of the destination (top-left origin, y down) and back; z is kept.
     Vec3 worldToScreenPoint(Vec3 world) const;
     Vec3 screenToWorldPoint(Vec3 screen) const;
+    // The viewport, or the whole destination when none is set.
+    RectI viewportRect() const;
     // Destination pixels (a pointer on the screen) to pixels of the camera's
-    // source picture (where overlays draw) and back.
+    // source picture (where overlays draw) and back, through the viewport.
     Vec2 screenToPicture(Vec2 screen) const;
     Vec2 pictureToScreen(Vec2 picture) const;
     // The pass for a picture of `size` pixels.

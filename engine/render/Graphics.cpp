@@ -20,6 +20,7 @@ struct State {
     Texture* target = nullptr;
     Color gui = Color::white();
     bool pixels = true;
+    std::vector<Graphics::Call>* recorder = nullptr;
 };
 State& state() {
     static State s;
@@ -37,7 +38,13 @@ SDL_RendererFlip toSdl(Flip f) {
     return static_cast<SDL_RendererFlip>(out);
 }
 
+void record(Graphics::Call call) {
+    if (auto* r = state().recorder) r->push_back(std::move(call));
+}
+
 }  // namespace
+
+void Graphics::setRecorder(std::vector<Call>* calls) { state().recorder = calls; }
 
 std::uint32_t packRgba(Color c) {
     return (std::uint32_t{channel(c.r)} << 24) | (std::uint32_t{channel(c.g)} << 16) |
@@ -77,9 +84,10 @@ unsigned Graphics::generation() { return state().generation; }
 
 SizeI Graphics::screenSize() {
     State& s = state();
-    if (s.renderer) {
+    // SDL answers with the render target's size while one is set: the screen's is the one seen last without.
+    if (s.renderer && !s.target) {
         int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(s.renderer, &w, &h) == 0 && w > 0 && h > 0) return {w, h};
+        if (SDL_GetRendererOutputSize(s.renderer, &w, &h) == 0 && w > 0 && h > 0) s.screen = {w, h};
     }
     return s.screen;
 }
@@ -96,7 +104,14 @@ void Graphics::setTarget(Texture* target) {
     }
     s.target = target;
     if (!s.renderer) return;
-    SDL_SetRenderTarget(s.renderer, target ? target->sdlTexture() : nullptr);
+    SDL_Texture* t = target ? target->sdlTexture() : nullptr;
+    SDL_SetRenderTarget(s.renderer, t);
+    if (s.recorder) {
+        Call c;
+        c.kind = Call::Kind::Target;
+        c.sdlTexture = t;
+        record(std::move(c));
+    }
 }
 
 Texture* Graphics::target() { return state().target; }
@@ -117,6 +132,12 @@ void Graphics::clear(Color c) {
     if (!r || !state().pixels) return;
     SDL_SetRenderDrawColor(r, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
     SDL_RenderClear(r);
+    if (state().recorder) {
+        Call call;
+        call.kind = Call::Kind::Clear;
+        call.color = c;
+        record(std::move(call));
+    }
 }
 
 void Graphics::drawTexture(const Texture& texture, const RectF& dst, const RectI* src, Color color, float angle,
@@ -131,13 +152,24 @@ void Graphics::drawTexture(const Texture& texture, const RectF& dst, const RectI
     const SDL_FRect d = toSdl(dst);
     SDL_Rect s;
     if (src) s = {src->x, src->y, src->w, src->h};
-    if (angle == 0 && flip == Flip::None) {
-        SDL_RenderCopyF(r, t, src ? &s : nullptr, &d);
-        return;
-    }
     SDL_FPoint c{dst.w * 0.5f, dst.h * 0.5f};
     if (pivot) c = {pivot->x, pivot->y};
-    SDL_RenderCopyExF(r, t, src ? &s : nullptr, &d, angle, &c, toSdl(flip));
+    if (angle == 0 && flip == Flip::None) SDL_RenderCopyF(r, t, src ? &s : nullptr, &d);
+    else SDL_RenderCopyExF(r, t, src ? &s : nullptr, &d, angle, &c, toSdl(flip));
+    if (state().recorder) {
+        Call call;
+        call.sdlTexture = t;
+        if (src) {
+            call.srcRect = *src;
+            call.wholeSource = false;
+        }
+        call.dst = dst;
+        call.angle = angle;
+        call.center = {c.x, c.y};
+        call.flip = flip;
+        call.color = color;
+        record(std::move(call));
+    }
 }
 
 void Graphics::drawSprite(const Sprite& sprite, const RectF& dst, Color color, Flip flip) {
@@ -152,6 +184,33 @@ void Graphics::fillRect(const RectF& rect, Color color) {
     SDL_SetRenderDrawColor(r, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
     const SDL_FRect d = toSdl(rect);
     SDL_RenderFillRectF(r, &d);
+    if (state().recorder) {
+        Call call;
+        call.kind = Call::Kind::Fill;
+        call.blend = color.a < 1;
+        call.color = color;
+        call.rects = {rect};
+        record(std::move(call));
+    }
+}
+
+void Graphics::fillRects(const std::vector<RectF>& rects, Color color) {
+    SDL_Renderer* r = state().renderer;
+    if (!r || color.a <= 0 || rects.empty() || !state().pixels) return;
+    static std::vector<SDL_FRect> batch;
+    batch.clear();
+    for (const RectF& rect : rects) batch.push_back(toSdl(rect));
+    SDL_SetRenderDrawBlendMode(r, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+    SDL_RenderFillRectsF(r, batch.data(), static_cast<int>(batch.size()));
+    if (state().recorder) {
+        Call call;
+        call.kind = Call::Kind::Fill;
+        call.blend = color.a < 1;
+        call.color = color;
+        call.rects = rects;
+        record(std::move(call));
+    }
 }
 
 void Graphics::drawRect(const RectF& rect, Color color) {
@@ -179,18 +238,32 @@ void Graphics::blit(const Texture& source, Texture* destination, const RectI* wh
     if (where) d = {where->x, where->y, where->w, where->h};
     SDL_RenderCopy(s.renderer, t, nullptr, where ? &d : nullptr);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (s.recorder) {
+        Call call;
+        call.sdlTexture = t;
+        call.blend = false;
+        call.wholeTarget = !where;
+        if (where) call.dst = {float(where->x), float(where->y), float(where->w), float(where->h)};
+        record(std::move(call));
+    }
     if (previous != destination) setTarget(previous);
 }
 
 void Graphics::setClipRect(const RectI* rect) {
     SDL_Renderer* r = state().renderer;
     if (!r) return;
-    if (!rect) {
-        SDL_RenderSetClipRect(r, nullptr);
-        return;
+    if (!rect) SDL_RenderSetClipRect(r, nullptr);
+    else {
+        const SDL_Rect c{rect->x, rect->y, rect->w, rect->h};
+        SDL_RenderSetClipRect(r, &c);
     }
-    const SDL_Rect c{rect->x, rect->y, rect->w, rect->h};
-    SDL_RenderSetClipRect(r, &c);
+    if (state().recorder) {
+        Call call;
+        call.kind = Call::Kind::Clip;
+        call.clipOff = !rect;
+        if (rect) call.clipRect = *rect;
+        record(std::move(call));
+    }
 }
 
 Color Graphics::guiColor() { return state().gui; }

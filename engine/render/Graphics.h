@@ -77,6 +77,8 @@ public:
     // A sprite's region stretched into dst.
     static void drawSprite(const Sprite& sprite, const RectF& dst, Color color = Color::white(), Flip flip = Flip::None);
     static void fillRect(const RectF& r, Color color);
+    // Many rectangles of one colour in one renderer call (the interface's text).
+    static void fillRects(const std::vector<RectF>& rects, Color color);
     // A one-pixel outline inside r.
     static void drawRect(const RectF& r, Color color);
     // Copies the whole source into `where` of the destination (the whole of it
@@ -96,6 +98,29 @@ public:
     // for frames whose picture nobody looks at. On by default.
     static void setMakingPixels(bool on);
     static bool makingPixels();
+
+    // --- watching the draws -------------------------------------------------------------
+    // While a recorder is set, every call that reaches the renderer is also
+    // appended to it as plain data: benchmarks replay a frame's draws straight
+    // through SDL to measure what the same pixels cost SDL itself.
+    struct Call {
+        enum class Kind { Target, Clear, Copy, Fill, Clip };
+        Kind kind = Kind::Copy;
+        void* sdlTexture = nullptr;     // Target: the new target (null: the screen); Copy: the picture
+        bool wholeSource = true;        // Copy: all of the picture, else srcRect of it
+        RectI srcRect;
+        bool wholeTarget = false;       // Copy: into the whole target instead of dst
+        RectF dst;
+        float angle = 0;                // Copy: as SDL takes it, about center
+        Vec2 center;
+        Flip flip = Flip::None;
+        bool blend = true;              // Copy, Fill: blended by alpha, else replacing
+        Color color = Color::white();   // Clear, Fill: the colour; Copy: the tint
+        std::vector<RectF> rects;       // Fill
+        bool clipOff = true;            // Clip: no clipping, else clipRect
+        RectI clipRect;
+    };
+    static void setRecorder(std::vector<Call>* calls);
 
     // --- the interface draw pass ----------------------------------------------------
     // The interface drawing colour: draws of the interface pass are tinted with it.

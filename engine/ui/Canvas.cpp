@@ -1,7 +1,5 @@
 #include "engine/ui/Canvas.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -61,6 +59,7 @@ RectF Canvas::toTarget(const RectF& r) const {
 }
 
 Vec2 Canvas::screenToTarget(Vec2 p) const {
+    if (engine::Camera* c = drawingCamera(); c && !c->targetTexture) return c->screenToPicture(p);  // through its viewport
     const Vec2 screen = screenSize();
     const Vec2 target = targetSize();
     if (screen.x <= 0 || screen.y <= 0) return p;
@@ -196,9 +195,7 @@ Texture* scaledCopy(const DrawCommand& c, const RectI& src, int w, int h) {
 // Text: its rectangles of ink as plain fills, one renderer call per colour
 // (the rectangles come grouped by colour).
 void paintInk(const DrawCommand& c) {
-    SDL_Renderer* r = Graphics::sdlRenderer();
-    if (!r) return;
-    static std::vector<SDL_FRect> batch;
+    static std::vector<engine::RectF> batch;
     const float kx = c.dst.w / c.src.w, ky = c.dst.h / c.src.h;
     const auto& ink = *c.ink;
     for (std::size_t i = 0; i < ink.size();) {
@@ -207,12 +204,7 @@ void paintInk(const DrawCommand& c) {
         for (; i < ink.size() && ink[i].rgba == rgba; ++i)
             batch.push_back({c.dst.x + static_cast<float>(ink[i].x) * kx, c.dst.y + static_cast<float>(ink[i].y) * ky,
                              static_cast<float>(ink[i].w) * kx, static_cast<float>(ink[i].h) * ky});
-        const Color col = unpackRgba(rgba) * c.color;
-        if (col.a <= 0) continue;
-        auto channel = [](float v) { return static_cast<Uint8>(toByte(v)); };
-        SDL_SetRenderDrawBlendMode(r, col.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(r, channel(col.r), channel(col.g), channel(col.b), channel(col.a));
-        SDL_RenderFillRectsF(r, batch.data(), static_cast<int>(batch.size()));
+        Graphics::fillRects(batch, unpackRgba(rgba) * c.color);
     }
 }
 

@@ -1,67 +1,173 @@
-// The final picture of a level, world and interface, is made of whole art
-// pixels: 4x4 screen pixels at 1920x1080 and 5x5 at 2400x1080.
+// The final picture of a level, world and interface, shows every art pixel of
+// the 480-column game picture at every screen size: whole 4x4 and 5x5 blocks
+// at 1920x1080 and 2400x1080, columns and rows 2 or 3 pixels wide at the
+// sizes in between, and whole blocks with black borders under scaling=integer.
+// The game picture itself is a run at the game resolution (one screen pixel
+// per art pixel) with the same seed.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Number of block x block squares, aligned to the screen's corner, that are not a single colour.
-long mixedBlocks(const fs::path& png, int block, int& width, int& height, long& litBlocks) {
-    SDL_Surface* loaded = IMG_Load(png.string().c_str());
-    if (!loaded) return -1;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    width = s->w;
-    height = s->h;
-    long mixed = 0;
-    litBlocks = 0;
-    const auto* px = static_cast<const Uint8*>(s->pixels);
-    auto at = [&](int x, int y) { return *reinterpret_cast<const Uint32*>(px + static_cast<std::ptrdiff_t>(y) * s->pitch + static_cast<std::ptrdiff_t>(x) * 4); };
-    for (int by = 0; by + block <= s->h; by += block)
-        for (int bx = 0; bx + block <= s->w; bx += block) {
-            const Uint32 ref = at(bx, by);
-            if ((ref & 0x00FFFFFFu) != 0) ++litBlocks;
-            bool same = true;
-            for (int y = by; y < by + block && same; ++y)
-                for (int x = bx; x < bx + block && same; ++x) same = at(x, y) == ref;
-            if (!same) ++mixed;
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<Uint32> px;
+    Uint32 at(int x, int y) const { return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; }
+    bool operator==(const Picture&) const = default;
+};
+
+class PixelArtPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) / ("e2e_blocks_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Frame 420 of the first level (its interface and the start dialog shown) at a window size.
+    Picture shot(const std::string& window, const std::string& extra = "") {
+        const fs::path png = dir_ / (window + extra.substr(extra.find('=') + 1) + ".png");
+        const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --scene Level0 --seed 3 --frames 430" +
+                                " --window " + window + " --data-dir " + (dir_ / ("data" + window)).string() + " " + extra +
+                                " --screenshot 420:" + png.string() + " > /dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        Picture p;
+        SDL_Surface* loaded = IMG_Load(png.string().c_str());
+        if (!loaded) {
+            ADD_FAILURE() << "no screenshot " << png;
+            return p;
         }
-    SDL_FreeSurface(s);
-    return mixed;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        p.w = s->w;
+        p.h = s->h;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+            p.px.insert(p.px.end(), row, row + s->w);
+        }
+        SDL_FreeSurface(s);
+        return p;
+    }
+
+    fs::path dir_;
+};
+
+// The part of a picture from (x, y), w x h, each block x block square read at its corner;
+// `mixed` counts the squares that are not one colour.
+Picture blocks(const Picture& p, int x0, int y0, int w, int h, int block, long& mixed) {
+    Picture out;
+    out.w = w / block;
+    out.h = h / block;
+    mixed = 0;
+    for (int by = 0; by < out.h; ++by)
+        for (int bx = 0; bx < out.w; ++bx) {
+            const Uint32 ref = p.at(x0 + bx * block, y0 + by * block);
+            out.px.push_back(ref);
+            bool same = true;
+            for (int y = 0; y < block && same; ++y)
+                for (int x = 0; x < block && same; ++x) same = p.at(x0 + bx * block + x, y0 + by * block + y) == ref;
+            mixed += !same;
+        }
+    return out;
+}
+
+// Runs of equal neighbouring rows, then columns, merged into one. A point-sampled
+// scale-up that keeps every row and column of a picture merges to what the picture
+// itself merges to; one that drops a row or column (other than a repeat) does not.
+Picture merged(const Picture& p) {
+    std::vector<int> rows;
+    for (int y = 0; y < p.h; ++y) {
+        bool same = !rows.empty();
+        for (int x = 0; x < p.w && same; ++x) same = p.at(x, y) == p.at(x, rows.back());
+        if (!same) rows.push_back(y);
+    }
+    std::vector<int> cols;
+    for (int x = 0; x < p.w; ++x) {
+        bool same = !cols.empty();
+        for (int y : rows) {
+            if (!same) break;
+            same = p.at(x, y) == p.at(cols.back(), y);
+        }
+        if (!same) cols.push_back(x);
+    }
+    Picture out;
+    out.w = static_cast<int>(cols.size());
+    out.h = static_cast<int>(rows.size());
+    for (int y : rows)
+        for (int x : cols) out.px.push_back(p.at(x, y));
+    return out;
+}
+
+long lit(const Picture& p) {
+    long n = 0;
+    for (Uint32 c : p.px) n += (c & 0x00FFFFFFu) != 0;  // RGBA32 in memory order: alpha is the top byte
+    return n;
 }
 
 }  // namespace
 
-TEST(PixelArtPicture, ALevelIsWholeArtPixelsAtEveryWholeScale) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("e2e_blocks_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+TEST_F(PixelArtPicture, AtWholeScalesALevelIsWholeArtPixelsOfTheGamePicture) {
     const struct {
         const char* window;
+        const char* art;
         int block;
-    } cases[] = {{"1920x1080", 4}, {"2400x1080", 5}};
+    } cases[] = {{"1920x1080", "480x270", 4}, {"2400x1080", "480x216", 5}};
     for (const auto& c : cases) {
-        const fs::path shot = dir / (std::string(c.window) + ".png");
-        // Frame 420: the level is shown, with its interface and the start dialog.
-        const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --scene Level0 --seed 3 --frames 430" +
-                                " --window " + c.window + " --data-dir " + (dir / "data").string() +
-                                " --screenshot 420:" + shot.string() + " > /dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        int w = 0, h = 0;
-        long lit = 0;
-        const long mixed = mixedBlocks(shot, c.block, w, h, lit);
-        ASSERT_GE(mixed, 0) << "no screenshot " << shot;
-        EXPECT_EQ(w / c.block, 480) << c.window;
-        EXPECT_GT(lit, 1000) << "the picture shows the level, not a black screen";
-        EXPECT_EQ(mixed, 0) << c.window << ": blocks of " << c.block << " pixels that are not one colour";
+        SCOPED_TRACE(c.window);
+        const Picture art = shot(c.art);
+        const Picture screen = shot(c.window);
+        ASSERT_FALSE(art.px.empty());
+        ASSERT_FALSE(screen.px.empty());
+        long mixed = 0;
+        const Picture seen = blocks(screen, 0, 0, screen.w, screen.h, c.block, mixed);
+        EXPECT_EQ(seen.w, 480);
+        EXPECT_GT(lit(art), 20000) << "the picture shows the level, not a black screen";
+        EXPECT_EQ(mixed, 0) << "blocks of " << c.block << " pixels that are not one colour";
+        EXPECT_TRUE(seen == art) << "the blocks are the game picture";
     }
-    fs::remove_all(dir);
+}
+
+TEST_F(PixelArtPicture, BetweenWholeScalesEveryArtPixelReachesTheScreen) {
+    const Picture art = shot("480x270");
+    ASSERT_FALSE(art.px.empty());
+    const Picture artMerged = merged(art);
+    EXPECT_GT(artMerged.w, 300) << "the game picture has detail enough to show a lost column";
+    EXPECT_GT(artMerged.h, 150);
+    for (const char* window : {"1280x720", "1366x768", "1600x900"}) {
+        SCOPED_TRACE(window);
+        const Picture screen = shot(window);
+        ASSERT_FALSE(screen.px.empty());
+        const Picture seen = merged(screen);
+        EXPECT_EQ(seen.w, artMerged.w) << "columns of the game picture";
+        EXPECT_EQ(seen.h, artMerged.h) << "rows of the game picture";
+        EXPECT_TRUE(seen == artMerged) << "the screen is the game picture, every art pixel 2 or 3 screen pixels across";
+    }
+}
+
+TEST_F(PixelArtPicture, IntegerScalingCentresWholeBlocksInBlackBorders) {
+    const Picture art = shot("480x270");
+    const Picture screen = shot("1366x768", "--set scaling=integer");
+    ASSERT_FALSE(art.px.empty());
+    ASSERT_EQ(screen.w, 1366);
+    ASSERT_EQ(screen.h, 768);
+    long mixed = 0;
+    const Picture inside = blocks(screen, 203, 114, 960, 540, 2, mixed);
+    EXPECT_EQ(mixed, 0) << "2x2 blocks";
+    EXPECT_TRUE(inside == art) << "the blocks are the game picture";
+    long border = 0;
+    for (int y = 0; y < screen.h; ++y)
+        for (int x = 0; x < screen.w; ++x)
+            if (x < 203 || x >= 1163 || y < 114 || y >= 654) border += (screen.at(x, y) & 0x00FFFFFFu) != 0;
+    EXPECT_EQ(border, 0) << "border pixels that are not black";
 }

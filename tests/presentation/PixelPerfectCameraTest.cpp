@@ -14,26 +14,35 @@ using namespace game;
 using engine::testing::Harness;
 
 TEST(PixelPerfectCamera, SizesForScreens) {
+    // The view is always the game resolution (size = y / 2): the play area is what is shown.
     struct Case {
         int w, h;
         int scale;
         float size;
         int resY;
+        engine::RectI integer;  // the picture under scaling=integer
     };
     const Case cases[] = {
-        {1920, 1080, 4, 135, 270}, {2400, 1080, 5, 108, 216}, {1280, 720, 2, 180, 270}, {800, 600, 1, 300, 360},
-        {480, 270, 1, 135, 270},   // exactly 480 across
-        {959, 540, 1, 270, 270},   // still scale 1
-        {960, 540, 2, 135, 270},   // scale 2
-        {480, 337, 1, 168, 338},   // an odd height is made even
-        {480, 338, 1, 169, 338},
-        {320, 240, 1, 120, 360},   // narrower than 480: scale 1, the view is wider than the game resolution
+        {1920, 1080, 4, 135, 270, {0, 0, 1920, 1080}},
+        {2400, 1080, 5, 108, 216, {0, 0, 2400, 1080}},
+        {1280, 720, 2, 135, 270, {160, 90, 960, 540}},   // 2.67 screen pixels per art pixel when filled
+        {1366, 768, 2, 135, 270, {203, 114, 960, 540}},  // 269.9 rounds to 270
+        {1600, 900, 3, 135, 270, {80, 45, 1440, 810}},
+        {800, 600, 1, 180, 360, {160, 120, 480, 360}},
+        {480, 270, 1, 135, 270, {0, 0, 480, 270}},   // exactly 480 across
+        {959, 540, 1, 135, 270, {239, 135, 480, 270}},
+        {960, 540, 2, 135, 270, {0, 0, 960, 540}},
+        {480, 337, 1, 169, 338, {0, 0, 480, 337}},   // an odd height is made even; too small to fit: filled
+        {480, 338, 1, 169, 338, {0, 0, 480, 338}},
+        {320, 240, 1, 180, 360, {0, 0, 320, 240}},   // narrower than 480: filled, art pixels are lost
     };
     for (const Case& c : cases) {
         const PixelPerfectSize s = pixelPerfectSize(c.w, c.h, c.w, c.h);
         EXPECT_EQ(s.scale, c.scale) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(s.orthographicSize, c.size) << c.w << "x" << c.h;
         EXPECT_EQ(s.resolution, (ScreenResolution{480, c.resY})) << c.w << "x" << c.h;
+        EXPECT_EQ(s.viewport, (engine::RectI{0, 0, c.w, c.h})) << c.w << "x" << c.h << ": filled";
+        EXPECT_EQ(pixelPerfectSize(c.w, c.h, c.w, c.h, PixelScaling::Integer).viewport, c.integer) << c.w << "x" << c.h;
     }
     // 480 * 9 / 16 = 270 exactly; 480 * 0.5625390625 = 270.02 rounds to 270; halves go to the even neighbour.
     EXPECT_EQ(pixelPerfectSize(1000, 1000, 960, 541).resolution.y, 270);  // 270.5 -> 270

@@ -58,8 +58,10 @@ TEST(StartUp, EmptyDataFolderReachesTheMainMenuAndSavesAtTheQuit) {
     const fs::path dir = fs::path(::testing::TempDir()) / ("core_e2e_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     LoopbackServer date({200, "23/12/2026"});
-    // 2 s to black and 2 s back at 60 frames a second, with room to spare.
-    const GameRun r = runGame(dir, "--frames 400 --set date_service=" + date.address());
+    // 2 s to black and 2 s back at 60 frames a second, with room to spare. Headless
+    // frames without pixels take about a millisecond: 2400 of them leave the date
+    // service's answer (polled once a frame) time to arrive on a loaded machine.
+    const GameRun r = runGame(dir, "--frames 2400 --set date_service=" + date.address());
     ASSERT_EQ(r.exitCode, 0) << readAll(dir / "out.txt");
     EXPECT_TRUE(r.inOrder({"[info] //НОВЫ СТАНДАРТЫНЕ ДАННЫЕ...", "[info] LOADED SCENE: StartScane",
                            "[info] Loading Data...", "[warning] No Data...", "[info] Loading Archive Data...",

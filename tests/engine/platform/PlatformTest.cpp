@@ -222,6 +222,8 @@ TEST(WindowedPlatform, MeasuresFrameTimeAndWritesScreenshots) {
     EXPECT_LT(dt, 0.5f) << "measured, not the fixed time";
     EXPECT_GE(Platform::nextFrameTime(0.5f), 1.0f / 240.0f - 1e-4f) << "a quick frame waits for the shortest frame time";
 
+    EXPECT_FLOAT_EQ(Platform::shortestFrameTime(), 1.0f / 240.0f) << "without vsync";
+
     const fs::path file = fs::path(::testing::TempDir()) / ("windowed_" + std::to_string(::getpid()) + ".png");
     Platform::requestScreenshot(0, file.string());
     h.frames(1);
@@ -257,4 +259,22 @@ TEST(WindowedPlatform, AWindowLargerThanTheDisplayOpensAtTheDisplaysSize) {
     Log::messageReceived().remove(&logged);
     Platform::shutdown();
     if (fits) GTEST_SKIP() << "this display shows 7680x4320 whole";
+}
+
+// Windowed with vsync: the present waits for the refresh where the renderer
+// can, else (SDL's software renderer) the frame clock keeps to the refresh.
+TEST(WindowedPlatform, WithVsyncFramesComeOncePerRefresh) {
+    PlatformOptions o;
+    o.width = 320;
+    o.height = 200;
+    o.vsync = true;
+    ASSERT_TRUE(Platform::init(o));
+    if (!Platform::presentWaitsForRefresh()) {
+        EXPECT_GT(Platform::shortestFrameTime(), 1.0f / 241.0f) << "one refresh, not the 1/240 s floor";
+        EXPECT_LE(Platform::shortestFrameTime(), 1.0f / 24.0f);
+        Platform::nextFrameTime(0.5f);
+        const float quick = Platform::nextFrameTime(0.5f);
+        EXPECT_GE(quick, Platform::shortestFrameTime() - 1e-4f) << "a quick frame waits for the refresh";
+    }
+    Platform::shutdown();
 }

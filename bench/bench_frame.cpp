@@ -1,0 +1,174 @@
+// A whole frame of the first level in the middle of a fight, pixels made by the
+// software renderer at 1280 x 720 and 1920 x 1080, beside SDL's own floor for
+// the same picture, in the same run: the very draws of that frame (its sprites,
+// particles, the interface's fills and pictures, the opaque scale-up), recorded
+// from the drawing API and replayed straight through SDL's renderer, then
+// presented. The two alternate, frame by frame, so that both see the same load.
+//
+// The level runs through the game's own start-up and frame loop (app::runGame,
+// the platform's headless software renderer, Return presses for the dialogs as
+// real SDL events, every frame drawn). The fight is frozen (time scale 0) once
+// reached: every measured frame runs the whole frame (input, ticks, the
+// interface's layout, the world's sorting, culling and drawing, the pixel
+// pass, present) for the same picture.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "actors/Enemy.h"
+#include "app/Game.h"
+#include "core/GameManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Graphics.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+using engine::Graphics;
+
+SDL_Event key(SDL_Keycode sym, SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// One recorded frame, straight through SDL.
+void replay(SDL_Renderer* r, const std::vector<Graphics::Call>& calls) {
+    std::vector<SDL_FRect> rects;
+    for (const Graphics::Call& c : calls) {
+        switch (c.kind) {
+        case Graphics::Call::Kind::Target: SDL_SetRenderTarget(r, static_cast<SDL_Texture*>(c.sdlTexture)); break;
+        case Graphics::Call::Kind::Clear:
+            SDL_SetRenderDrawColor(r, channel(c.color.r), channel(c.color.g), channel(c.color.b), channel(c.color.a));
+            SDL_RenderClear(r);
+            break;
+        case Graphics::Call::Kind::Clip: {
+            const SDL_Rect clip{c.clipRect.x, c.clipRect.y, c.clipRect.w, c.clipRect.h};
+            SDL_RenderSetClipRect(r, c.clipOff ? nullptr : &clip);
+            break;
+        }
+        case Graphics::Call::Kind::Fill:
+            rects.clear();
+            for (const auto& f : c.rects) rects.push_back({f.x, f.y, f.w, f.h});
+            SDL_SetRenderDrawBlendMode(r, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r, channel(c.color.r), channel(c.color.g), channel(c.color.b), channel(c.color.a));
+            SDL_RenderFillRectsF(r, rects.data(), static_cast<int>(rects.size()));
+            break;
+        case Graphics::Call::Kind::Copy: {
+            auto* t = static_cast<SDL_Texture*>(c.sdlTexture);
+            SDL_SetTextureBlendMode(t, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(t, channel(c.color.r), channel(c.color.g), channel(c.color.b));
+            SDL_SetTextureAlphaMod(t, channel(c.color.a));
+            const SDL_Rect src{c.srcRect.x, c.srcRect.y, c.srcRect.w, c.srcRect.h};
+            const SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+            if (c.wholeTarget) {
+                SDL_RenderCopy(r, t, nullptr, nullptr);
+            } else if (c.angle == 0 && c.flip == engine::Flip::None) {
+                SDL_RenderCopyF(r, t, c.wholeSource ? nullptr : &src, &dst);
+            } else {
+                const SDL_FPoint centre{c.center.x, c.center.y};
+                int flip = SDL_FLIP_NONE;
+                if (engine::hasFlip(c.flip, engine::Flip::X)) flip |= SDL_FLIP_HORIZONTAL;
+                if (engine::hasFlip(c.flip, engine::Flip::Y)) flip |= SDL_FLIP_VERTICAL;
+                SDL_RenderCopyExF(r, t, c.wholeSource ? nullptr : &src, &dst, c.angle, &centre,
+                                  static_cast<SDL_RendererFlip>(flip));
+            }
+            break;
+        }
+        }
+    }
+    SDL_RenderPresent(r);
+}
+
+void BM_Level0FrameMidFight(benchmark::State& state) {
+    engine::Log::setConsoleOutput(false);
+    const std::string data = (std::filesystem::temp_directory_path() / ("bench_frame_" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(data);
+    game::GameManager::resetStaticState();
+    app::Options o;
+    o.headless = true;
+    o.scene = "Level0";
+    o.seed = 5;
+    o.frames = 60LL * 150;
+    o.dataDir = data;
+    o.windowWidth = static_cast<int>(state.range(0));
+    o.windowHeight = static_cast<int>(state.range(1));
+    o.settings = {{"draw_every_frame", "1"}};
+    bool held = false, measured = false;
+    engine::Ref<game::Dialogs> dialogs;
+    int fighting = 0;
+    std::size_t enemies = 0, drawCalls = 0;
+    double ours = 0, floor = 0;
+    // The game's own start-up and loop; the fight is measured from inside it.
+    app::runGame(o, [&](engine::World& world, long long frame) {
+        if (measured) return;
+        if (frame == 10) {
+            SDL_Event fire = key(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, true);
+            SDL_PushEvent(&fire);
+        }
+        // The dialog pages turned until the first wave's enemies are on the
+        // screen, then a second and a half of fighting.
+        if (!dialogs && frame % 30 == 0) dialogs = world.findComponent<game::Dialogs>();
+        if (held || (dialogs && dialogs->DialogActive())) {
+            SDL_Event e = key(SDLK_RETURN, SDL_SCANCODE_RETURN, !held);
+            SDL_PushEvent(&e);
+            held = !held;
+        }
+        enemies = world.findComponents<game::Enemy>().size();
+        if (enemies >= 3) ++fighting;
+        if (fighting < 90) return;
+
+        engine::Time::setTimeScale(0);  // the fight stands still: the same picture every frame
+        world.runFrame(1.0f / 60.0f);
+        if (const char* shot = std::getenv("BENCH_FRAME_SHOT")) engine::Platform::saveScreenshot(shot);
+        std::vector<Graphics::Call> calls;
+        Graphics::setRecorder(&calls);
+        world.runFrame(1.0f / 60.0f);
+        Graphics::setRecorder(nullptr);
+        drawCalls = calls.size();
+        using Clock = std::chrono::steady_clock;
+        for (auto _ : state) {
+            const auto t0 = Clock::now();
+            world.runFrame(1.0f / 60.0f);
+            const auto t1 = Clock::now();
+            replay(engine::Platform::renderer(), calls);
+            const auto t2 = Clock::now();
+            ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            floor += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        }
+        engine::Time::setTimeScale(1);
+        measured = true;
+        world.requestQuit();
+    });
+    std::filesystem::remove_all(data);
+    if (!measured) {
+        state.SkipWithError("the fight was not reached");
+        return;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["enemies"] = static_cast<double>(enemies);
+    state.counters["draw_calls"] = static_cast<double>(drawCalls);
+    state.counters["frame_ms"] = ours / n;
+    state.counters["sdl_floor_ms"] = floor / n;
+    state.counters["frame_over_floor"] = floor > 0 ? ours / floor : 0;
+}
+BENCHMARK(BM_Level0FrameMidFight)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
