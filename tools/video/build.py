@@ -463,8 +463,9 @@ def scene(chapter):
             {"type": "CanvasScaler", "fields": {"referenceResolution": [W, H]}},
             {"type": "PixelPerfectUI"}],
          "children": [
+            # The picture keeps its shape: on a wide screen its top and bottom are cut, never squashed.
             {"name": "Video", "components": [
-                ui_rect((0, 0), (1, 1)),
+                ui_rect((0.5, 0.5), (0.5, 0.5), (0, 0), (W, H)),
                 {"type": "RawImage", "fields": {"color": [1, 1, 1, 1]}}]},
             {"name": "Subtitle Band", "components": [
                 ui_rect((0.5, 0), (0.5, 0), (0, 30), (456, 28)),
