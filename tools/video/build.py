@@ -475,10 +475,16 @@ def scene(chapter):
                     ui_rect((0, 0), (1, 1), (0, 0), (-8, -4)),
                     {"type": "Label", "fields": {"text": "", "alignment": "MiddleCenter", "wrap": True,
                                                  "color": [1, 0.96, 0.86, 1]}}]}]},
+            # The hint has a dark copy one pixel down-right, so it reads on bright ground too.
+            {"name": "Skip Shadow", "components": [
+                ui_rect((1, 0), (1, 0), (-5, 7), (200, 10), pivot=(1, 0.5)),
+                {"type": "Label", "fields": {"text": "", "alignment": "MiddleRight",
+                                             "color": [0, 0, 0, 0.85]}},
+                {"type": "LocalizedLabel", "fields": {"key": "intro/Skip"}}]},
             {"name": "Skip", "components": [
                 ui_rect((1, 0), (1, 0), (-6, 8), (200, 10), pivot=(1, 0.5)),
                 {"type": "Label", "fields": {"text": "", "alignment": "MiddleRight",
-                                             "color": [0.75, 0.77, 0.82, 0.8]}},
+                                             "color": [0.86, 0.88, 0.92, 1]}},
                 {"type": "LocalizedLabel", "fields": {"key": "intro/Skip"}}]}]},
         {"name": "Screensaver", "components": [
             {"type": "AudioSource", "fields": {"playOnCreation": False}},
