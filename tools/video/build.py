@@ -286,33 +286,36 @@ def chapter0(f, s, t, rng_particles):
     f.layer(s.get("parallax/layer_clouds"), t * 50)
 
 
-def chapter1(f, s, t, flakes):
-    """Winter in the north: bombers under a cruiser's guard."""
-    f.layer(s.get("parallax/layer_ground_winter"), t * 20)
-    f.layer(s.get("parallax/layer_trees_winter"), t * 30)
-    # The cruiser, twice the size, comes down behind its bombers.
-    cy = -60 + 130 * between(t, 6, 11)
+def chapter1(f, s, t, dust):
+    """The ash desert: the swarm's fighter wings cross it under a heavy cruiser."""
+    f.layer(s.get("parallax/layer_ground_plain"), t * 22)
+    # The cruiser, twice the size, comes down behind its wings.
+    cy = -60 + 120 * between(t, 6, 11)
     booms = []
     f.draw(s.get(f"enemies/boss_cruiser_{int(t * 6) % 3}", flip=True, scale=2), W / 2, cy)
-    for i in range(5):
-        bx = 70 + i * 85 + math.sin(t * 1.3 + i) * 10
-        by = -30 + 110 * between(t, 1.5 + i * 0.3, 5 + i * 0.3) + math.cos(t * 1.7 + i) * 5
-        hit = 13 + i * 0.7
-        if t < hit:
-            f.draw(s.get(f"enemies/enemy_bomber_{int(t * 8 + i) % 3}", flip=True), bx, by)
-        booms.append(Explosion(hit, bx, by, large=(i == 2)))
+    # Two wings of five fighters in a V, one each side.
+    for wing, side in enumerate((-1, 1)):
+        for i in range(5):
+            row = abs(i - 2)
+            bx = W / 2 + side * (70 + 26 * (i - 2) * side + 40) + math.sin(t * 1.3 + i) * 4
+            by = -40 + 110 * between(t, 1.5 + wing * 0.8, 5.5 + wing * 0.8) - row * 14 + math.cos(t * 1.7 + i) * 3
+            hit = 12.6 + wing * 1.6 + i * 0.3
+            if t < hit:
+                f.draw(s.get(f"enemies/enemy_fighter_{int(t * 8 + i) % 3}", flip=True), bx, by)
+            booms.append(Explosion(hit, bx, by, large=(i == 2)))
     px = W / 2 + math.sin(t * 0.8) * 90 * between(t, 11, 13)
     py = 320 - 130 * between(t, 8, 11)
-    draw_shots(f, s, t, px, py, 12.4, 17.5, every=0.1)
-    draw_player(f, s, t, px, py, 12.4 <= t < 17.5)
+    draw_shots(f, s, t, px, py, 12.2, 17.5, every=0.1)
+    draw_player(f, s, t, px, py, 12.2 <= t < 17.5)
     draw_explosions(f, s, t, booms)
-    flake = s.get("backgrounds/snowflake")
-    for (x0, y0, speed, drift) in flakes:
-        f.draw(flake, (x0 + math.sin(t * drift) * 12) % W, (y0 + t * speed) % (H + 10) - 5)
+    # Ash blows across the desert.
+    for (x0, y0, speed, drift) in dust:
+        f.draw(s.get(f"effects/smoke_{int(x0) % 2}"), (x0 + t * speed * 1.5) % (W + 10) - 5, (y0 + t * speed * 0.5 + math.sin(t * drift) * 6) % (H + 10) - 5)
+    f.layer(s.get("parallax/layer_clouds"), t * 45)
 
 
 def chapter2(f, s, t, leaves):
-    """Autumn: the mothership comes down out of the clouds with all its fighters."""
+    """The Hive, under an orange sky of spores: the mothership comes down with all its fighters."""
     f.layer(s.get("parallax/layer_ground_autumn"), t * 26)
     f.layer(s.get("parallax/layer_trees_autumn"), t * 36)
     my = -90 + 170 * between(t, 2, 9)
@@ -355,7 +358,7 @@ CHAPTERS = {0: chapter0, 1: chapter1, 2: chapter2}
 def particles(chapter):
     rng = random.Random(100 + chapter)
     if chapter == 1:
-        return [(rng.uniform(0, W), rng.uniform(0, H), rng.uniform(18, 40), rng.uniform(0.5, 1.5)) for _ in range(70)]
+        return [(rng.uniform(0, W), rng.uniform(0, H), rng.uniform(18, 40), rng.uniform(0.5, 1.5)) for _ in range(24)]
     if chapter == 2:
         return [(rng.uniform(0, W), rng.uniform(0, H), rng.uniform(20, 45), rng.uniform(0.5, 1.5), rng.randint(0, 1))
                 for _ in range(35)]
@@ -387,7 +390,7 @@ def music(chapter, snd):
                   (12, "F5", 2), (14, "A4", 2), (16, "G5", 1), (17, "E5", 1), (18, "C5", 2), (20, "D5", 2),
                   (22, "G5", 2), (24, "A5", 2), (26, "E5", 2), (28, "F5", 2), (30, "C5", 2)]
         return snd.song(96, chords, melody, drums="soft", lead_duty=0.5, lead_gain=0.22, arp_gain=0.1)
-    if chapter == 1:  # cold, D minor
+    if chapter == 1:  # dry and tense, D minor
         chords = [("D2", ["D4", "F4", "A4"]), ("Bb1", ["Bb3", "D4", "F4"]), ("C2", ["C4", "E4", "G4"]),
                   ("A1", ["A3", "C#4", "E4"])] * 2
         melody = [(0, "A4", 3), (3, "F4", 1), (4, "D5", 3), (7, "C5", 1), (8, "E5", 2), (10, "G4", 2),

@@ -1,6 +1,6 @@
-// build/game from a fresh record into chapter 1's intro: the video shows with
-// its words, and the chapter's first level follows when Return skips it or when
-// the video ends.
+// build/game from a fresh record: the main menu's Play (selected first, pressed
+// with Return) opens chapter 1's intro; the video shows with its words, and the
+// chapter's first level follows when Return skips it or when the video ends.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -55,14 +55,15 @@ Picture look(const fs::path& png) {
 
 }  // namespace
 
-TEST(IntroRun, ChapterOnesIntroPlaysAndLeadsToLevel0WhenSkippedOrOver) {
+TEST(IntroRun, PlayOnAFreshRecordShowsChapterOnesIntroThenLevel0WhenSkippedOrOver) {
     const struct {
         const char* name;
         const char* input;
         int frames;
     } cases[] = {
-        {"skipped", "420 key down Return\n422 key up Return\n", 700},
-        {"watched", "", 1700},  // about 2.5 s of start-up and fades, 20 s of video, the fade to the level
+        {"skipped", "300 key down Return\n302 key up Return\n800 key down Return\n802 key up Return\n", 1100},
+        // Play at 5 s, 2 s of fade, 20 s of video, the fade to the level.
+        {"watched", "300 key down Return\n302 key up Return\n", 2000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,14 +73,16 @@ TEST(IntroRun, ChapterOnesIntroPlaysAndLeadsToLevel0WhenSkippedOrOver) {
         std::ofstream(dir / "run.input") << c.input;
         const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --window 1280x720 --data-dir " +
                                 (dir / "data").string() + " --log " + (dir / "game.log").string() + " --input " +
-                                (dir / "run.input").string() + " --scene Screensaver0 --frames " +
-                                std::to_string(c.frames) + " --screenshot 400:" + (dir / "mid.png").string() +
+                                (dir / "run.input").string() + " --frames " + std::to_string(c.frames) +
+                                " --screenshot 700:" + (dir / "mid.png").string() +
                                 " > " + (dir / "console.txt").string() + " 2>&1";
         const int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(dir / "console.txt");
         const std::string log = readFile(dir / "game.log");
-        const auto intro = log.find("LOADED SCENE: Screensaver0");
-        ASSERT_NE(intro, std::string::npos) << log;
+        const auto menu = log.find("LOADED SCENE: MainMenu");
+        ASSERT_NE(menu, std::string::npos) << log;
+        const auto intro = log.find("LOADED SCENE: Screensaver0", menu);
+        ASSERT_NE(intro, std::string::npos) << "Play on a fresh record opens chapter 1's intro\n" << log;
         const auto next = log.find("LOADING SCANE: Level0", intro);
         ASSERT_NE(next, std::string::npos) << "the intro moves on to the chapter's level\n" << log;
         EXPECT_NE(log.find("LOADED SCENE: Level0", next), std::string::npos) << log;
