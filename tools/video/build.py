@@ -14,7 +14,9 @@ scenes show at the times in STORY below (keys of assets/l10n/intro.*.json).
     python3 tools/video/build.py            every chapter
     python3 tools/video/build.py 1          chapter 1 only (0, 1, 2)
     python3 tools/video/build.py --frames DIR   also writes some frames as PNG, for looking at
-    python3 tools/video/build.py --scenes   only rewrites the intro scenes (subtitle times from STORY)
+    python3 tools/video/build.py --scenes   only rewrites the intro scenes (subtitle times from STORY),
+                                            then puts them in canonical form with build/scene_format
+                                            (--formatter PATH for another build)
 
 The intro scenes assets/scenes/Screensaver0..2.json are written from the same
 table, so the words always come at the moments the pictures were made for.
@@ -505,19 +507,31 @@ def scene(chapter):
     ]}
 
 
-def write_scenes():
+def write_scenes(formatter):
+    paths = []
     for c in sorted(CHAPTERS):
         path = os.path.join(ROOT, "assets", "scenes", f"Screensaver{c}.json")
         with open(path, "w", encoding="utf-8") as f:
             f.write(f"// Chapter {c + 1}'s intro: its video with the story as subtitles, then {LEVEL_SCENES[c]}.\n")
             f.write("// Written by tools/video/build.py --scenes.\n")
             f.write(json.dumps(scene(c), indent=2, ensure_ascii=False) + "\n")
-        print(os.path.relpath(path, ROOT))
+        paths.append(path)
+    # Scene files are kept in the canonical form of the game's scene formatter.
+    if not os.path.exists(formatter):
+        raise SystemExit(f"{formatter} not found: build the game first, or give --formatter PATH")
+    subprocess.run([formatter] + paths, check=True)
+    for p in paths:
+        print(os.path.relpath(p, ROOT))
 
 
 def main(argv):
+    formatter = os.path.join(ROOT, "build", "scene_format")
+    if "--formatter" in argv:
+        i = argv.index("--formatter")
+        formatter = os.path.abspath(argv[i + 1])
+        argv = argv[:i] + argv[i + 2:]
     if "--scenes" in argv:
-        write_scenes()
+        write_scenes(formatter)
         return 0
     frames_dir = None
     if "--frames" in argv:
