@@ -58,7 +58,7 @@ BENCHMARK(BM_ReadIntroSoundTrack)->Unit(benchmark::kMillisecond);
 // copy into the surface that update() always makes).
 void BM_UploadPicture(benchmark::State& state) {
     auto t = engine::Texture::streaming(480, 270);
-    std::vector<std::uint32_t> pixels(480 * 270, 0xFF336699u);
+    std::vector<std::uint32_t> pixels(std::size_t{480} * 270, 0xFF336699u);
     for (auto _ : state) benchmark::DoNotOptimize(t->update(pixels.data(), 480 * 4));
 }
 BENCHMARK(BM_UploadPicture)->Unit(benchmark::kMicrosecond);

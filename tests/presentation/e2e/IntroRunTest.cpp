@@ -41,9 +41,9 @@ Picture look(const fs::path& png) {
     p.h = s->h;
     long green = 0;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        const auto* row = reinterpret_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
         for (int x = 0; x < s->w; ++x) {
-            const Uint8* px = row + x * 4;
+            const Uint8* px = row + static_cast<std::ptrdiff_t>(x) * 4;
             p.colours.insert(static_cast<Uint32>(px[0]) << 16 | static_cast<Uint32>(px[1]) << 8 | px[2]);
             if (px[1] > px[0] + 20 && px[1] > px[2] + 20) ++green;
         }
