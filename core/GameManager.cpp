@@ -35,8 +35,8 @@ bool g_sceneRequested = false;
 const std::array<GameManager::Chapter, GameManager::kChapterCount>& GameManager::defaultChapters() {
     static const std::array<Chapter, kChapterCount> table{
         Chapter(5, "Level0", "Screensaver0"),
-        Chapter(10, "Level1", "Screensaver0"),
-        Chapter(15, "Level2", "Screensaver0"),
+        Chapter(10, "Level1", "Screensaver1"),
+        Chapter(15, "Level2", "Screensaver2"),
     };
     return table;
 }

@@ -3,6 +3,13 @@
 #include "engine/data/Registry.h"
 #include "presentation/PixelPerfectCamera.h"
 #include "presentation/PixelPerfectUI.h"
+#include "presentation/ScreensaverManager.h"
+#include "presentation/VideoSubtitles.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/video/VideoClip.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace game {
 
@@ -12,6 +19,24 @@ void registerPresentationComponents() {
     r.component<PixelPerfectUI>("PixelPerfectUI")
         .field("canvasScaler", &PixelPerfectUI::canvasScaler)
         .field("canvas", &PixelPerfectUI::canvas);
+    r.component<ScreensaverManager>("ScreensaverManager")
+        .field("image", &ScreensaverManager::image)
+        .field("videoCilp", &ScreensaverManager::videoCilp)
+        .field("videoPlayer", &ScreensaverManager::videoPlayer)
+        .field("audioSource", &ScreensaverManager::audioSource)
+        .field("Next", &ScreensaverManager::Next)
+        .field("hasNext", &ScreensaverManager::hasNext)
+        .op("StopVideo", &ScreensaverManager::StopVideo)
+        .op("ScaneButton", &ScreensaverManager::ScaneButton);
+    r.record<VideoSubtitles::Line>("VideoSubtitles.Line")
+        .field("From", &VideoSubtitles::Line::From)
+        .field("To", &VideoSubtitles::Line::To)
+        .field("Key", &VideoSubtitles::Line::Key);
+    r.component<VideoSubtitles>("VideoSubtitles")
+        .field("videoPlayer", &VideoSubtitles::videoPlayer)
+        .field("label", &VideoSubtitles::label)
+        .field("panel", &VideoSubtitles::panel)
+        .field("lines", &VideoSubtitles::lines);
 }
 
 }  // namespace game

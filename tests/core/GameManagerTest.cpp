@@ -24,7 +24,7 @@ struct StartedGame {
             o->addComponent<GameManager>()->setCatalogue(c);
             w.finishBuilding(o);
         });
-        for (const char* name : {"MainMenu", "Level0", "Level1", "Level2", "Screensaver0"})
+        for (const char* name : {"MainMenu", "Level0", "Level1", "Level2", "Screensaver0", "Screensaver1", "Screensaver2"})
             scenes.registerScene(name, [](engine::World&) {});
     }
     ~StartedGame() { GameManager::resetStaticState(); }

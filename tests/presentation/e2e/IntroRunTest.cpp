@@ -1,0 +1,99 @@
+// build/game from a fresh record: the main menu's Play (selected first, pressed
+// with Return) opens chapter 1's intro; the video shows with its words, and the
+// chapter's first level follows when Return skips it or when the video ends.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::set<Uint32> colours;
+    double greenShare = 0;  // pixels where green leads: the summer fields of chapter 1
+};
+
+Picture look(const fs::path& png) {
+    Picture p;
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (!loaded) return p;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return p;
+    p.w = s->w;
+    p.h = s->h;
+    long green = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            const Uint8* px = row + static_cast<std::ptrdiff_t>(x) * 4;
+            p.colours.insert(static_cast<Uint32>(px[0]) << 16 | static_cast<Uint32>(px[1]) << 8 | px[2]);
+            if (px[1] > px[0] + 20 && px[1] > px[2] + 20) ++green;
+        }
+    }
+    p.greenShare = static_cast<double>(green) / (static_cast<double>(s->w) * s->h);
+    SDL_FreeSurface(s);
+    return p;
+}
+
+}  // namespace
+
+TEST(IntroRun, PlayOnAFreshRecordShowsChapterOnesIntroThenLevel0WhenSkippedOrOver) {
+    const struct {
+        const char* name;
+        const char* input;
+        int frames;
+    } cases[] = {
+        {"skipped", "300 key down Return\n302 key up Return\n800 key down Return\n802 key up Return\n", 1100},
+        // Play at 5 s, 2 s of fade, 20 s of video, the fade to the level.
+        {"watched", "300 key down Return\n302 key up Return\n", 2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::path(::testing::TempDir()) / ("intro_" + std::string(c.name) + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "run.input") << c.input;
+        const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --window 1280x720 --data-dir " +
+                                (dir / "data").string() + " --log " + (dir / "game.log").string() + " --input " +
+                                (dir / "run.input").string() + " --frames " + std::to_string(c.frames) +
+                                " --screenshot 700:" + (dir / "mid.png").string() +
+                                " > " + (dir / "console.txt").string() + " 2>&1";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(dir / "console.txt");
+        const std::string log = readFile(dir / "game.log");
+        const auto menu = log.find("LOADED SCENE: MainMenu");
+        ASSERT_NE(menu, std::string::npos) << log;
+        const auto intro = log.find("LOADED SCENE: Screensaver0", menu);
+        ASSERT_NE(intro, std::string::npos) << "Play on a fresh record opens chapter 1's intro\n" << log;
+        const auto next = log.find("LOADING SCANE: Level0", intro);
+        ASSERT_NE(next, std::string::npos) << "the intro moves on to the chapter's level\n" << log;
+        EXPECT_NE(log.find("LOADED SCENE: Level0", next), std::string::npos) << log;
+        EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+
+        // Mid-video: the fields of the home sector, in many colours, over the whole screen.
+        const Picture mid = look(dir / "mid.png");
+        EXPECT_EQ(mid.w, 1280);
+        EXPECT_EQ(mid.h, 720);
+        EXPECT_GT(mid.colours.size(), 40u) << "a picture, not a plain screen";
+        EXPECT_GT(mid.greenShare, 0.5);
+        fs::remove_all(dir);
+    }
+}
