@@ -1,8 +1,12 @@
 #include "actors/ActorComponents.h"
 
+#include "actors/AddScorePassive.h"
+#include "actors/Armor.h"
 #include "actors/Bonus.h"
 #include "actors/BonusManager.h"
 #include "actors/Controller.h"
+#include "actors/Dron.h"
+#include "actors/DronBonus.h"
 #include "actors/Enemy.h"
 #include "actors/Events.h"
 #include "actors/Health.h"
@@ -13,6 +17,7 @@
 #include "actors/Ognemet.h"
 #include "actors/Pickups.h"
 #include "actors/Player.h"
+#include "actors/Regeneration.h"
 #include "actors/Standart.h"
 #include "actors/Weapon.h"
 #include "engine/audio/AudioSource.h"
@@ -67,6 +72,14 @@ void registerActorComponents() {
         .field("start", &Enemy::start)
         .field("FlyDeath", &Enemy::FlyDeath)
         .op("SetPoint", &Enemy::SetPoint);
+    r.component<Dron>("Dron")
+        .base<Heroes>()
+        .field("oldEnemyPos", &Dron::oldEnemyPos)
+        .field("CooldownMovement", &Dron::CooldownMovement)
+        .field("lookAt", &Dron::lookAt)
+        .field("CooldownAttack", &Dron::CooldownAttack)
+        .field("DurationAttack", &Dron::DurationAttack)
+        .op("SetPoint", &Dron::SetPoint);
 
     // --- movers --------------------------------------------------------------------
     r.component<Controller>("Controller")
@@ -118,6 +131,19 @@ void registerActorComponents() {
         .field("uiBonuses", &BonusManager::uiBonuses)
         .field("player", &BonusManager::player)
         .field("bonusesImage", &BonusManager::bonusesImage);
+    r.component<Armor>("Armor").base<Bonus>().field("Charges", &Armor::Charges);
+    r.component<ArmorPassive>("ArmorPassive").base<Bonus>().field("PassiveArmor", &ArmorPassive::PassiveArmor);
+    r.component<Regeneration>("Regeneration").base<Bonus>().field("Force", &Regeneration::Force);
+    r.component<RegenerationPassive>("RegenerationPassive")
+        .base<Bonus>()
+        .field("Force", &RegenerationPassive::Force);
+    r.component<AddScorePassive>("AddScorePassive")
+        .base<Bonus>()
+        .field("ScoreInSec", &AddScorePassive::ScoreInSec);
+    r.component<DronBonus>("DronBonus")
+        .base<Bonus>()
+        .field("Passive", &DronBonus::Passive)
+        .field("TemplateDron", &DronBonus::TemplateDron);
 
     // --- weapons -------------------------------------------------------------------
     r.component<Weapon>("Weapon").field("hero", &Weapon::hero);

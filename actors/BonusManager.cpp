@@ -62,6 +62,20 @@ void BonusManager::update() {
         }
         ++i;
     }
+    // Slots at or past the count keep their last picture and fill but are not
+    // shown: an empty slot would otherwise draw as a plain square.
+    for (std::size_t i = 0; i < bonusesImage.size(); ++i)
+        if (engine::ui::Image* slot = bonusesImage[i].get()) {
+            const bool shown = i < bonuses.size();
+            if (slot->object().activeSelf() != shown) slot->object().setActive(shown);
+        }
+}
+
+void BonusManager::onDestroy() {
+    // Bonuses spawned outside the player (from a template) would outlive it with
+    // nobody left to update or end them; they go with their manager.
+    for (engine::Ref<Bonus>& b : bonuses)
+        if (Bonus* bonus = b.get()) world().destroy(&bonus->object());
 }
 
 void BonusManager::sizeBar() {
