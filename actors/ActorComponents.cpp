@@ -1,5 +1,7 @@
 #include "actors/ActorComponents.h"
 
+#include "actors/AddScorePassive.h"
+#include "actors/Armor.h"
 #include "actors/Bonus.h"
 #include "actors/BonusManager.h"
 #include "actors/Controller.h"
@@ -13,6 +15,7 @@
 #include "actors/Ognemet.h"
 #include "actors/Pickups.h"
 #include "actors/Player.h"
+#include "actors/Regeneration.h"
 #include "actors/Standart.h"
 #include "actors/Weapon.h"
 #include "engine/audio/AudioSource.h"
@@ -118,6 +121,15 @@ void registerActorComponents() {
         .field("uiBonuses", &BonusManager::uiBonuses)
         .field("player", &BonusManager::player)
         .field("bonusesImage", &BonusManager::bonusesImage);
+    r.component<Armor>("Armor").base<Bonus>().field("Charges", &Armor::Charges);
+    r.component<ArmorPassive>("ArmorPassive").base<Bonus>().field("PassiveArmor", &ArmorPassive::PassiveArmor);
+    r.component<Regeneration>("Regeneration").base<Bonus>().field("Force", &Regeneration::Force);
+    r.component<RegenerationPassive>("RegenerationPassive")
+        .base<Bonus>()
+        .field("Force", &RegenerationPassive::Force);
+    r.component<AddScorePassive>("AddScorePassive")
+        .base<Bonus>()
+        .field("ScoreInSec", &AddScorePassive::ScoreInSec);
 
     // --- weapons -------------------------------------------------------------------
     r.component<Weapon>("Weapon").field("hero", &Weapon::hero);

@@ -26,6 +26,13 @@ public:
 
     virtual void StartBonus(Player* player) = 0;
     virtual void UpdateBonus() = 0;
+
+protected:
+    // Ends the bonus: schedules the removal of its own scene object (once).
+    void removeSelf();
+
+private:
+    bool removing_ = false;
 };
 
 }  // namespace game

@@ -64,6 +64,13 @@ void BonusManager::update() {
     }
 }
 
+void BonusManager::onDestroy() {
+    // Bonuses spawned outside the player (from a template) would outlive it with
+    // nobody left to update or end them; they go with their manager.
+    for (engine::Ref<Bonus>& b : bonuses)
+        if (Bonus* bonus = b.get()) world().destroy(&bonus->object());
+}
+
 void BonusManager::sizeBar() {
     engine::ui::UiRect* bar = uiBonuses.get();
     if (!bar) return;

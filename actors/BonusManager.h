@@ -35,6 +35,7 @@ public:
 
     void onCreate() override;
     void update() override;
+    void onDestroy() override;
 
 private:
     void sizeBar();

@@ -25,6 +25,11 @@ int playerHealth() {
     return d ? d->PlayerHealth() : 0;
 }
 
+int playerLevel() {
+    auto* d = record();
+    return d ? d->PlayerLevel() : 0;
+}
+
 void grantReward(int count) {
     if (auto* d = record()) {
         d->SetPlayerExperience(count);

@@ -28,6 +28,7 @@ std::optional<DressedItem> dressedSkin();
 bool available();
 void addDamage(int amount);         // NumberOfDamage += amount
 int playerHealth();                  // PlayerHealth
+int playerLevel();                   // PlayerLevel
 void grantReward(int count);        // SetPlayerExperience(count), then SetPlayerScore(count)
 void addScore(int value);           // SetPlayerScore(value)
 void addKill();                     // AddNumberOfKills()
