@@ -11,7 +11,7 @@ class Player;
 class AddScorePassive : public Bonus {
 public:
     float ScoreInSec = 0.2f;  // authored: points per second
-    float _ScoreInSec = 0;    // accumulator toward the next point
+    float _ScoreInSec = 0;    // NOLINT(bugprone-reserved-identifier): the game's name; points still owed
     engine::Ref<Player> _player;
 
     void StartBonus(Player* player) override;
