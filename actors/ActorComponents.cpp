@@ -5,6 +5,8 @@
 #include "actors/Bonus.h"
 #include "actors/BonusManager.h"
 #include "actors/Controller.h"
+#include "actors/Dron.h"
+#include "actors/DronBonus.h"
 #include "actors/Enemy.h"
 #include "actors/Events.h"
 #include "actors/Health.h"
@@ -70,6 +72,14 @@ void registerActorComponents() {
         .field("start", &Enemy::start)
         .field("FlyDeath", &Enemy::FlyDeath)
         .op("SetPoint", &Enemy::SetPoint);
+    r.component<Dron>("Dron")
+        .base<Heroes>()
+        .field("oldEnemyPos", &Dron::oldEnemyPos)
+        .field("CooldownMovement", &Dron::CooldownMovement)
+        .field("lookAt", &Dron::lookAt)
+        .field("CooldownAttack", &Dron::CooldownAttack)
+        .field("DurationAttack", &Dron::DurationAttack)
+        .op("SetPoint", &Dron::SetPoint);
 
     // --- movers --------------------------------------------------------------------
     r.component<Controller>("Controller")
@@ -130,6 +140,10 @@ void registerActorComponents() {
     r.component<AddScorePassive>("AddScorePassive")
         .base<Bonus>()
         .field("ScoreInSec", &AddScorePassive::ScoreInSec);
+    r.component<DronBonus>("DronBonus")
+        .base<Bonus>()
+        .field("Passive", &DronBonus::Passive)
+        .field("TemplateDron", &DronBonus::TemplateDron);
 
     // --- weapons -------------------------------------------------------------------
     r.component<Weapon>("Weapon").field("hero", &Weapon::hero);

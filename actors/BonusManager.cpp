@@ -62,6 +62,13 @@ void BonusManager::update() {
         }
         ++i;
     }
+    // Slots at or past the count keep their last picture and fill but are not
+    // shown: an empty slot would otherwise draw as a plain square.
+    for (std::size_t i = 0; i < bonusesImage.size(); ++i)
+        if (engine::ui::Image* slot = bonusesImage[i].get()) {
+            const bool shown = i < bonuses.size();
+            if (slot->object().activeSelf() != shown) slot->object().setActive(shown);
+        }
 }
 
 void BonusManager::onDestroy() {

@@ -2,7 +2,7 @@
 // The player character's active bonuses: it starts each new one with the
 // character, updates every bonus once per frame, drops those whose scene object
 // is gone, and shows each bonus's icon with its remaining time in the bonus bar
-// (16 units of bar per bonus).
+// (16 units of bar per bonus; slots past the count are hidden).
 #include <vector>
 
 #include "engine/core/Component.h"
