@@ -330,6 +330,9 @@ TEST(BonusesTest, BarShowsEachBonusWithItsRemainingTime) {
     r.s.h.frames(2);
     EXPECT_FLOAT_EQ(bar->size().x, 16);
     EXPECT_EQ(slots[1]->sprite, third) << "a slot past the count keeps its last picture";
+    EXPECT_TRUE(slots[0]->object().activeSelf());
+    EXPECT_FALSE(slots[1]->object().activeSelf()) << "but is not shown";
+    EXPECT_FALSE(slots[2]->object().activeSelf());
     r.s.h.seconds(4.8);
     EXPECT_NEAR(slots[0]->fillAmount, 0.0, 0.03);
 }
