@@ -9,23 +9,21 @@
 #include <sstream>
 #include <string>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::runCommand;
+using test_support::readFile;
 
 int run(const fs::path& dir, const std::string& args) {
     const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --seed 4 --window 480x270 --data-dir " +
                             (dir / "data").string() + " --log " + (dir / "game.log").string() + " " + args + " > " +
                             (dir / "stderr.txt").string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int exitCode = runCommand(cmd);
+    return exitCode;
 }
 
 // The text in the save file's own encoding: UTF-16 big-endian for the first two files.

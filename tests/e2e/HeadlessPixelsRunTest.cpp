@@ -16,16 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::runCommand;
+using test_support::readFile;
 
 struct GameRun {
     int exitCode = -1;
@@ -58,9 +56,8 @@ GameRun play(const fs::path& dir, const std::string& args) {
                             " --window 1280x720 --data-dir " + (dir / "data").string() + " --log " +
                             (dir / "game.log").string() + " --input " + (dir / "input.txt").string() + " " + args +
                             " > " + (dir / "stderr.txt").string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
     GameRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.exitCode = runCommand(cmd);
     std::stringstream in(readFile(dir / "game.log"));
     for (std::string line; std::getline(in, line);)
         if (line.find(dir.string()) == std::string::npos && line.find("[info] Screen ") != 0) r.log += line + "\n";
@@ -124,7 +121,7 @@ TEST(HeadlessPixels, ABadDrawEveryFrameValueIsReportedAndFramesStayUndrawn) {
     fs::create_directories(dir);
     const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --frames 5 --set draw_every_frame=yes --data-dir " +
                             (dir / "data").string() + " --log " + (dir / "game.log").string() + " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(runCommand(cmd), 0);
     const std::string log = readFile(dir / "game.log");
     EXPECT_NE(log.find("[warning] Setting draw_every_frame=yes is neither 0 nor 1"), std::string::npos) << log;
     EXPECT_NE(log.find("drawing only the frames of screenshots"), std::string::npos) << log;

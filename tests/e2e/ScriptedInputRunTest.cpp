@@ -8,21 +8,19 @@
 #include <sstream>
 #include <string>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using test_support::runCommand;
+using test_support::readFile;
 
 struct ScriptedRun {
     int exitCode;
     std::string log, console;
 };
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs the game headless with `script` as its input file.
 ScriptedRun runScripted(const std::string& name, const std::string& script, const std::string& args) {
@@ -33,8 +31,8 @@ ScriptedRun runScripted(const std::string& name, const std::string& script, cons
     const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --data-dir " + (dir / "data").string() +
                             " --log " + (dir / "game.log").string() + " --input " + (dir / "run.input").string() +
                             " " + args + " > " + (dir / "console.txt").string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    ScriptedRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir / "game.log"), readFile(dir / "console.txt")};
+    const int exitCode = runCommand(cmd);
+    ScriptedRun r{exitCode, readFile(dir / "game.log"), readFile(dir / "console.txt")};
     fs::remove_all(dir);
     return r;
 }
@@ -51,8 +49,8 @@ TEST(ScriptedInputRun, ABadLineStopsTheRunBeforeTheFirstFrameWithItsLineNumber) 
 TEST(ScriptedInputRun, AMissingScriptIsAnErrorToo) {
     const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --frames 1 --input /nonexistent/run.input" +
                             " > /dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    const int exitCode = runCommand(cmd);
+    EXPECT_EQ(exitCode, 2);
 }
 
 TEST(ScriptedInputRun, PadAndQuitTravelThroughTheEventPump) {

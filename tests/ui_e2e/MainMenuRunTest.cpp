@@ -15,16 +15,14 @@
 #include <utility>
 #include <vector>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::runCommand;
+using test_support::readFile;
 
 struct GameRun {
     int exitCode = -1;
@@ -63,8 +61,8 @@ GameRun runGame(const std::string& name, const std::string& script, int frames, 
                             (r.dir / "data").string() + " --log " + (r.dir / "game.log").string() + " --input " +
                             (r.dir / "input.txt").string() + " " + extra + " > " + (r.dir / "stderr.txt").string() +
                             " 2>&1";
-    const int status = std::system(cmd.c_str());
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int exitCode = runCommand(cmd);
+    r.exitCode = exitCode;
     r.log = readFile(r.dir / "game.log");
     r.saved = readFile(r.dir / "data" / "sdt45.kv7");
     return r;

@@ -12,17 +12,14 @@
 
 #include "core/SaveDocument.h"
 #include "engine/http/LoopbackServer.h"
+#include "support/GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::runCommand;
+using test_support::readFile;
 
 struct GameRun {
     int exitCode = -1;
@@ -43,10 +40,9 @@ GameRun runGame(const fs::path& dir, const std::string& args) {
     const fs::path log = dir / "game.log";
     const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --data-dir " + (dir / "data").string() +
                             " --log " + log.string() + " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
     GameRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(readAll(log));
+    r.exitCode = runCommand(cmd);
+    std::istringstream in(readFile(log));
     std::string line;
     while (std::getline(in, line)) r.lines.push_back(line);
     return r;
@@ -62,19 +58,19 @@ TEST(StartUp, EmptyDataFolderReachesTheMainMenuAndSavesAtTheQuit) {
     // frames without pixels take about a millisecond: 2400 of them leave the date
     // service's answer (polled once a frame) time to arrive on a loaded machine.
     const GameRun r = runGame(dir, "--frames 2400 --set date_service=" + date.address());
-    ASSERT_EQ(r.exitCode, 0) << readAll(dir / "out.txt");
+    ASSERT_EQ(r.exitCode, 0) << readFile(dir / "out.txt");
     EXPECT_TRUE(r.inOrder({"[info] //НОВЫ СТАНДАРТЫНЕ ДАННЫЕ...", "[info] LOADED SCENE: StartScane",
                            "[info] Loading Data...", "[warning] No Data...", "[info] Loading Archive Data...",
                            "[warning] No Archive Data...", "[info] LOADING SCANE: MainMenu",
                            "[info] LOADED SCENE: MainMenu", "[info] //СОХРАНЕНИЕ ИНВЕНТОРЯ...",
                            "[info] //ДАННЫЕ СОХРАНЕНЫ..."}))
-        << readAll(dir / "game.log");
-    EXPECT_TRUE(r.inOrder({"[info] ReadDate = Winter/12"})) << readAll(dir / "game.log");
+        << readFile(dir / "game.log");
+    EXPECT_TRUE(r.inOrder({"[info] ReadDate = Winter/12"})) << readFile(dir / "game.log");
     ASSERT_EQ(date.requests().size(), 1u);
 
-    const std::string main = readAll(dir / "data" / "sd45.kv7");
-    const std::string archive = readAll(dir / "data" / "sda45.kv7");
-    const std::string third = readAll(dir / "data" / "sdt45.kv7");
+    const std::string main = readFile(dir / "data" / "sd45.kv7");
+    const std::string archive = readFile(dir / "data" / "sda45.kv7");
+    const std::string third = readFile(dir / "data" / "sdt45.kv7");
     ASSERT_GE(main.size(), 2u);
     EXPECT_EQ(main.substr(0, 2), std::string("\xFE\xFF", 2));
     EXPECT_EQ(archive, main);
@@ -96,7 +92,7 @@ TEST(StartUp, EmptyDataFolderReachesTheMainMenuAndSavesAtTheQuit) {
     EXPECT_TRUE(again.inOrder({"[info] Loading Data...", "[info] //ДАННЫЕ...",
                                "[info]      Number Of Visits: 2, Name Player: CONVICT 07, Player Score: 100",
                                "[info] //ДАННЫЕ ЗАГРУЖЕНЫ...", "[info] Data Uploaded..."}))
-        << readAll(dir / "game.log");
+        << readFile(dir / "game.log");
     fs::remove_all(dir);
 }
 
@@ -115,18 +111,18 @@ TEST(StartUp, AnEarlyQuitKeepsTheFilesAndAFailedSaveAtQuitIsAFailure) {
         const GameRun r = runGame(dir, args);
         EXPECT_EQ(r.exitCode, 0) << args;
         EXPECT_TRUE(r.inOrder({"[warning] Progress not saved: the save files have not been read yet"}))
-            << args << readAll(dir / "game.log");
-        EXPECT_EQ(readAll(dir / "data" / "sd45.kv7"), saved) << args;
-        EXPECT_EQ(readAll(dir / "data" / "sda45.kv7"), saved) << args;
+            << args << readFile(dir / "game.log");
+        EXPECT_EQ(readFile(dir / "data" / "sd45.kv7"), saved) << args;
+        EXPECT_EQ(readFile(dir / "data" / "sda45.kv7"), saved) << args;
     }
 
     // A folder at the temporary name: every save fails.
     fs::create_directory(dir / "data" / "sd45.kv7.tmp");
     const GameRun failed = runGame(dir, "--frames 200");
-    EXPECT_EQ(failed.exitCode, 1) << readAll(dir / "game.log");
+    EXPECT_EQ(failed.exitCode, 1) << readFile(dir / "game.log");
     EXPECT_TRUE(failed.inOrder({"[info] Data Uploaded...", "[info] //ЗАПИСЬ...",
                                 "[error] Progress not saved at quit: the run ends with exit code 1"}))
-        << readAll(dir / "game.log");
-    EXPECT_EQ(readAll(dir / "data" / "sd45.kv7"), saved);
+        << readFile(dir / "game.log");
+    EXPECT_EQ(readFile(dir / "data" / "sd45.kv7"), saved);
     fs::remove_all(dir);
 }

@@ -8,16 +8,14 @@
 #include <sstream>
 #include <string>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::runCommand;
+using test_support::readFile;
 
 // Error lines of the level's own parts (the scene, spawn manager, menus and dialogs).
 std::string levelErrors(const std::string& log) {
@@ -50,8 +48,8 @@ GameRun runGame(const std::string& name, const std::string& args, const std::str
         cmd += " --input " + (dir / "input.txt").string();
     }
     cmd += " > " + (dir / "stderr.txt").string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir / "game.log"), dir / "data"};
+    const int exitCode = runCommand(cmd);
+    return {exitCode, readFile(dir / "game.log"), dir / "data"};
 }
 
 // A whole number of the record in the UTF-8 save file, -1 when it is not there.

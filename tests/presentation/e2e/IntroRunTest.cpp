@@ -13,16 +13,14 @@
 #include <sstream>
 #include <string>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::runCommand;
+using test_support::readFile;
 
 struct Picture {
     int w = 0, h = 0;
@@ -76,8 +74,7 @@ TEST(IntroRun, PlayOnAFreshRecordShowsChapterOnesIntroThenLevel0WhenSkippedOrOve
                                 (dir / "run.input").string() + " --frames " + std::to_string(c.frames) +
                                 " --screenshot 700:" + (dir / "mid.png").string() +
                                 " > " + (dir / "console.txt").string() + " 2>&1";
-        const int status = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(dir / "console.txt");
+        ASSERT_EQ(runCommand(cmd), 0) << readFile(dir / "console.txt");
         const std::string log = readFile(dir / "game.log");
         const auto menu = log.find("LOADED SCENE: MainMenu");
         ASSERT_NE(menu, std::string::npos) << log;
