@@ -40,17 +40,7 @@ void Dron::update() {
     attack = false;
     if (!alive()) return;
     // The burst cycle of an enemy, with or without a target.
-    if (CooldownAttackTime > CooldownAttack) {
-        if (DurationAttackTime < DurationAttack) {
-            attack = true;
-            DurationAttackTime += engine::Time::deltaTime();
-        } else {
-            CooldownAttackTime = 0;
-            DurationAttackTime = 0;
-        }
-    } else {
-        CooldownAttackTime += engine::Time::deltaTime();
-    }
+    attack = burstCycle(CooldownAttackTime, DurationAttackTime, CooldownAttack, DurationAttack, engine::Time::deltaTime());
     AttackPlay();
 }
 

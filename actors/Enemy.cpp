@@ -36,17 +36,7 @@ void Enemy::update() {
     if (start) return;
     attack = false;
     if (!alive()) return;
-    if (CooldownAttackTime > CooldownAttack) {
-        if (DurationAttackTime < DurationAttack) {
-            attack = true;
-            DurationAttackTime += engine::Time::deltaTime();
-        } else {
-            CooldownAttackTime = 0;
-            DurationAttackTime = 0;
-        }
-    } else {
-        CooldownAttackTime += engine::Time::deltaTime();
-    }
+    attack = burstCycle(CooldownAttackTime, DurationAttackTime, CooldownAttack, DurationAttack, engine::Time::deltaTime());
     AttackPlay();
 }
 

@@ -30,4 +30,18 @@ void Heroes::DyingShrink() {
 
 Vec2 Heroes::position2D() const { return transform->position().xy(); }
 
+bool burstCycle(float& cooldownTime, float& durationTime, float cooldown, float duration, float dt) {
+    if (cooldownTime <= cooldown) {
+        cooldownTime += dt;
+        return false;
+    }
+    if (durationTime < duration) {
+        durationTime += dt;
+        return true;
+    }
+    cooldownTime = 0;
+    durationTime = 0;
+    return false;
+}
+
 }  // namespace game

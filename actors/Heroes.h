@@ -18,6 +18,10 @@ namespace game {
 
 class Health;
 
+// The burst cycle of enemies and drones: once `cooldown` seconds have passed, fire
+// for `duration` seconds, then start over. Returns this frame's fire request.
+bool burstCycle(float& cooldownTime, float& durationTime, float cooldown, float duration, float dt);
+
 class Heroes : public engine::Component {
 public:
     // A fire list entry: takes this frame's fire request. The list runs its entries
