@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "CoreFixture.h"
 #include "core/Services.h"
@@ -31,6 +32,21 @@ struct Loaded {
     ManagerWorld world;
     bool result = false;
 };
+
+// Loads a damaged main file beside a good archive: the loader must say the main
+// file failed and take the archive; `then` checks what was loaded.
+void loadWithGoodArchive(const char* name, const std::string& main, const std::string& good,
+                         const std::function<void(TempDataFolder&, Loaded&)>& then) {
+    TempDataFolder folder;
+    folder.write("sd45.kv7", main);
+    folder.write("sda45.kv7", good);
+    LogCapture log;
+    Loaded l;
+    EXPECT_TRUE(l.result) << name;
+    EXPECT_TRUE(log.inOrder({"Loading Data...", "Error Retrieving Data...", "Loading Archive Data...", "Data Uploaded..."}))
+        << name << ::testing::PrintToString(log.lines);
+    then(folder, l);
+}
 
 }  // namespace
 
@@ -62,16 +78,10 @@ TEST(Load, BadMainFilesFallBackToTheArchive) {
         ASSERT_THROW(SaveDocument::read(cases[3].main), game::SaveError);
     }
     for (const Case& c : cases) {
-        TempDataFolder folder;
-        folder.write("sd45.kv7", c.main);
-        folder.write("sda45.kv7", good);
-        LogCapture log;
-        Loaded l;
-        EXPECT_TRUE(l.result) << c.name;
-        EXPECT_TRUE(log.inOrder({"Loading Data...", "Error Retrieving Data...", "Loading Archive Data...", "Data Uploaded..."}))
-            << c.name << ::testing::PrintToString(log.lines);
-        EXPECT_EQ(l.data().NumberOfVisits(), 5) << c.name << ": the archive's record, one visit more";
-        EXPECT_EQ(l.data().PlayerScore(), 77) << c.name;
+        loadWithGoodArchive(c.name, c.main, good, [&](TempDataFolder&, Loaded& l) {
+            EXPECT_EQ(l.data().NumberOfVisits(), 5) << c.name << ": the archive's record, one visit more";
+            EXPECT_EQ(l.data().PlayerScore(), 77) << c.name;
+        });
     }
 }
 
@@ -313,20 +323,14 @@ TEST(Load, AMainFileWithoutTheRecordFallsBackToTheArchive) {
     }
     const std::string good = savedDocument("<NumberOfVisits>4</NumberOfVisits><PlayerScore>77</PlayerScore>");
     for (const Case& c : cases) {
-        TempDataFolder folder;
-        folder.write("sd45.kv7", c.main);
-        folder.write("sda45.kv7", good);
-        LogCapture log;
-        Loaded l;
-        EXPECT_TRUE(l.result) << c.name;
-        EXPECT_TRUE(log.inOrder({"Loading Data...", "Error Retrieving Data...", "Loading Archive Data...", "Data Uploaded..."}))
-            << c.name << ::testing::PrintToString(log.lines);
-        EXPECT_EQ(l.data().PlayerScore(), 77) << c.name;
-        EXPECT_EQ(l.data().NumberOfVisits(), 5) << c.name;
-        l.data().SetData();
-        EXPECT_EQ(SaveDocument::read(folder.read("sda45.kv7"))->PlayerScore(), 77) << c.name << ": the archive stays good";
-        ASSERT_EQ(keptAside(folder, "sd45.kv7").size(), 1u) << c.name;
-        EXPECT_EQ(folder.read(keptAside(folder, "sd45.kv7")[0]), c.main) << c.name;
+        loadWithGoodArchive(c.name, c.main, good, [&](TempDataFolder& folder, Loaded& l) {
+            EXPECT_EQ(l.data().PlayerScore(), 77) << c.name;
+            EXPECT_EQ(l.data().NumberOfVisits(), 5) << c.name;
+            l.data().SetData();
+            EXPECT_EQ(SaveDocument::read(folder.read("sda45.kv7"))->PlayerScore(), 77) << c.name << ": the archive stays good";
+            ASSERT_EQ(keptAside(folder, "sd45.kv7").size(), 1u) << c.name;
+            EXPECT_EQ(folder.read(keptAside(folder, "sd45.kv7")[0]), c.main) << c.name;
+        });
     }
 }
 

@@ -377,9 +377,9 @@ def render(chapter, t, sheets, extra):
 # ---------------------------------------------------------------- music
 
 def load_sound_tools():
-    spec = importlib.util.spec_from_file_location("sound_build", os.path.join(ROOT, "tools", "sound", "build.py"))
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    found = importlib.util.spec_from_file_location("sound_build", os.path.join(ROOT, "tools", "sound", "build.py"))
+    mod = importlib.util.module_from_spec(found)
+    found.loader.exec_module(mod)
     return mod
 
 
