@@ -58,7 +58,7 @@ TEST(DressedBonusesRun, TheFirstLevelStartsTheDressedArmourAndDrone) {
     fs::create_directories(dir);
     // A fresh record saved at quit is the fixture's base; its armour and drone are then dressed.
     ASSERT_EQ(run(dir, "--frames 5"), 0) << readFile(dir / "stderr.txt");
-    for (const char* key : {"Armor", "Drone"}) {
+    for (const char* key : {"Armor", "Dron"}) {
         EXPECT_TRUE(dress(dir / "data" / "sd45.kv7", key, true)) << key;
         EXPECT_TRUE(dress(dir / "data" / "sda45.kv7", key, true)) << key;
         EXPECT_TRUE(dress(dir / "data" / "sdt45.kv7", key, false)) << key;
