@@ -12,7 +12,10 @@ seconds, which takes the finish panel's first button (restart) after a defeat
 and does nothing while the ship flies. At every whole minute the window loses
 its focus for two frames, so the application pauses and saves; the tool reads
 the resident memory of the process the moment the log shows that save, which
-ties each sample to its minute of game time.
+ties each sample to its minute of game time, and then the live heap as ASan's
+allocator counts it (through gdb). Resident memory under ASan also holds the
+quarantine and the allocator's caches, which fill slowly and are not the game's,
+so the verdict is on the live heap (on resident memory with --no-heap).
 
 LeakSanitizer runs at the exit (detect_leaks=1), and every sanitizer report
 goes to a file of its own. The tool prints the memory curve, the restarts, the
@@ -64,6 +67,25 @@ def resident_kb(pid):
     return None
 
 
+def live_heap_bytes(pid):
+    """The bytes the game holds in live allocations, as ASan's allocator counts them.
+
+    Resident memory under ASan also holds the allocator's free lists, the quarantine and the
+    shadow of every page the heap ever touched, none of which shrinks when the game frees
+    memory; the live count is the game's own heap. Read by attaching gdb for a moment (the
+    headless frame loop does not mind the pause). None when gdb or the symbol is missing."""
+    try:
+        out = subprocess.run(["gdb", "-p", str(pid), "-batch", "-nx", "-ex",
+                              "print (unsigned long)__sanitizer_get_current_allocated_bytes()"],
+                             capture_output=True, text=True, timeout=60).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    for line in out.splitlines():
+        if line.startswith("$1 = "):
+            return int(line.split("=")[1])
+    return None
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--game", default="build-soak/game")
@@ -72,6 +94,7 @@ def main():
     ap.add_argument("--quarantine", type=int, default=32, help="ASan's quarantine in MB (its default is 256)")
     ap.add_argument("--asan-options", default="", help="more ASAN_OPTIONS, such as malloc_context_size=0")
     ap.add_argument("--work", help="folder for the run (default: a new temporary one)")
+    ap.add_argument("--no-heap", action="store_true", help="do not sample the live heap through gdb")
     args = ap.parse_args()
     game = os.path.abspath(args.game)
     if not os.access(game, os.X_OK):
@@ -90,7 +113,9 @@ def main():
                ASAN_OPTIONS=f"detect_leaks=1:abort_on_error=0:quarantine_size_mb={args.quarantine}:log_path={reports}"
                             + (":" + args.asan_options if args.asan_options else ""),
                UBSAN_OPTIONS=f"print_stacktrace=1:halt_on_error=1:log_path={reports}")
-    frames = end + 30
+    # A minute past the last sample before the quit, so that the last heap sample (gdb
+    # attaches in about two seconds of wall time) is taken while the game still runs.
+    frames = end + 60 * round(1 / args.frame_time)
     cmd = [game, "--headless", "--scene", "OpenWorld", "--seed", "13", "--frame-time", repr(args.frame_time),
            "--frames", str(frames), "--data-dir", os.path.join(work, "data"), "--log", log,
            "--input", os.path.join(work, "soak.input")]
@@ -100,7 +125,7 @@ def main():
     p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "stderr.txt"), "wb"), env=env)
 
     samples, offset, seen, pending = [], 0, 0, b""
-    print(f"{'minute':>6} {'RSS MB':>8} {'vs min 1':>9} {'wall s':>7}", flush=True)
+    print(f"{'minute':>6} {'RSS MB':>8} {'vs min 1':>9} {'heap MB':>8} {'vs min 1':>9} {'wall s':>7}", flush=True)
     while p.poll() is None:
         time.sleep(0.02)
         try:
@@ -121,10 +146,14 @@ def main():
             if seen > args.minutes:  # the save of the quit, after the last minute
                 print(f"{'quit':>6} {rss / 1024:>8.1f}", flush=True)
                 continue
-            samples.append((seen, rss))
+            heap = None if args.no_heap else live_heap_bytes(p.pid)
+            samples.append((seen, rss, heap))
             base = samples[0][1]
-            print(f"{seen:>6} {rss / 1024:>8.1f} {100.0 * (rss - base) / base:>+8.2f}% {time.monotonic() - began:>7.0f}",
-                  flush=True)
+            heap_text = f"{'-':>8} {'':>9}"
+            if heap is not None and samples[0][2]:
+                heap_text = f"{heap / 1048576:>8.2f} {100.0 * (heap - samples[0][2]) / samples[0][2]:>+8.2f}%"
+            print(f"{seen:>6} {rss / 1024:>8.1f} {100.0 * (rss - base) / base:>+8.2f}% {heap_text} "
+                  f"{time.monotonic() - began:>7.0f}", flush=True)
     code = p.wait()
     wall = time.monotonic() - began
 
@@ -143,18 +172,23 @@ def main():
         print(f"    {f}")
         with open(f, errors="replace") as fh:
             print("      " + "".join(fh.readlines()[:12]).replace("\n", "\n      "))
-    flat = None
-    if len(samples) >= 2:
-        base = samples[0][1]
-        later = [r for m, r in samples[1:]]
-        low, high = min(later), max(later)
-        spread = max(abs(high - base), abs(low - base)) * 100.0 / base
-        flat = spread <= 5.0
-        print(f"memory: minute 1 {base / 1024:.1f} MB, after it {low / 1024:.1f}..{high / 1024:.1f} MB, "
-              f"largest change {spread:.2f} % ({'flat within 5 %' if flat else 'NOT flat within 5 %'}); "
-              f"{len(samples)} samples")
-    else:
-        print("memory: too few samples")
+    def spread(column, name, unit=1048576.0):
+        values = [s[column] for s in samples if s[column] is not None]
+        if len(values) < 2 or not values[0]:
+            print(f"{name}: too few samples")
+            return None
+        base, later = values[0], values[1:]
+        change = max(abs(max(later) - base), abs(min(later) - base)) * 100.0 / base
+        verdict = "flat within 5 %" if change <= 5.0 else "NOT flat within 5 %"
+        print(f"{name}: minute 1 {base / unit:.2f} MB, after it {min(later) / unit:.2f}..{max(later) / unit:.2f} MB, "
+              f"largest change {change:.2f} % ({verdict}); {len(values)} samples")
+        return change <= 5.0
+
+    rss_flat = spread(1, "resident memory", 1024.0)
+    heap_flat = None if args.no_heap else spread(2, "live heap")
+    # The game's memory is its live heap; resident memory under ASan also counts the
+    # allocator's own caches, so without a heap sample resident memory decides.
+    flat = heap_flat if heap_flat is not None else rss_flat
     return 0 if code == 0 and not files and flat else 1
 
 
