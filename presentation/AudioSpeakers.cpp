@@ -36,6 +36,9 @@ void AudioSpeakers::NextAudioClip() {
     }
     if (indexClip < 0) indexClip = 0;
     s->clip = audioClips[static_cast<std::size_t>(indexClip)];
+    // A list of one clip loops it in the mixer: a restart from the frame tick
+    // would leave a frame and a mixer buffer of silence, a stumble in the beat.
+    s->loop = n == 1;
     if (s->isActiveAndEnabled()) s->play();
 }
 

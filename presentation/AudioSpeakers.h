@@ -3,7 +3,8 @@
 // random order or in list order: the music of a scene. Whenever the source
 // stops (its clip ended, or something stopped it), the next frame starts the
 // next clip. In list order the first clip played is the second of the list,
-// and the first follows the last.
+// and the first follows the last. A list of one clip plays it as a seamless
+// loop, which is heard as the same clip again and again without a gap.
 #include <memory>
 #include <vector>
 

@@ -18,6 +18,24 @@
 
 namespace game {
 
+void registerSoundComponents() {
+    auto& r = engine::Registry::get();
+    r.component<AudioManager>("AudioManager");
+    r.component<AudioEvent>("AudioEvent")
+        .field("MaxCount", &AudioEvent::MaxCount)
+        .field("audioSource", &AudioEvent::audioSource);
+    r.component<AudioSpeakers>("AudioSpeakers")
+        .field("RandomClip", &AudioSpeakers::RandomClip)
+        .field("audioSource", &AudioSpeakers::audioSource)
+        .field("audioClips", &AudioSpeakers::audioClips)
+        .op("NextAudioClip", &AudioSpeakers::NextAudioClip);
+    // The diagnostics text lists the registry's clips; reading it never creates a manager.
+    UIManager::clipRegistry() = [] {
+        const AudioManager* m = AudioManager::existing();
+        return m ? m->clipNames() : std::vector<std::pair<std::string, int>>{};
+    };
+}
+
 void registerPresentationComponents() {
     auto& r = engine::Registry::get();
     r.component<PixelPerfectCamera>("PixelPerfectCamera").field("Camera", &PixelPerfectCamera::Camera);
@@ -42,20 +60,7 @@ void registerPresentationComponents() {
         .field("label", &VideoSubtitles::label)
         .field("panel", &VideoSubtitles::panel)
         .field("lines", &VideoSubtitles::lines);
-    r.component<AudioManager>("AudioManager");
-    r.component<AudioEvent>("AudioEvent")
-        .field("MaxCount", &AudioEvent::MaxCount)
-        .field("audioSource", &AudioEvent::audioSource);
-    r.component<AudioSpeakers>("AudioSpeakers")
-        .field("RandomClip", &AudioSpeakers::RandomClip)
-        .field("audioSource", &AudioSpeakers::audioSource)
-        .field("audioClips", &AudioSpeakers::audioClips)
-        .op("NextAudioClip", &AudioSpeakers::NextAudioClip);
-    // The diagnostics text lists the registry's clips; reading it never creates a manager.
-    UIManager::clipRegistry() = [] {
-        const AudioManager* m = AudioManager::existing();
-        return m ? m->clipNames() : std::vector<std::pair<std::string, int>>{};
-    };
+    registerSoundComponents();
 }
 
 }  // namespace game

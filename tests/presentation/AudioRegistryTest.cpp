@@ -17,6 +17,8 @@
 #include "presentation/AudioEvent.h"
 #include "presentation/AudioManager.h"
 #include "presentation/AudioSpeakers.h"
+#include "presentation/PresentationComponents.h"
+#include "ui/UIManager.h"
 
 using engine::AudioClip;
 using engine::AudioSource;
@@ -145,7 +147,7 @@ TEST(AudioEvent, HoldersOfAClipAreHeardOneAtATime) {
     }
 }
 
-TEST(AudioManager, IsMadeOnceOnRequestSurvivesLoadsAndForgetsItsCounts) {
+TEST(AudioManager, IsMadeOnceOnRequestFeedsTheDiagnosticsSurvivesLoadsAndForgetsItsCounts) {
     Fixture f;
     f.h.world().scenes().registerScene("Next", [](engine::World&) {});
     AudioManager* m = AudioManager::audioManager();
@@ -155,8 +157,15 @@ TEST(AudioManager, IsMadeOnceOnRequestSurvivesLoadsAndForgetsItsCounts) {
     for (engine::Object* o : f.h.world().rootObjects()) named += o->name == "AudioManager";
     EXPECT_EQ(named, 1);
 
+    const auto hit = clip("hit");
     f.holder(clip("boom"));
-    ASSERT_EQ(f.counts().size(), 1u);
+    f.holder(hit);
+    f.holder(hit);
+    // The diagnostics text reads the live registry, in the order the clips came.
+    game::registerSoundComponents();
+    ASSERT_TRUE(game::UIManager::clipRegistry());
+    EXPECT_EQ(game::UIManager::clipRegistry()(),
+              (std::vector<std::pair<std::string, int>>{{"boom", 1}, {"hit", 1}}));
     ASSERT_TRUE(f.h.world().scenes().loadSceneNow("Next"));
     EXPECT_EQ(AudioManager::existing(), m) << "the manager survives the load";
     EXPECT_TRUE(f.counts().empty()) << "every load empties the registry";
@@ -175,31 +184,35 @@ TEST(AudioSpeakers, PlayTheirListOneClipAfterAnother) {
         const char* name;
         bool random;
         std::vector<std::string> list;
-        std::vector<std::string> heard;  // the first clips played, in order
+        std::vector<std::string> heard;  // every clip started over four clip lengths, in order
+        bool loops;                      // the clips are started as loops
     };
     const std::vector<SpeakersCase> cases = {
-        {"one clip in list order plays again and again", false, {"theme"}, {"theme", "theme", "theme"}},
-        {"list order starts at the second clip and wraps", false, {"a", "b", "c"}, {"b", "c", "a", "b"}},
-        {"random order with one clip", true, {"theme"}, {"theme", "theme"}},
+        {"one clip loops without a gap", false, {"theme"}, {"theme"}, true},
+        {"one clip in random order loops too", true, {"theme"}, {"theme"}, true},
+        {"list order starts at the second clip and wraps", false, {"a", "b", "c"}, {"b", "c", "a", "b"}, false},
     };
     for (const SpeakersCase& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
+        std::vector<bool> loops;
+        engine::Audio::silentPlays() = [&](const engine::Audio::PlayCall& call) {
+            f.plays.names.push_back(call.clip);
+            loops.push_back(call.loop);
+        };
         engine::Object* o = f.h.object("Music");
         auto* source = o->addComponent<AudioSource>();
         source->playOnCreation = false;
-        source->loop = true;  // the speakers switch it off: a looping clip would never end
+        source->loop = true;  // the speakers decide: a looping source would never end a list
         auto* speakers = o->addComponent<AudioSpeakers>();
         speakers->RandomClip = c.random;
         speakers->audioSource = engine::Ref<AudioSource>(source);
         for (const std::string& n : c.list) speakers->audioClips.push_back(clip(n, 0.25));
         // Each clip lasts 0.25 s and the frames are 0.1 s: a new one every third frame.
-        f.h.frames(static_cast<long long>(c.heard.size()) * 3);
-        EXPECT_FALSE(source->loop);
-        ASSERT_GE(f.plays.names.size(), c.heard.size());
-        EXPECT_EQ(std::vector<std::string>(f.plays.names.begin(),
-                                           f.plays.names.begin() + static_cast<std::ptrdiff_t>(c.heard.size())),
-                  c.heard);
+        f.h.frames(11);
+        EXPECT_EQ(f.plays.names, c.heard);
+        EXPECT_EQ(loops, std::vector<bool>(c.heard.size(), c.loops));
+        EXPECT_TRUE(source->isPlaying());
     }
 }
 
