@@ -1,6 +1,8 @@
 #include "app/Game.h"
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <optional>
 
 #include "actors/ActorComponents.h"
@@ -61,6 +63,35 @@ bool drawEveryFrameSetting() {
         Log::warning(cat("Setting draw_every_frame=", value, " is neither 0 nor 1: only the frames of screenshots are drawn"));
     return false;
 }
+
+// With the setting sound_journal=FILE, every sound the silent twin is asked to play
+// is written to FILE, one line each: frame, unscaled seconds, clip, once or loop.
+// A scripted run can so be checked for what a player would have heard.
+class SoundJournal {
+public:
+    explicit SoundJournal(const long long& frame) {
+        const std::string path = Application::setting("sound_journal", "");
+        if (path.empty()) return;
+        out_.open(path, std::ios::trunc);
+        if (!out_) {
+            Log::error(cat("Setting sound_journal: ", path, " cannot be written"));
+            return;
+        }
+        Audio::silentPlays() = [this, &frame](const Audio::PlayCall& c) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.3f", c.time);
+            out_ << frame << '\t' << seconds << '\t' << c.clip << '\t' << (c.loop ? "loop" : "once") << '\n';
+        };
+    }
+    ~SoundJournal() {
+        if (out_.is_open()) Audio::silentPlays() = nullptr;
+    }
+    SoundJournal(const SoundJournal&) = delete;
+    SoundJournal& operator=(const SoundJournal&) = delete;
+
+private:
+    std::ofstream out_;
+};
 
 int runGame(const Options& o, const FrameObserver& beforeFrame) {
     if (!o.logFile.empty() && !Log::openFile(o.logFile)) {
@@ -125,10 +156,11 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     scenes.setSceneList(readSceneList());
     scenes.setSource(std::make_shared<JsonSceneSource>());
 
+    long long frame = 0;
+    SoundJournal journal(frame);
     Log::info(cat("Game started (data folder ", Application::dataPath(), ")"));
     if (!scenes.loadSceneNow("StartScane")) return 1;
 
-    long long frame = 0;
     while (!world.quitRequested()) {
         if (o.frames >= 0 && frame >= o.frames) break;
         const float dt = Platform::nextFrameTime(o.frameTime);  // measured windowed, fixed headless

@@ -54,6 +54,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/UiComponents.h"
+#include "presentation/PresentationComponents.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void registerOnce() {
     engine::registerPhysicsComponents();
     engine::registerUiComponents();
     game::registerActorComponents();
+    game::registerSoundComponents();  // the effects' sounds ask the registry
 }
 
 struct Stress {

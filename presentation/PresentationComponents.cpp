@@ -1,17 +1,40 @@
 #include "presentation/PresentationComponents.h"
 
 #include "engine/data/Registry.h"
+#include "presentation/AudioEvent.h"
+#include "presentation/AudioManager.h"
+#include "presentation/AudioSpeakers.h"
 #include "presentation/PixelPerfectCamera.h"
 #include "presentation/PixelPerfectUI.h"
 #include "presentation/ScreensaverManager.h"
 #include "presentation/VideoSubtitles.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/video/VideoClip.h"
 #include "engine/video/VideoPlayer.h"
+#include "ui/UIManager.h"
 
 namespace game {
+
+void registerSoundComponents() {
+    auto& r = engine::Registry::get();
+    r.component<AudioManager>("AudioManager");
+    r.component<AudioEvent>("AudioEvent")
+        .field("MaxCount", &AudioEvent::MaxCount)
+        .field("audioSource", &AudioEvent::audioSource);
+    r.component<AudioSpeakers>("AudioSpeakers")
+        .field("RandomClip", &AudioSpeakers::RandomClip)
+        .field("audioSource", &AudioSpeakers::audioSource)
+        .field("audioClips", &AudioSpeakers::audioClips)
+        .op("NextAudioClip", &AudioSpeakers::NextAudioClip);
+    // The diagnostics text lists the registry's clips; reading it never creates a manager.
+    UIManager::clipRegistry() = [] {
+        const AudioManager* m = AudioManager::existing();
+        return m ? m->clipNames() : std::vector<std::pair<std::string, int>>{};
+    };
+}
 
 void registerPresentationComponents() {
     auto& r = engine::Registry::get();
@@ -37,6 +60,7 @@ void registerPresentationComponents() {
         .field("label", &VideoSubtitles::label)
         .field("panel", &VideoSubtitles::panel)
         .field("lines", &VideoSubtitles::lines);
+    registerSoundComponents();
 }
 
 }  // namespace game

@@ -30,6 +30,7 @@ public:
     Voice play(AudioClip& clip, bool loop, float) override {
         const unsigned id = ++lastId_;
         voices_[id] = {unscaledNow() + clip.length(), loop};
+        if (auto& told = Audio::silentPlays()) told({clip.name(), loop, unscaledNow()});
         return {-1, id};
     }
     void stop(Voice v) override { voices_.erase(v.id); }
@@ -136,6 +137,11 @@ void Audio::start(bool headless) {
 void Audio::shutdown() {
     State& s = state();
     s.backend = std::make_unique<SilentBackend>();
+}
+
+std::function<void(const Audio::PlayCall&)>& Audio::silentPlays() {
+    static std::function<void(const PlayCall&)> f;
+    return f;
 }
 
 bool Audio::hasDevice() { return state().backend->hasDevice(); }

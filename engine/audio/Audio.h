@@ -3,7 +3,9 @@
 // (or when no device can be opened) a silent twin stands in that keeps the same
 // timing: a source reports playing for its clip's length in unscaled time, so
 // that logic waiting on sounds behaves the same in scripted runs.
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -38,6 +40,15 @@ public:
     static AudioBackend& backend();
     // Registers the loader of the asset kind "sound" (assets/sounds/NAME.wav or .ogg).
     static void registerAssetLoader();
+
+    // Every sound the silent twin is asked to play: what a scripted run would have
+    // made heard, in order. Unset, nothing is kept.
+    struct PlayCall {
+        std::string clip;  // the clip's name
+        bool loop = false;
+        double time = 0;   // unscaled seconds of the running world
+    };
+    static std::function<void(const PlayCall&)>& silentPlays();
 };
 
 // The global listener volume, 0..1, applied on top of every source's volume.

@@ -30,6 +30,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiComponents.h"
+#include "presentation/PresentationComponents.h"
 
 using namespace game;
 using actors_test::item;
@@ -65,6 +66,7 @@ public:
         engine::registerPhysicsComponents();
         engine::registerUiComponents();
         registerActorComponents();
+        registerSoundComponents();
         engine::Platform::attach(scene.h.world());
     }
     // Gives the game manager a catalogue and dresses its items in a fresh record.

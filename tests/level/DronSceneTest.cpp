@@ -23,6 +23,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "presentation/PresentationComponents.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ struct DronLevel {
         engine::registerPhysicsComponents();
         engine::registerUiComponents();
         game::registerActorComponents();
+        game::registerSoundComponents();
         engine::Random::seed(5);
         s.build([&](SpawnManager& m) {
             SpawnManager::LevelSettings l;
