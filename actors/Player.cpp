@@ -111,6 +111,8 @@ void Player::update() {
     if (indexPlayer == 0 && inputPlayer) {
         attackR = inputPlayer->getButton("Fire2");
         attack = inputPlayer->getButton("Fire1");
+        // The player's auto-fire switch holds both fire buttons.
+        if (engine::InputMapping::bindings().option("autoFire")) attack = attackR = true;
     }
     AttackPlay();
     HeadAnimation();

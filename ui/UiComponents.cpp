@@ -9,9 +9,11 @@
 #include "engine/ui/SelectionSystem.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Widgets.h"
+#include "ui/ControlsSettings.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpController.h"
 #include "ui/Language.h"
+#include "ui/TouchControls.h"
 #include "ui/UIInputManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIMenu.h"
@@ -131,6 +133,21 @@ void registerUiComponents() {
         .field("After", &Language::After)
         .field("languageText", &Language::languageText)
         .op("NewLanguage", static_cast<void (Language::*)()>(&Language::NewLanguage));
+    r.component<ControlsSettings>("ControlsSettings")
+        .field("AutoFireUI", &ControlsSettings::AutoFireUI)
+        .field("FixedStickUI", &ControlsSettings::FixedStickUI)
+        .op("AutoFire", &ControlsSettings::AutoFire)
+        .op("FixedStick", &ControlsSettings::FixedStick);
+    r.component<TouchControls>("TouchControls")
+        .field("Controls", &TouchControls::Controls)
+        .field("StickBase", &TouchControls::StickBase)
+        .field("StickKnob", &TouchControls::StickKnob)
+        .field("Fire1Button", &TouchControls::Fire1Button)
+        .field("Fire2Button", &TouchControls::Fire2Button)
+        .field("PauseButton", &TouchControls::PauseButton)
+        .field("StickRadius", &TouchControls::StickRadius)
+        .field("ButtonMargin", &TouchControls::ButtonMargin)
+        .field("BlockingPanels", &TouchControls::BlockingPanels);
     r.component<HelpController>("HelpController")
         .field("HelpObject", &HelpController::HelpObject)
         .field("MouseSprite", &HelpController::MouseSprite)

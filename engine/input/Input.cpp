@@ -57,6 +57,7 @@ struct State {
     std::array<long long, SDL_CONTROLLER_AXIS_MAX> unpluggedAxisUp{};
     std::vector<JoystickSlot> joysticks;
     long long anyDownFrame = -1;
+    InputDevice lastDevice = InputDevice::None;
     std::string text;
     long long textFrame = -1;
     Event<const std::string&> textEntered;
@@ -132,6 +133,7 @@ Controller* controllerOf(SDL_JoystickID instance) {
 }
 
 void setAxis(Controller& c, int axis, float value, long long frame) {
+    if (std::fabs(value) >= Input::kAxisPressPoint) state().lastDevice = InputDevice::Pad;
     c.axes[axis] = value;
     if (value >= Input::kAxisPressPoint) press(c.axisButtons[axis], frame, isTrigger(axis));
     else release(c.axisButtons[axis], frame);
@@ -303,6 +305,7 @@ void clearStates() {
     s.unpluggedAxisUp.fill(-1);
     s.joysticks.clear();
     s.anyDownFrame = -1;
+    s.lastDevice = InputDevice::None;
     s.text.clear();
     s.textFrame = -1;
 }
@@ -338,6 +341,7 @@ void Input::handleEvent(const SDL_Event& e) {
     const long long now = frame();
     switch (e.type) {
         case SDL_KEYDOWN:
+            s.lastDevice = InputDevice::Keyboard;
             if (e.key.repeat) s.keyRepeats[e.key.keysym.sym] = now;
             else press(s.keys[e.key.keysym.sym], now);
             break;
@@ -345,10 +349,15 @@ void Input::handleEvent(const SDL_Event& e) {
             release(s.keys[e.key.keysym.sym], now);
             break;
         case SDL_MOUSEMOTION:
+            // A phone's taps also arrive as a made-up mouse: the fingers already tell them.
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            s.lastDevice = InputDevice::Mouse;
             s.pointer = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN) s.lastDevice = InputDevice::Mouse;
             s.pointer = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             if (e.button.button < s.mouse.size()) {
                 if (e.type == SDL_MOUSEBUTTONDOWN) press(s.mouse[e.button.button], now);
@@ -356,6 +365,7 @@ void Input::handleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
             if (s.wheelFrame != now) s.wheel = {};
             s.wheelFrame = now;
             s.wheel += Vec2{e.wheel.preciseX, e.wheel.preciseY};
@@ -365,6 +375,7 @@ void Input::handleEvent(const SDL_Event& e) {
             if (fingerOf(e.tfinger.fingerId)) break;
             s.fingers.push_back({e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}, now, -1, -1});
             s.anyDownFrame = now;
+            s.lastDevice = InputDevice::Touch;
             break;
         }
         case SDL_FINGERMOTION:
@@ -394,8 +405,10 @@ void Input::handleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (Controller* c = controllerOf(e.cbutton.which); c && e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) {
-                if (e.type == SDL_CONTROLLERBUTTONDOWN) press(c->buttons[e.cbutton.button], now);
-                else release(c->buttons[e.cbutton.button], now);
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                    press(c->buttons[e.cbutton.button], now);
+                    s.lastDevice = InputDevice::Pad;
+                } else release(c->buttons[e.cbutton.button], now);
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
@@ -435,6 +448,8 @@ bool Input::getKeyRepeat(const std::string& name) {
 }
 
 bool Input::anyKeyDown() { return isThisFrame(state().anyDownFrame); }
+
+InputDevice Input::lastDevice() { return state().lastDevice; }
 
 bool Input::anyKey() {
     State& s = state();

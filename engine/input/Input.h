@@ -33,6 +33,9 @@ enum class MouseButton { Left = 1, Middle = 2, Right = 3 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// The kind of device the player used last (on-screen touch controls show for Touch only).
+enum class InputDevice { None, Keyboard, Mouse, Pad, Touch };
+
 struct Touch {
     long long fingerId = 0;
     Vec2 position;  // normalised 0..1 across the window, y downwards
@@ -70,6 +73,10 @@ public:
     // went down this frame.
     static bool anyKeyDown();
     static bool anyKey();  // something of those is held
+    // What the player touched last: a key pressed, the mouse moved or clicked, a
+    // pad button, trigger or stick pushed past half way, or a finger put down.
+    // The mouse events SDL makes up from touches count as touch, not as mouse.
+    static InputDevice lastDevice();
 
     // --- pointer -------------------------------------------------------------
     // Window pixels, origin at the top-left corner.

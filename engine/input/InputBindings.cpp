@@ -103,6 +103,79 @@ const InputAction* InputBindings::find(const std::string& name) const {
     return nullptr;
 }
 
+InputAction* InputBindings::find(const std::string& name) {
+    for (InputAction& a : actions)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+bool InputBindings::option(const std::string& name) const {
+    auto it = options.find(name);
+    return it != options.end() && it->second;
+}
+
+namespace {
+
+const char* mouseName(int button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return "left";
+        case SDL_BUTTON_MIDDLE: return "middle";
+        default: return "right";
+    }
+}
+
+Json bindingJson(const InputBinding& b) {
+    Json j = Json::object();
+    switch (b.source) {
+        case Source::Key: j["key"] = SDL_GetKeyName(b.code); break;
+        case Source::KeyPair:
+            j["negativeKey"] = SDL_GetKeyName(b.code);
+            j["positiveKey"] = SDL_GetKeyName(b.positive);
+            break;
+        case Source::Mouse: j["mouse"] = mouseName(b.code); break;
+        case Source::PadButton:
+            j["padButton"] = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b.code));
+            break;
+        case Source::PadAxis:
+            j["padAxis"] = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(b.code));
+            if (b.invert) j["invert"] = true;
+            break;
+    }
+    return j;
+}
+
+}  // namespace
+
+std::string InputBindings::toJson() const {
+    Json doc = Json::object();
+    doc["players"] = players;
+    Json list = Json::array();
+    for (const InputAction& a : actions) {
+        Json bl = Json::array();
+        for (const InputBinding& b : a.bindings) bl.push_back(bindingJson(b));
+        list.push_back(Json{{"name", a.name}, {"type", a.axis ? "axis" : "button"}, {"bindings", bl}});
+    }
+    doc["actions"] = list;
+    if (!options.empty()) doc["options"] = options;
+    return doc.dump(2) + "\n";
+}
+
+std::string bindingName(const InputBinding& b) {
+    switch (b.source) {
+        case Source::Key: return SDL_GetKeyName(b.code);
+        case Source::KeyPair: return std::string(SDL_GetKeyName(b.code)) + " / " + SDL_GetKeyName(b.positive);
+        case Source::Mouse: return std::string("Mouse ") + mouseName(b.code);
+        case Source::PadButton:
+            return std::string("Pad ") +
+                   SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b.code));
+        case Source::PadAxis:
+            return std::string("Pad ") + SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(b.code));
+    }
+    return {};
+}
+
+bool isPadBinding(const InputBinding& b) { return b.source == Source::PadButton || b.source == Source::PadAxis; }
+
 InputBindings InputBindings::defaults() {
     InputBindings b;
     b.players = 4;
@@ -164,6 +237,15 @@ std::optional<InputBindings> InputBindings::parse(const std::string& text, const
                 action.bindings.push_back(
                     parseBinding(bl[k], action.axis, where + ", field \"bindings\" entry " + std::to_string(k)));
             out.actions.push_back(std::move(action));
+        }
+        if (doc.contains("options")) {
+            const Json& o = doc["options"];
+            if (!o.is_object()) throw Failure{file + ", field \"options\": expected an object of true/false switches"};
+            for (auto& [name, v] : o.items()) {
+                if (!v.is_boolean())
+                    throw Failure{file + ", field \"options\", switch " + inQuotes(name) + ": expected true or false"};
+                out.options[name] = v.get<bool>();
+            }
         }
         return out;
     } catch (const Failure& f) {

@@ -17,10 +17,14 @@
 //     ]
 //   }
 //
+// An optional "options" object holds the player's control switches by name
+// ({"autoFire": true}); the game decides what each means.
+//
 // Key names are SDL key names, controller names SDL's ("a", "start",
 // "leftx", "righttrigger"), mouse buttons "left", "middle", "right".
 // In an axis action a key pair gives -1, 0 or 1 and a controller axis its value;
 // in a button action a controller axis is pressed from half way (the triggers).
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,9 +50,12 @@ struct InputAction {
 struct InputBindings {
     int players = 4;
     std::vector<InputAction> actions;
+    std::map<std::string, bool> options;
     bool operator==(const InputBindings&) const = default;
 
     const InputAction* find(const std::string& name) const;
+    InputAction* find(const std::string& name);
+    bool option(const std::string& name) const;  // false when not set
 
     // The game's defaults: "Move Horizontal" A/D, Left/Right, left stick x;
     // "Move Vertical" S/W, Down/Up, left stick y; "Fire1" Space, J, left mouse
@@ -59,6 +66,14 @@ struct InputBindings {
     // Null with `error` naming the file, the action and the field when the text is wrong.
     static std::optional<InputBindings> parse(const std::string& text, const std::string& file, std::string& error);
     static std::optional<InputBindings> load(const std::string& path, std::string& error);
+    // The file's text, which parse() reads back to the same bindings.
+    std::string toJson() const;
 };
+
+// A binding's name as the player reads it: "Space", "Mouse left", "Pad a", "Pad righttrigger";
+// a key pair as "A / D".
+std::string bindingName(const InputBinding& b);
+// Whether the binding comes from a game controller.
+bool isPadBinding(const InputBinding& b);
 
 }  // namespace engine

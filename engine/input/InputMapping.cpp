@@ -1,7 +1,10 @@
 #include "engine/input/InputMapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -17,8 +20,14 @@ namespace {
 using Source = InputBinding::Source;
 using ButtonState = Input::ButtonState;
 
+struct Virtual {
+    float axis = 0;
+    ButtonState button;
+};
+
 struct Mapping {
     InputBindings bindings = InputBindings::defaults();
+    std::map<std::string, Virtual, std::less<>> virtuals;
     std::vector<std::unique_ptr<InputPlayer>> players;
     void makePlayers() {
         players.clear();
@@ -70,8 +79,15 @@ ButtonState stateOf(const InputBinding& b) {
     return {};
 }
 
+const Virtual* virtualOf(const InputAction& a) {
+    auto& v = mapping().virtuals;
+    auto it = v.find(a.name);
+    return it == v.end() ? nullptr : &it->second;
+}
+
 ButtonState actionState(const InputAction& a) {
     ButtonState out;
+    if (const Virtual* v = virtualOf(a)) out = v->button;
     for (const InputBinding& b : a.bindings) {
         const ButtonState s = stateOf(b);
         out.held = out.held || s.held;
@@ -87,6 +103,7 @@ float InputPlayer::getAxisRaw(const std::string& action) const {
     const InputAction* a = actionNamed(action);
     if (!a || !hasDevices()) return 0;
     float best = 0;
+    if (const Virtual* v = virtualOf(*a)) best = v->button.held ? 1.0f : v->axis;
     for (const InputBinding& b : a->bindings) {
         const float v = valueOf(b);
         if (std::fabs(v) > std::fabs(best)) best = v;
@@ -145,10 +162,70 @@ bool InputMapping::loadBindingsFile(const std::string& path) {
     return true;
 }
 
+std::string InputMapping::playerBindingsPath() {
+    return (std::filesystem::path(Application::dataPath()) / "input_bindings.json").string();
+}
+
+bool InputMapping::saveBindings() {
+    namespace fs = std::filesystem;
+    const std::string path = playerBindingsPath();
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << bindings().toJson();
+        out.flush();
+        if (!out) {
+            Log::error(cat("Input bindings: ", path, " cannot be written"));
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        Log::error(cat("Input bindings: ", path, " cannot be written: ", ec.message()));
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+void InputMapping::setVirtualAxis(const std::string& action, float value) {
+    const float v = std::clamp(value, -1.0f, 1.0f);
+    auto& virtuals = mapping().virtuals;
+    auto it = virtuals.find(action);
+    if (it == virtuals.end()) {
+        if (v == 0) return;
+        it = virtuals.emplace(action, Virtual{}).first;
+    }
+    it->second.axis = v;
+}
+
+void InputMapping::setVirtualButton(const std::string& action, bool held) {
+    auto& virtuals = mapping().virtuals;
+    auto it = virtuals.find(action);
+    if (it == virtuals.end()) {
+        if (!held) return;
+        it = virtuals.emplace(action, Virtual{}).first;
+    }
+    ButtonState& b = it->second.button;
+    if (held == b.held) return;
+    b.held = held;
+    (held ? b.downFrame : b.upFrame) = Input::frame();
+}
+
+void InputMapping::clearVirtual() {
+    for (auto& [name, v] : mapping().virtuals) {
+        v.axis = 0;
+        setVirtualButton(name, false);
+    }
+}
+
 void InputMapping::loadBindings() {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path own = fs::path(Application::dataPath()) / "input_bindings.json";
+    const fs::path own = playerBindingsPath();
     const std::string path = fs::exists(own, ec) ? own.string() : Assets::path("input_bindings.json");
     if (!loadBindingsFile(path)) {
         Log::warning("Input bindings: using the default bindings");

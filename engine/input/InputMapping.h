@@ -44,6 +44,19 @@ public:
     static void loadBindings();
     // False (and an error line) when the file is wrong; the bindings stay as they were.
     static bool loadBindingsFile(const std::string& path);
+    // Writes the bindings in use as the player's own file in the data folder
+    // (through a temporary file, so a failed write keeps the old one). False,
+    // with an error line, when it cannot be written.
+    static bool saveBindings();
+    static std::string playerBindingsPath();
+
+    // On-screen controls: values that player 0's actions take besides their
+    // bindings, as if from one more device. An axis value counts like a
+    // stick; a held button like a key (pressed in the frame it is set, let go
+    // in the frame it is cleared). They stay until changed or cleared.
+    static void setVirtualAxis(const std::string& action, float value);
+    static void setVirtualButton(const std::string& action, bool held);
+    static void clearVirtual();
 };
 
 }  // namespace engine

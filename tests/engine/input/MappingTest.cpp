@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 
 using engine::Input;
+using engine::InputAction;
 using engine::InputBindings;
 using engine::InputMapping;
 namespace fs = std::filesystem;
@@ -162,6 +163,8 @@ TEST(InputBindingsTest, WrongFilesNameFileActionAndField) {
         {R"({"actions": [{"name": "Go", "type": "axis", "bindings": [{"keys": "A"}]}]})", "unknown field \"keys\""},
         {R"({"actions": [{"name": "Go", "type": "axis", "bindings": []}, {"name": "Go", "type": "axis", "bindings": []}]})",
          "action \"Go\": the action is listed twice"},
+        {R"({"actions": [], "options": ["autoFire"]})", "b.json, field \"options\""},
+        {R"({"actions": [], "options": {"autoFire": 1}})", "field \"options\", switch \"autoFire\": expected true or false"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -197,4 +200,123 @@ TEST_F(InputTest, PlayersOwnBindingsFileWinsAndABrokenOneFallsBackToTheDefaults)
     EXPECT_TRUE(InputMapping::bindings() == InputBindings::defaults());
     EXPECT_EQ(InputMapping::playerCount(), 4);
     fs::remove_all(dir);
+}
+
+TEST(InputBindingsTest, WrittenBindingsReadBackTheSame) {
+    InputBindings b = InputBindings::defaults();
+    b.players = 2;
+    b.options = {{"autoFire", true}, {"fixedStick", false}};
+    InputAction* fire = b.find("Fire1");
+    ASSERT_NE(fire, nullptr);
+    // One of each kind of source, with the names SDL gives them.
+    fire->bindings = {{engine::InputBinding::Source::Key, SDLK_KP_ENTER, 0, false},
+                      {engine::InputBinding::Source::Mouse, SDL_BUTTON_MIDDLE, 0, false},
+                      {engine::InputBinding::Source::PadButton, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0, false},
+                      {engine::InputBinding::Source::PadAxis, SDL_CONTROLLER_AXIS_RIGHTY, 0, true}};
+    std::string error;
+    auto back = InputBindings::parse(b.toJson(), "b.json", error);
+    ASSERT_TRUE(back.has_value()) << error << "\n" << b.toJson();
+    EXPECT_TRUE(*back == b) << b.toJson();
+    EXPECT_TRUE(back->option("autoFire"));
+    EXPECT_FALSE(back->option("fixedStick"));
+    EXPECT_FALSE(back->option("unknown"));
+}
+
+TEST_F(InputTest, SavedBindingsAreThePlayersOwnFileAndAFailedWriteKeepsTheOldOne) {
+    const fs::path dir = tempDir("save_bindings");
+    engine::Application::setDataPath(dir.string());
+    InputBindings b = InputBindings::defaults();
+    b.options["autoFire"] = true;
+    InputMapping::setBindings(b);
+    ASSERT_TRUE(InputMapping::saveBindings());
+    InputMapping::setBindings(InputBindings::defaults());
+    InputMapping::loadBindings();
+    EXPECT_TRUE(InputMapping::bindings() == b);
+    EXPECT_FALSE(fs::exists(dir / "input_bindings.json.new"));
+
+    // The file's place is taken by a folder that cannot be replaced: nothing is lost, the failure is told.
+    fs::remove(dir / "input_bindings.json");
+    fs::create_directories(dir / "input_bindings.json" / "inside");
+    LogCapture log;
+    EXPECT_FALSE(InputMapping::saveBindings());
+    EXPECT_TRUE(log.contains("input_bindings.json cannot be written")) << (log.lines.empty() ? "" : log.lines.back());
+    EXPECT_TRUE(fs::exists(dir / "input_bindings.json" / "inside"));
+    EXPECT_FALSE(fs::exists(dir / "input_bindings.json.new"));
+    fs::remove_all(dir);
+}
+
+TEST_F(InputTest, TheLastDeviceUsedIsTheOneThatActedLast) {
+    struct Case {
+        const char* script;
+        engine::InputDevice expected;
+    };
+    using D = engine::InputDevice;
+    const Case cases[] = {
+        {"", D::None},
+        {"0 key down F3\n", D::Keyboard},
+        {"0 mouse move 5 5\n", D::Mouse},
+        {"0 touch down 0 0.5 0.5\n", D::Touch},
+        {"0 key down F3\n1 touch down 0 0.5 0.5\n", D::Touch},
+        {"0 touch down 0 0.5 0.5\n1 mouse down left\n", D::Mouse},
+        {"0 touch down 0 0.5 0.5\n0 pad connect\n2 pad button down a\n", D::Pad},
+        {"0 touch down 0 0.5 0.5\n0 pad connect\n2 pad axis righttrigger 0.7\n", D::Pad},
+        {"0 touch down 0 0.5 0.5\n0 pad connect\n2 pad axis leftx 0.3\n", D::Touch},  // a thumb resting on a stick
+        {"0 touch down 0 0.5 0.5\n1 text a\n", D::Touch},
+    };
+    for (const Case& c : cases) {
+        Input::reset();
+        script(c.script);
+        stepTo(4);
+        EXPECT_EQ(Input::lastDevice(), c.expected) << c.script;
+        sdl_.reset();
+        drain();
+    }
+}
+
+TEST_F(InputTest, TheMouseThatSdlMakesUpFromTouchesIsNotTheMouse) {
+    script("0 touch down 0 0.5 0.5\n");
+    step();
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    Input::handleEvent(e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = SDL_TOUCH_MOUSEID;
+    e.motion.x = 300;
+    Input::handleEvent(e);
+    EXPECT_EQ(Input::lastDevice(), engine::InputDevice::Touch);
+    EXPECT_FALSE(player0().getButton("Fire1")) << "a tap on the screen is no left click";
+    EXPECT_NE(Input::pointerPosition().x, 300.0f);
+}
+
+TEST_F(InputTest, OnScreenControlsActLikeOneMoreDevice) {
+    InputMapping::setVirtualButton("Fire1", true);
+    EXPECT_TRUE(player0().getButtonDown("Fire1"));
+    EXPECT_TRUE(player0().getButton("Fire1"));
+    step();
+    EXPECT_FALSE(player0().getButtonDown("Fire1"));
+    EXPECT_TRUE(player0().getButton("Fire1"));
+    InputMapping::setVirtualButton("Fire1", false);
+    EXPECT_TRUE(player0().getButtonUp("Fire1"));
+    EXPECT_FALSE(player0().getButton("Fire1"));
+
+    InputMapping::setVirtualAxis("Move Horizontal", 0.4f);
+    EXPECT_FLOAT_EQ(player0().getAxisRaw("Move Horizontal"), 0.4f);
+    script("0 key down A\n");
+    step();
+    EXPECT_FLOAT_EQ(player0().getAxisRaw("Move Horizontal"), -1.0f) << "the value furthest from 0 wins";
+
+    // A key still held keeps its action held when the on-screen one lets go.
+    Input::reset();
+    script("0 key down Space\n");
+    step();
+    InputMapping::setVirtualButton("Fire1", true);
+    InputMapping::clearVirtual();
+    EXPECT_TRUE(player0().getButton("Fire1"));
+    EXPECT_FALSE(player0().getButtonUp("Fire1"));
+    EXPECT_FLOAT_EQ(player0().getAxisRaw("Move Horizontal"), 0.0f);
+    EXPECT_FALSE(InputMapping::player(1)->getButton("Fire1")) << "only player 0 has devices";
 }

@@ -1,0 +1,160 @@
+#include "ui/TouchControls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputMapping.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
+
+namespace game {
+
+using engine::Vec2;
+using engine::ui::UiRect;
+
+namespace {
+
+Vec2 centreOf(const UiRect& r) {
+    const engine::ui::RectF c = r.canvasRect();
+    return {c.x + c.w / 2, c.y + c.h / 2};
+}
+
+// Moves a rectangle so that its centre lands on `centre` (canvas units), whatever its anchors.
+void centreAt(UiRect& r, Vec2 centre) {
+    const Vec2 now = centreOf(r);
+    r.anchoredPosition = {r.anchoredPosition.x + centre.x - now.x, r.anchoredPosition.y + centre.y - now.y};
+}
+
+}  // namespace
+
+void TouchControls::onStart() {
+    if (const UiRect* base = StickBase.get()) stickRest_ = base->anchoredPosition;
+    show(false);
+}
+
+bool TouchControls::blocked() const {
+    for (const auto& panel : BlockingPanels)
+        if (const engine::Object* p = panel.get(); p && p->activeInHierarchy()) return true;
+    return false;
+}
+
+void TouchControls::show(bool on) {
+    shown_ = on;
+    if (engine::Object* c = Controls.get(); c && c->activeSelf() != on) c->setActive(on);
+}
+
+void TouchControls::releaseAll() {
+    stickFinger_ = fire1Finger_ = fire2Finger_ = pauseFinger_ = Finger{};
+    stick_ = {};
+    if (UiRect* base = StickBase.get()) base->anchoredPosition = stickRest_;
+    if (UiRect* knob = StickKnob.get(); knob && StickBase) centreAt(*knob, centreOf(*StickBase));
+    for (const char* axis : {"Move Horizontal", "Move Vertical"}) engine::InputMapping::setVirtualAxis(axis, 0);
+    for (const char* button : {"Fire1", "Fire2", "Pause"}) engine::InputMapping::setVirtualButton(button, false);
+}
+
+void TouchControls::onDisable() {
+    if (shown_ || stickFinger_.down() || fire1Finger_.down() || fire2Finger_.down() || pauseFinger_.down())
+        releaseAll();
+}
+
+Vec2 TouchControls::toLocal(Vec2 touch) const {
+    const UiRect* rect = object().getComponent<UiRect>();
+    const engine::ui::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas) return {};
+    const Vec2 screen = engine::ui::Canvas::screenSize();
+    const Vec2 target = canvas->screenToTarget({touch.x * screen.x, touch.y * screen.y});
+    const float s = canvas->scale();
+    if (s <= 0) return {};
+    return {target.x / s, (canvas->targetSize().y - target.y) / s};  // canvas units, y up
+}
+
+bool TouchControls::over(const UiRect* button, Vec2 p) const {
+    if (!button || !button->object().activeInHierarchy()) return false;
+    const engine::ui::RectF r = button->canvasRect();
+    return p.x >= r.x - ButtonMargin && p.x <= r.x + r.w + ButtonMargin && p.y >= r.y - ButtonMargin &&
+           p.y <= r.y + r.h + ButtonMargin;
+}
+
+void TouchControls::placeStick(Vec2 centre, Vec2 knob) {
+    if (UiRect* base = StickBase.get()) centreAt(*base, centre);
+    if (UiRect* k = StickKnob.get()) centreAt(*k, knob);
+}
+
+void TouchControls::update() {
+    if (engine::Input::lastDevice() != engine::InputDevice::Touch || blocked()) {
+        if (shown_) {
+            releaseAll();
+            show(false);
+        }
+        return;
+    }
+    if (!shown_) show(true);
+
+    const UiRect* area = object().getComponent<UiRect>();
+    const engine::ui::RectF bounds = area ? area->canvasRect() : engine::ui::RectF{};
+    const bool fixed = engine::InputMapping::bindings().option("fixedStick");
+    const std::vector<engine::Touch> touches = engine::Input::touches();
+    Vec2 stickAt;
+    bool stickSeen = false;
+    for (const engine::Touch& t : touches) {
+        const Vec2 p = toLocal(t.position);
+        if (t.phase == engine::TouchPhase::Began) {
+            if (over(PauseButton.get(), p)) pauseFinger_.id = t.fingerId;
+            else if (over(Fire1Button.get(), p)) fire1Finger_.id = t.fingerId;
+            else if (over(Fire2Button.get(), p)) fire2Finger_.id = t.fingerId;
+            else if (!stickFinger_.down() && StickBase) {
+                if (UiRect* base = StickBase.get(); fixed) {
+                    base->anchoredPosition = stickRest_;
+                    const Vec2 c = centreOf(*base);
+                    if (std::hypot(p.x - c.x, p.y - c.y) <= StickRadius * 1.6f) {
+                        stickFinger_.id = t.fingerId;
+                        stickOrigin_ = c;
+                    }
+                } else if (p.x < bounds.x + bounds.w / 2) {
+                    stickFinger_.id = t.fingerId;
+                    stickOrigin_ = p;
+                }
+            }
+        }
+        const bool lifted = t.phase == engine::TouchPhase::Ended;
+        for (Finger* f : {&pauseFinger_, &fire1Finger_, &fire2Finger_})
+            if (f->id == t.fingerId && lifted) f->id = -1;
+        if (stickFinger_.id == t.fingerId) {
+            if (lifted) stickFinger_.id = -1;
+            else {
+                stickAt = p;
+                stickSeen = true;
+            }
+        }
+    }
+    // A finger that is gone without an end (the touches were reset) lets go too.
+    auto present = [&](const Finger& f) {
+        return std::any_of(touches.begin(), touches.end(), [&](const engine::Touch& t) { return t.fingerId == f.id; });
+    };
+    for (Finger* f : {&pauseFinger_, &fire1Finger_, &fire2Finger_, &stickFinger_})
+        if (f->down() && !present(*f)) f->id = -1;
+    if (!stickFinger_.down()) stickSeen = false;
+
+    if (stickSeen && StickRadius > 0) {
+        Vec2 d{(stickAt.x - stickOrigin_.x) / StickRadius, (stickAt.y - stickOrigin_.y) / StickRadius};
+        const float length = std::hypot(d.x, d.y);
+        if (length > 1) d = {d.x / length, d.y / length};
+        placeStick(stickOrigin_, {stickOrigin_.x + d.x * StickRadius, stickOrigin_.y + d.y * StickRadius});
+        stick_ = std::hypot(d.x, d.y) <= kDeadZone ? Vec2{} : d;
+    } else {
+        stick_ = {};
+        if (UiRect* base = StickBase.get()) {
+            base->anchoredPosition = stickRest_;
+            if (UiRect* knob = StickKnob.get()) centreAt(*knob, centreOf(*base));
+        }
+    }
+    engine::InputMapping::setVirtualAxis("Move Horizontal", stick_.x);
+    engine::InputMapping::setVirtualAxis("Move Vertical", stick_.y);
+    engine::InputMapping::setVirtualButton("Fire1", fire1Finger_.down());
+    engine::InputMapping::setVirtualButton("Fire2", fire2Finger_.down());
+    engine::InputMapping::setVirtualButton("Pause", pauseFinger_.down());
+}
+
+}  // namespace game
