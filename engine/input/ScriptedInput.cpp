@@ -333,134 +333,140 @@ std::optional<ScriptedInput> ScriptedInput::load(const std::string& path, std::s
     return parse(in, path, error);
 }
 
+int ScriptedInput::keyCode(const std::string& name) {
+    const SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
+    return k == SDLK_UNKNOWN ? 0 : static_cast<int>(k);
+}
+
 void ScriptedInput::inject(long long frame) {
-    while (next_ < events_.size() && events_[next_].frame <= frame) {
-        const ScriptedEvent& ev = events_[next_++];
-        SDL_Event e;
-        SDL_zero(e);
-        switch (ev.kind) {
-            case Kind::KeyDown:
-            case Kind::KeyUp: {
-                const bool down = ev.kind == Kind::KeyDown;
-                const Uint16 mod = modifierOf(ev.code);
-                if (down) modifiers_ |= mod;
-                else modifiers_ &= static_cast<unsigned short>(~mod);
-                e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-                e.key.windowID = windowId();
-                e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-                e.key.keysym.sym = ev.code;
-                e.key.keysym.scancode = SDL_GetScancodeFromKey(ev.code);
-                e.key.keysym.mod = modifiers_;
-                push(e);
-                break;
-            }
-            case Kind::Text: {
-                // SDL's text events hold at most 31 bytes: split on character boundaries.
-                constexpr std::size_t cap = sizeof(e.text.text) - 1;
-                std::size_t i = 0;
-                while (i < ev.text.size()) {
-                    std::size_t n = std::min(cap, ev.text.size() - i);
-                    while (n > 0 && i + n < ev.text.size() &&
-                           (static_cast<unsigned char>(ev.text[i + n]) & 0xC0) == 0x80)
-                        --n;
-                    SDL_Event t;
-                    SDL_zero(t);
-                    t.type = SDL_TEXTINPUT;
-                    t.text.windowID = windowId();
-                    std::copy_n(ev.text.data() + i, n, t.text.text);
-                    push(t);
-                    i += n;
-                }
-                break;
-            }
-            case Kind::MouseMove: {
-                const int x = static_cast<int>(ev.x), y = static_cast<int>(ev.y);
-                e.type = SDL_MOUSEMOTION;
-                e.motion.windowID = windowId();
-                e.motion.state = mouseButtons_;
-                e.motion.x = x;
-                e.motion.y = y;
-                e.motion.xrel = x - mouseX_;
-                e.motion.yrel = y - mouseY_;
-                mouseX_ = x;
-                mouseY_ = y;
-                push(e);
-                break;
-            }
-            case Kind::MouseDown:
-            case Kind::MouseUp: {
-                const bool down = ev.kind == Kind::MouseDown;
-                if (down) mouseButtons_ |= SDL_BUTTON(ev.code);
-                else mouseButtons_ &= ~static_cast<unsigned>(SDL_BUTTON(ev.code));
-                e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-                e.button.windowID = windowId();
-                e.button.button = static_cast<Uint8>(ev.code);
-                e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-                e.button.clicks = 1;
-                e.button.x = mouseX_;
-                e.button.y = mouseY_;
-                push(e);
-                break;
-            }
-            case Kind::TouchDown:
-            case Kind::TouchMove:
-            case Kind::TouchUp: {
-                float lastX = ev.x, lastY = ev.y;
-                auto it = std::find_if(fingers_.begin(), fingers_.end(),
-                                       [&](const auto& f) { return f.first == ev.finger; });
-                if (it != fingers_.end()) {
-                    lastX = it->second.first;
-                    lastY = it->second.second;
-                }
-                e.type = ev.kind == Kind::TouchDown ? SDL_FINGERDOWN
-                         : ev.kind == Kind::TouchMove ? SDL_FINGERMOTION
-                                                      : SDL_FINGERUP;
-                e.tfinger.touchId = kScriptTouch;
-                e.tfinger.fingerId = ev.finger;
-                e.tfinger.x = ev.x;
-                e.tfinger.y = ev.y;
-                e.tfinger.dx = ev.x - lastX;
-                e.tfinger.dy = ev.y - lastY;
-                e.tfinger.pressure = ev.kind == Kind::TouchUp ? 0.0f : 1.0f;
-                e.tfinger.windowID = windowId();
-                if (ev.kind == Kind::TouchUp) {
-                    if (it != fingers_.end()) fingers_.erase(it);
-                } else if (it != fingers_.end()) {
-                    it->second = {ev.x, ev.y};
-                } else {
-                    fingers_.push_back({ev.finger, {ev.x, ev.y}});
-                }
-                push(e);
-                break;
-            }
-            case Kind::PadConnect: {
-                if (!pad_) pad_ = std::make_unique<VirtualPad>();
-                std::string why;
-                if (!pad_->connect(why)) Log::error(cat("Scripted input: the virtual pad cannot be connected: ", why));
-                break;
-            }
-            case Kind::PadDisconnect:
-                if (pad_) pad_->disconnect();
-                break;
-            case Kind::PadButtonDown:
-            case Kind::PadButtonUp:
-                if (pad_) pad_->setButton(ev.code, ev.kind == Kind::PadButtonDown);
-                break;
-            case Kind::PadAxis:
-                if (pad_) pad_->setAxis(ev.code, ev.x);
-                break;
-            case Kind::FocusLost:
-            case Kind::FocusGained:
-                e.type = SDL_WINDOWEVENT;
-                e.window.windowID = windowId();
-                e.window.event = ev.kind == Kind::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
-                push(e);
-                break;
-            case Kind::Quit:
-                e.type = SDL_QUIT;
-                push(e);
-                break;
+    while (next_ < events_.size() && events_[next_].frame <= frame) send(events_[next_++]);
+}
+
+void ScriptedInput::send(const ScriptedEvent& ev) {
+    SDL_Event e;
+    SDL_zero(e);
+    switch (ev.kind) {
+        case Kind::KeyDown:
+        case Kind::KeyUp: {
+            const bool down = ev.kind == Kind::KeyDown;
+            const Uint16 mod = modifierOf(ev.code);
+            if (down) modifiers_ |= mod;
+            else modifiers_ &= static_cast<unsigned short>(~mod);
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.windowID = windowId();
+            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = ev.code;
+            e.key.keysym.scancode = SDL_GetScancodeFromKey(ev.code);
+            e.key.keysym.mod = modifiers_;
+            push(e);
+            break;
         }
+        case Kind::Text: {
+            // SDL's text events hold at most 31 bytes: split on character boundaries.
+            constexpr std::size_t cap = sizeof(e.text.text) - 1;
+            std::size_t i = 0;
+            while (i < ev.text.size()) {
+                std::size_t n = std::min(cap, ev.text.size() - i);
+                while (n > 0 && i + n < ev.text.size() &&
+                       (static_cast<unsigned char>(ev.text[i + n]) & 0xC0) == 0x80)
+                    --n;
+                SDL_Event t;
+                SDL_zero(t);
+                t.type = SDL_TEXTINPUT;
+                t.text.windowID = windowId();
+                std::copy_n(ev.text.data() + i, n, t.text.text);
+                push(t);
+                i += n;
+            }
+            break;
+        }
+        case Kind::MouseMove: {
+            const int x = static_cast<int>(ev.x), y = static_cast<int>(ev.y);
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = windowId();
+            e.motion.state = mouseButtons_;
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.xrel = x - mouseX_;
+            e.motion.yrel = y - mouseY_;
+            mouseX_ = x;
+            mouseY_ = y;
+            push(e);
+            break;
+        }
+        case Kind::MouseDown:
+        case Kind::MouseUp: {
+            const bool down = ev.kind == Kind::MouseDown;
+            if (down) mouseButtons_ |= SDL_BUTTON(ev.code);
+            else mouseButtons_ &= ~static_cast<unsigned>(SDL_BUTTON(ev.code));
+            e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.windowID = windowId();
+            e.button.button = static_cast<Uint8>(ev.code);
+            e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = mouseX_;
+            e.button.y = mouseY_;
+            push(e);
+            break;
+        }
+        case Kind::TouchDown:
+        case Kind::TouchMove:
+        case Kind::TouchUp: {
+            float lastX = ev.x, lastY = ev.y;
+            auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                                   [&](const auto& f) { return f.first == ev.finger; });
+            if (it != fingers_.end()) {
+                lastX = it->second.first;
+                lastY = it->second.second;
+            }
+            e.type = ev.kind == Kind::TouchDown ? SDL_FINGERDOWN
+                     : ev.kind == Kind::TouchMove ? SDL_FINGERMOTION
+                                                  : SDL_FINGERUP;
+            e.tfinger.touchId = kScriptTouch;
+            e.tfinger.fingerId = ev.finger;
+            e.tfinger.x = ev.x;
+            e.tfinger.y = ev.y;
+            e.tfinger.dx = ev.x - lastX;
+            e.tfinger.dy = ev.y - lastY;
+            e.tfinger.pressure = ev.kind == Kind::TouchUp ? 0.0f : 1.0f;
+            e.tfinger.windowID = windowId();
+            if (ev.kind == Kind::TouchUp) {
+                if (it != fingers_.end()) fingers_.erase(it);
+            } else if (it != fingers_.end()) {
+                it->second = {ev.x, ev.y};
+            } else {
+                fingers_.push_back({ev.finger, {ev.x, ev.y}});
+            }
+            push(e);
+            break;
+        }
+        case Kind::PadConnect: {
+            if (!pad_) pad_ = std::make_unique<VirtualPad>();
+            std::string why;
+            if (!pad_->connect(why)) Log::error(cat("Scripted input: the virtual pad cannot be connected: ", why));
+            break;
+        }
+        case Kind::PadDisconnect:
+            if (pad_) pad_->disconnect();
+            break;
+        case Kind::PadButtonDown:
+        case Kind::PadButtonUp:
+            if (pad_) pad_->setButton(ev.code, ev.kind == Kind::PadButtonDown);
+            break;
+        case Kind::PadAxis:
+            if (pad_) pad_->setAxis(ev.code, ev.x);
+            break;
+        case Kind::FocusLost:
+        case Kind::FocusGained:
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = windowId();
+            e.window.event = ev.kind == Kind::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+            push(e);
+            break;
+        case Kind::Quit:
+            e.type = SDL_QUIT;
+            push(e);
+            break;
     }
 }
 

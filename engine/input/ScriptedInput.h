@@ -61,6 +61,13 @@ public:
     void inject(long long frame);
     bool finished() const { return next_ >= events_.size(); }
 
+    // Pushes one event now, the way inject() pushes those of a frame: for a
+    // program that decides its input as it plays (the autoplay bot). The event
+    // is not checked against earlier ones; the caller keeps its keys paired.
+    void send(const ScriptedEvent& event);
+    // The keycode of an SDL key name ("Left Shift", "Return"), 0 for an unknown name.
+    static int keyCode(const std::string& name);
+
 private:
     std::vector<ScriptedEvent> events_;
     std::size_t next_ = 0;

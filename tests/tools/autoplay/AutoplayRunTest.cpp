@@ -1,0 +1,118 @@
+// build/autoplay end to end: it plays the first level of the first chapter with a
+// fixed seed through the game, and what it prints agrees with the record the game
+// saved and the log it wrote; the strong kit dresses the dearest weapons.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using test_support::readFile;
+using test_support::runCommand;
+
+struct BotRun {
+    int exitCode = -1;
+    std::string out;
+    fs::path dir;
+};
+
+BotRun runBot(const std::string& name, const std::string& args) {
+    BotRun r;
+    r.dir = fs::path(::testing::TempDir()) / ("autoplay_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(r.dir);
+    fs::create_directories(r.dir);
+    r.exitCode = runCommand(std::string(AUTOPLAY_EXECUTABLE) + " --runs --keep " + (r.dir / "runs").string() + " " +
+                            args + " > " + (r.dir / "out.txt").string() + " 2>&1");
+    r.out = readFile(r.dir / "out.txt");
+    return r;
+}
+
+// A whole number of the record in the UTF-8 save file, -1 when it is not there.
+long savedNumber(const fs::path& data, const std::string& field) {
+    const std::string s = readFile(data / "sdt45.kv7");
+    const auto at = s.find("<" + field + ">");
+    return at == std::string::npos ? -1 : std::atol(s.c_str() + at + field.size() + 2);
+}
+
+double savedDecimal(const fs::path& data, const std::string& field) {
+    const std::string s = readFile(data / "sdt45.kv7");
+    const auto at = s.find("<" + field + ">");
+    return at == std::string::npos ? -1 : std::atof(s.c_str() + at + field.size() + 2);
+}
+
+// The log line of each weapon slot's dearest weapon in the store catalogue, read from the data.
+std::vector<std::string> dearestWeaponLines() {
+    const nlohmann::json scene = nlohmann::json::parse(readFile(fs::path(GAME_SOURCE_DIR) / "assets/scenes/StartScane.json"),
+                                                       nullptr, true, true);
+    std::map<std::string, std::pair<int, std::string>> best;  // slot: price, name
+    for (const auto& o : scene["objects"])
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c["type"] == "GameManager")
+                for (const auto& w : c["fields"]["_itemsWeapons"]) {
+                    const std::string slot = w["_Type"];
+                    const int price = w["_Price"];
+                    if (!best.count(slot) || price > best[slot].first) best[slot] = {price, w["_Name"]};
+                }
+    std::vector<std::string> lines;
+    for (const auto& [slot, letter] : std::map<std::string, std::string>{{"Central", "C"}, {"Lateral", "L"}, {"Extreme", "E"}})
+        if (best.count(slot)) lines.push_back("Spawn Weapon Player " + letter + ": " + best[slot].second + "\n");
+    return lines;
+}
+
+}  // namespace
+
+TEST(AutoplayRun, FirstLevelRunsToAResultThatMatchesTheSavedRecord) {
+    const BotRun r = runBot("level1", "--chapter 1 --level 1 --seeds 1 --first-seed 3");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    char result[8] = {};
+    int kills = -1, damage = -1;
+    double seconds = -1;
+    const auto line = r.out.find("run chapter 1 level 1 seed 3: ");
+    ASSERT_NE(line, std::string::npos) << r.out;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + line, "run chapter 1 level 1 seed 3: %4[a-z], kills %d, damage %d, %lf s",
+                          result, &kills, &damage, &seconds),
+              4)
+        << r.out;
+    const bool won = std::string(result) == "won";
+    EXPECT_TRUE(won || std::string(result) == "lost") << r.out;
+    EXPECT_NE(r.out.find(won ? "1        1      1/1" : "1        1      0/1"), std::string::npos) << r.out;
+
+    const fs::path run = r.dir / "runs" / "c1_l1_start" / "seed3";
+    const std::string log = readFile(run / "game.log");
+    EXPECT_NE(log.find("LOADED SCENE: Level0"), std::string::npos) << log;
+    EXPECT_NE(log.find(won ? "[info] Victory\n" : "[info] Defeat\n"), std::string::npos);
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    // The record started fresh at the first level: its counters are this level's.
+    EXPECT_EQ(savedNumber(run / "data", "activeChapter"), 0);
+    EXPECT_EQ(savedNumber(run / "data", "activeLevel"), won ? 1 : 0);
+    EXPECT_EQ(savedNumber(run / "data", "NumberOfKills"), kills);
+    EXPECT_GT(kills, 0);
+    EXPECT_GE(damage, 0);
+    EXPECT_LE(damage, won ? 99 : 100) << "more than the ship's hit points";
+    // The record's game time (minutes) covers the level's and the start-up's few seconds.
+    const double minutes = savedDecimal(run / "data", "GameTime");
+    EXPECT_GT(seconds, 10);
+    EXPECT_GE(minutes * 60, seconds - 0.1);
+    EXPECT_LT(minutes * 60, seconds + 20);
+    fs::remove_all(r.dir);
+}
+
+TEST(AutoplayRun, TheStrongKitWearsTheDearestWeaponOfEachSlot) {
+    const BotRun r = runBot("strong", "--chapter 1 --level 1 --seeds 1 --kit strong --time-limit 5");
+    EXPECT_NE(r.out.find("kit strong, 1 seed from 1"), std::string::npos) << r.out;
+    const std::string log = readFile(r.dir / "runs" / "c1_l1_strong" / "seed1" / "game.log");
+    const std::vector<std::string> lines = dearestWeaponLines();
+    EXPECT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines) EXPECT_NE(log.find(line), std::string::npos) << line << log;
+    EXPECT_EQ(log.find("ITEM_GUN_FAST\n"), std::string::npos) << "the starter gun is off";
+    EXPECT_NE(r.out.find("time limit"), std::string::npos) << "five seconds end no level: " << r.out;
+    fs::remove_all(r.dir);
+}
