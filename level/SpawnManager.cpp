@@ -49,7 +49,7 @@ void stop(const engine::Ref<engine::AudioSource>& s) {
 std::vector<std::string> numbers(const std::vector<int>& v) {
     std::vector<std::string> out;
     out.reserve(v.size());
-    for (int n : v) out.push_back(std::to_string(n));
+    for (int n : v) out.push_back(game::texts::count(n));
     return out;
 }
 float fraction(int a, int b) { return b != 0 ? static_cast<float>(a) / static_cast<float>(b) : 0.0f; }
@@ -256,9 +256,7 @@ Routine SpawnManager::NextWave() {
         _levelSettings->NextWave();
         NextLevel.raise(levelActive, _levelSettings->numberWave);
         const WaveSettings* w = _levelSettings->_waveSettings();
-        if (w && w->GetBoss()) line = text(keyTextBoss);
-        else if (notLast) line = engine::cat(_levelSettings->numberWave, " ", text(keyTextWave));
-        else line = text(keyTextEndWave);
+        line = WaveAnnouncement(_levelSettings->numberWave, w && w->GetBoss(), !notLast);
     }
 
     const std::u32string chars = engine::ui::decodeUtf8(line);
@@ -341,13 +339,30 @@ Routine SpawnManager::seriesKills() {
 std::string SpawnManager::FormatSeconds(double seconds) {
     const double hundredths = std::nearbyint(seconds * 100.0);  // halves to the even neighbour
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", hundredths / 100.0);
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
+    std::snprintf(buf, sizeof buf, "%.2f", hundredths == 0 ? 0.0 : hundredths / 100.0);
+    return buf;
 }
+
+std::string SpawnManager::WaveAnnouncement(int number, bool boss, bool last) const {
+    if (boss) return text(keyTextBoss);
+    if (last) return text(keyTextEndWave);
+    // The number sits where the language puts it: "{0}" in the text, else in front.
+    std::string line = text(keyTextWave);
+    if (const std::size_t at = line.find("{0}"); at != std::string::npos) return line.replace(at, 3, texts::count(number));
+    return engine::cat(texts::count(number), " ", line);
+}
+
+namespace {
+std::string statsLabel(const std::string& typed) { return engine::cat(SpawnManager::kStatsColor, typed, ":", "</color>"); }
+}  // namespace
+
+std::string SpawnManager::ResultsLine(int kills, int damage, double seconds) {
+    return engine::cat(statsLabel(texts::T("Kills")), texts::count(kills), "  |  ", statsLabel(texts::T("Damage")),
+                       texts::count(damage), "  |  ", statsLabel(texts::T("Time")),
+                       texts::decimal(FormatSeconds(seconds)), texts::secondsUnit());
+}
+
+std::string SpawnManager::LevelCaption(int level) { return engine::cat(texts::T("Level"), ": ", level); }
 
 void SpawnManager::Finish(bool victory) {
     if (!finish) return;
@@ -356,7 +371,7 @@ void SpawnManager::Finish(bool victory) {
         FiishLevel.raise(levelActive, -1);
         d.NextLevel();
     }
-    setLabel(UIExpText, engine::cat(text("Level"), ":", d.PlayerLevel()));
+    setLabel(UIExpText, LevelCaption(d.PlayerLevel()));
     if (engine::ui::Image* last = UIExpLast.get())
         last->fillAmount = startdata && startdata->PlayerExperience() < d.PlayerExperience()
                                ? fraction(startdata->PlayerExperience(), startdata->NextPlayerExperience())
@@ -377,7 +392,7 @@ Routine SpawnManager::typeLabel(std::string base, std::string label) {
     Routine typing = engine::typeText({.text = std::move(label),
                                        .secondsPerLetter = kWFS,
                                        .show = [this, &base](const std::string& typed) {
-                                           setLabel(UIStats, engine::cat(base, kStatsColor, typed, ":", "</color>"));
+                                           setLabel(UIStats, base + statsLabel(typed));
                                        }});
     co_await std::move(typing);
 }
@@ -397,8 +412,9 @@ std::vector<std::string> SpawnManager::TimeSteps(float minutes) {
     // A time of 0 or less (no game clock running) shows its figure once instead of looping.
     if (step > 0)
         for (long long i = 0; static_cast<double>(i) * step <= end; ++i)
-            shown.push_back(FormatSeconds(static_cast<double>(i) * step));
-    if (shown.empty() || shown.back() != FormatSeconds(end)) shown.push_back(FormatSeconds(end));
+            shown.push_back(texts::decimal(FormatSeconds(static_cast<double>(i) * step)));
+    if (const std::string last = texts::decimal(FormatSeconds(end)); shown.empty() || shown.back() != last)
+        shown.push_back(last);
     return shown;
 }
 
@@ -431,7 +447,7 @@ Routine SpawnManager::StatsText(LevelResults results) {
     };
     if (!victory) {
         showResult("Defeat", Defeat, "DefeatText", audioClipDefeat);
-        if (UIMenu* m = uIMenu.get()) m->OpenFinishMenu();
+        if (UIMenu* m = uIMenu.get()) m->OpenDefeatMenu();
         if (GameManager* gm = GameManager::gameManager()) gm->UpdateAchievements();
     } else if (finishGame) {
         if (UIMenu* m = uIMenu.get()) m->OpenFinishGameMenu();
@@ -456,7 +472,7 @@ Routine SpawnManager::StatsText(LevelResults results) {
     // Time: minutes counted up to seconds in 20 steps.
     co_await typeLabel(labelText(UIStats), text("Time"));
     co_await countUp(labelText(UIStats), TimeSteps(results.minutes));
-    setLabel(UIStats, labelText(UIStats) + "c");
+    setLabel(UIStats, labelText(UIStats) + texts::secondsUnit());
     stop(audioSourceMassager);
     nabor = false;
 

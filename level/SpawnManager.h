@@ -209,8 +209,15 @@ public:
     // The streak level a count of recent kills announces from streak level
     // `level`, or 0 when it announces nothing.
     static int StreakAnnouncement(int level, int kills);
-    // A number on the results line: whole counts plainly, the time with at most two decimals.
+    // A time on the results line, always with two decimals and a point: "120.63", "11.00".
     static std::string FormatSeconds(double seconds);
+    // The announcement of a wave in the current language: the boss's, the last wave's or
+    // the numbered one ("Wave 3 is coming!").
+    std::string WaveAnnouncement(int number, bool boss, bool last) const;
+    // The finished results line in the current language, as the count-up leaves it.
+    static std::string ResultsLine(int kills, int damage, double seconds);
+    // The player level under the experience bar: "Level: 12".
+    static std::string LevelCaption(int level);
     // The figures a count-up shows: 0, step, 2 x step, ... (step = value / 20, at
     // least 1), closed by the exact value.
     static std::vector<int> CountSteps(int value);

@@ -56,7 +56,7 @@ public:
 
     static constexpr float kWFS = 0.05f;               // between two typed characters
     static constexpr float kWFSAnimationExit = 0.5f;   // a panel's closing animation
-    static constexpr const char* kPromptFormat = "\n <color=#E7894EFF>{0}...</color>";
+    static constexpr const char* kPromptFormat = "\n<color=#E7894EFF>{0}...</color>";
 
     // --- authored ------------------------------------------------------------------
     std::vector<ArrayDialog> LevelsDialogs;  // by level number within the chapter
@@ -70,13 +70,14 @@ public:
 
     void ActiveDialog(int level, int index);
     bool DialogActive() const { return dialogActive; }
+    // What follows a typed page: a new line and the orange "Press any key..." of the current language.
+    std::string prompt() const;
 
     void onCreate() override;
 
 private:
     engine::Routine NextDialog(Dialog* dialog);
     void replaceText();
-    std::string prompt() const;
 };
 
 }  // namespace game

@@ -9,4 +9,28 @@ std::string T(const std::string& key) {
     return key;
 }
 
+std::string TOr(const std::string& key, const std::string& fallback) {
+    engine::Localization* l = engine::Localization::instance();
+    return l && l->hasKey(key) ? l->T(key) : fallback;
+}
+
+std::string count(long long n) {
+    const std::string digits = std::to_string(n < 0 ? -n : n);
+    const std::string sep = TOr("number/thousands", ",");
+    std::string out = n < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += sep;
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string decimal(const std::string& plain) {
+    const std::size_t dot = plain.find('.');
+    if (dot == std::string::npos) return plain;
+    return plain.substr(0, dot) + TOr("number/decimal", ".") + plain.substr(dot + 1);
+}
+
+std::string secondsUnit() { return TOr("unit/seconds", " s"); }
+
 }  // namespace game::texts

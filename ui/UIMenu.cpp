@@ -17,6 +17,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/SelectionSystem.h"
 #include "engine/ui/Widgets.h"
+#include "ui/Language.h"
 #include "ui/Texts.h"
 #include "ui/UIManager.h"
 
@@ -117,7 +118,7 @@ void UIMenu::update() {
         engine::Time::setTimeScale(0);
     }
     if (engine::ui::Label* l = CountPlayer.get())
-        if (GameManager* gm = GameManager::gameManager()) l->setText(std::to_string(gm->data().PlayerScore()));
+        if (GameManager* gm = GameManager::gameManager()) l->setText(texts::count(gm->data().PlayerScore()));
 }
 
 // --- player card and chapters -------------------------------------------------------------
@@ -128,12 +129,20 @@ void UIMenu::SetIconAndNamePlayer() {
     const GameManager::Data& d = gm->data();
     if (engine::ui::Label* l = NamePlayer.get()) l->setText(d.NamePlayer.value_or(""));
     if (engine::ui::Image* i = IconPlayer.get()) i->setSprite(gm->IconPlayer);
-    if (engine::ui::Label* l = LevelPlayer.get()) l->setText(cat(texts::T("Level"), ": ", d.PlayerLevel()));
+    if (engine::ui::Label* l = LevelPlayer.get()) l->setText(PlayerLevelCaption(d.PlayerLevel()));
     if (engine::ui::Image* i = ExpPlayer.get()) {
         // A record with no next threshold (damaged) shows an empty bar, not a division by zero.
         const int next = d.NextPlayerExperience();
         i->fillAmount = next > 0 ? std::clamp(static_cast<float>(d.PlayerExperience()) / static_cast<float>(next), 0.0f, 1.0f) : 0;
     }
+}
+
+std::string UIMenu::PlayerLevelCaption(int level) { return cat(texts::T("Level"), ": ", level); }
+
+std::string UIMenu::ChapterTitle(int chapter, const engine::Localization* lm) {
+    auto T = [lm](const std::string& key) { return lm ? lm->T(key) : texts::T(key); };
+    const std::string number = std::to_string(chapter);
+    return cat(T("Chapter"), " ", number, " - \"", T("Chapter " + number + " Name"), "\"");
 }
 
 void UIMenu::SetChapter(engine::Localization* lm) {
@@ -154,8 +163,7 @@ void UIMenu::SetChapter(engine::Localization* lm) {
 
     const int m = table[static_cast<std::size_t>(a)].MaxLevels;
     const std::string number = std::to_string(a + 1);
-    if (engine::ui::Label* l = ChapterNameLanguage.get())
-        l->setText(cat(T("Chapter"), " ", number, " - \"", T("Chapter " + number + " Name"), "\""));
+    if (engine::ui::Label* l = ChapterNameLanguage.get()) l->setText(ChapterTitle(a + 1, lm));
     if (engine::ui::Label* l = ChapterDiscrirtionLanguage.get()) l->setText(T("Chapter " + number + " Discription"));
 
     const int passed = finished ? m : d.activeLevel();
@@ -242,6 +250,16 @@ void UIMenu::OpenFinishMenu() {
     MenuOpen(FinishMenuObj.get());
     setCursorVisible(true);
     engine::Time::setTimeScale(1);
+}
+
+void UIMenu::OpenDefeatMenu() {
+    // After a defeat the record has not moved on, so the first button replays the level: say so.
+    if (engine::Object* button = FinishMenuObjButton.get())
+        if (auto* caption = button->getComponentInChildren<game::Language>(true)) {
+            caption->Key = kTryAgainKey;
+            caption->NewLanguage();
+        }
+    OpenFinishMenu();
 }
 
 void UIMenu::OpenFinishGameMenu() {

@@ -90,6 +90,9 @@ public:
     void PauseButton();
     void FinishButton();
     void OpenFinishMenu();
+    // The finish panel of a lost level: its first button (selected) reads "Try again".
+    void OpenDefeatMenu();
+    static constexpr const char* kTryAgainKey = "level/Try again";
     void OpenFinishGameMenu();
     void MenuOpen(engine::Object* obj);
     void MenuClose(engine::Object* obj);
@@ -105,6 +108,9 @@ public:
 
     // The scene that Play() loads now: the chapter's intro at its level 0, else its level scene.
     static std::string PlayScene();
+    // The player card's level line and a chapter's title, in the current (or the given) language.
+    static std::string PlayerLevelCaption(int level);
+    static std::string ChapterTitle(int chapter, const engine::Localization* lm);
     // The address MoreGames() opens; empty when the build names none.
     static std::string MoreGamesUrl();
 

@@ -109,14 +109,15 @@ TEST(Results, CountUpSteps) {
 
     const auto t = SpawnManager::TimeSteps(1.5f);
     ASSERT_EQ(t.size(), 21u);
-    EXPECT_EQ(t[0], "0");
-    EXPECT_EQ(t[1], "4.5");
-    EXPECT_EQ(t[2], "9");
-    EXPECT_EQ(t.back(), "90");
-    // A time that the steps miss closes on its exact figure, two decimals at most.
+    // Always two decimals, so that the figures do not jump in width as they count.
+    EXPECT_EQ(t[0], "0.00");
+    EXPECT_EQ(t[1], "4.50");
+    EXPECT_EQ(t[2], "9.00");
+    EXPECT_EQ(t.back(), "90.00");
+    // A time that the steps miss closes on its exact figure.
     const auto odd = SpawnManager::TimeSteps(0.123456f);
     EXPECT_EQ(odd.back(), "7.41");
-    EXPECT_EQ(SpawnManager::TimeSteps(0), std::vector<std::string>{"0"});
+    EXPECT_EQ(SpawnManager::TimeSteps(0), std::vector<std::string>{"0.00"});
     EXPECT_EQ(SpawnManager::FormatSeconds(0.125), "0.12");  // halves to the even neighbour
     EXPECT_EQ(SpawnManager::FormatSeconds(0.135), "0.14");
 }
@@ -165,13 +166,13 @@ TEST(Results, TheFinishedLineAndTheExperienceBars) {
     const std::string& line = s.stats->getText();
     const std::string head = c + "Kills:</color>45  |  " + c + "Damage:</color>7  |  " + c + "Time:</color>";
     ASSERT_EQ(line.substr(0, head.size()), head);
-    EXPECT_EQ(line.back(), 'c');
+    EXPECT_EQ(line.substr(line.size() - 2), " s");  // the unit of the language (none loaded: English)
     // The kill count went through 0, 2, ... 44, 45.
     const std::string killsBase = c + "Kills:</color>";
     EXPECT_NE(std::find(seen.begin(), seen.end(), killsBase + "44"), seen.end());
     EXPECT_NE(std::find(seen.begin(), seen.end(), c + "K:</color>"), seen.end());  // the label is typed
     EXPECT_EQ(std::find(seen.begin(), seen.end(), killsBase + "43"), seen.end());
-    EXPECT_EQ(s.expText->getText(), "Level:" + std::to_string(s.data().PlayerLevel()));
+    EXPECT_EQ(s.expText->getText(), "Level: " + std::to_string(s.data().PlayerLevel()));
     EXPECT_FLOAT_EQ(s.exp->fillAmount,
                     static_cast<float>(s.data().PlayerExperience()) / static_cast<float>(s.data().NextPlayerExperience()));
     EXPECT_FLOAT_EQ(s.expLast->fillAmount, 0);  // experience not above its start value

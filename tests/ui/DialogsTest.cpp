@@ -15,7 +15,7 @@ namespace {
 using game::Dialogs;
 using namespace ui_test;
 
-const std::string kPrompt = "\n <color=#E7894EFF>Press any key...</color>";
+const std::string kPrompt = "\n<color=#E7894EFF>Press any key...</color>";
 
 std::shared_ptr<engine::Sprite> sprite(const std::string& name) {
     auto s = std::make_shared<engine::Sprite>();

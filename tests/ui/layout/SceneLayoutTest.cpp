@@ -1,0 +1,411 @@
+// Every word fits, in every language: each scene and template of assets/ is
+// loaded, switched through English, Russian and Spanish, and every label is laid
+// out with the text it shows, and with the longest texts the game's routines
+// write into it (announcements, the results line, dialog pages, the player card).
+// A text that reaches outside its rectangle, wraps where it must not, splits a
+// word, is clipped, or touches the edge of the button or panel it sits on is
+// reported with the file, the object path, the language, the key and the pixels.
+//
+// Reading a report: "box 96x16" is the label's rectangle in art pixels (the
+// UiRect's size), "text 102x10" what the words need in it; widen the box (or the
+// button it sits on), shorten the text in the language named, or use a smaller font.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "app/Game.h"
+#include "core/GameManager.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/data/SceneData.h"
+#include "engine/l10n/Localization.h"
+#include "engine/platform/Screen.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LocalizedLabel.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/Widgets.h"
+#include "level/SpawnManager.h"
+#include "ui/Dialogs.h"
+#include "ui/Language.h"
+#include "ui/Texts.h"
+#include "ui/UIMenu.h"
+
+namespace {
+
+using engine::ui::Label;
+using engine::ui::RectF;
+using engine::ui::UiRect;
+
+// Pixels a caption keeps clear of the edges of the button, field or drop-down it sits on
+// (their frames are drawn inside the rectangle).
+constexpr int kWidgetMargin = 2;
+
+// The rectangle of an interface element in canvas units (y up), as it stands when its
+// panels are fully open: the scales that opening and closing animations play with are left out.
+RectF restingRect(const UiRect& r) {
+    std::vector<const UiRect*> chain;
+    for (const UiRect* p = &r; p; p = p->parentRect()) chain.push_back(p);
+    const engine::ui::Canvas* canvas = r.canvas();
+    const engine::Vec2 cs = canvas ? canvas->size() : engine::Vec2{480, 270};
+    RectF parent{0, 0, cs.x, cs.y};
+    const engine::ui::UiSpace flat;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        RectF local;
+        engine::ui::UiSpace ignored;
+        (*it)->resolveIn(parent, flat, local, ignored);
+        parent = local;
+    }
+    return parent;
+}
+
+// The ink of a laid-out text in its box (pixels, y down); empty when nothing is drawn.
+struct Ink {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+};
+
+Ink inkOf(const engine::ui::TextLayout& layout, int scale) {
+    Ink ink;
+    for (const engine::ui::PlacedGlyph& g : layout.glyphs) {
+        const engine::ui::Glyph& glyph = *g.glyph;
+        for (int y = 0; y < glyph.height; ++y)
+            for (int x = 0; x < glyph.width; ++x) {
+                if (!glyph.ink(x, y)) continue;
+                const int px = g.x + x * scale, py = g.y + y * scale;
+                if (!ink.any) ink = {px, py, px + scale, py + scale, true};
+                ink.left = std::min(ink.left, px);
+                ink.top = std::min(ink.top, py);
+                ink.right = std::max(ink.right, px + scale);
+                ink.bottom = std::max(ink.bottom, py + scale);
+            }
+    }
+    return ink;
+}
+
+std::string shown(const std::string& text) {
+    std::string s = engine::ui::stripColorTags(text);
+    std::string out;
+    for (char c : s) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out.size() > 90 ? out.substr(0, 87) + "..." : out;
+}
+
+// The nearest object above `label` that draws a picture under it: its button, field or panel.
+engine::Object* frameOf(const Label& label) {
+    for (engine::Transform* t = label.transform().parent(); t; t = t->parent())
+        if (t->object().getComponent<engine::ui::Image>() && t->object().getComponent<UiRect>()) return &t->object();
+    return nullptr;
+}
+
+struct LayoutCheck {
+    std::string file;      // "scenes/Level0.json"
+    std::string language;  // "ru"
+    std::vector<std::string> findings;
+
+    void report(const Label& label, const std::string& key, const std::string& text, const std::string& what) {
+        std::ostringstream s;
+        s << file << " [" << language << "] " << label.object().path() << " key \"" << key
+          << "\" \"" << shown(text) << "\": " << what;
+        findings.push_back(s.str());
+    }
+
+    // Lays out `text` in `label` as the label would draw it and reports every way it does not fit.
+    void check(Label& label, const std::string& key, const std::string& text) {
+        UiRect* rect = label.rect();
+        const engine::ui::Font* font = label.fontAsset();
+        if (!rect || !font || text.empty()) return;
+        const RectF box = restingRect(*rect);
+        const int w = static_cast<int>(std::lround(box.w)), h = static_cast<int>(std::lround(box.h));
+        const int scale = std::max(1, label.fontScale);
+        const engine::ui::TextStyle style{font, scale, label.alignment, label.wrap, label.lineSpacing};
+        const auto chars = label.richText ? engine::ui::parseRichText(text, label.color)
+                                          : engine::ui::plainText(text, label.color);
+        const engine::ui::TextLayout layout = engine::ui::layoutText(chars, style, w, h);
+        const Ink ink = inkOf(layout, scale);
+        if (!ink.any) return;
+        std::ostringstream size;
+        size << " (box " << w << "x" << h << ", text " << layout.width << "x" << layout.height << ")";
+
+        // Lines the text asks for itself, against the lines the box made of it.
+        std::size_t asked = 1;
+        for (const auto& c : chars) asked += c.code == U'\n' ? 1 : 0;
+        const std::size_t lines = layout.lineWidths.size();
+        if (label.wrap && lines > asked) {
+            // The widest word decides whether the box split a word.
+            int word = 0, widest = 0;
+            for (const auto& c : chars) {
+                if (c.code == U' ' || c.code == U'\n' || c.code == U'\u00A0') word = 0;
+                else widest = std::max(widest, word += font->advance(c.code) * scale);
+            }
+            const bool oneLineBox = h < 2 * layout.lineHeight - label.lineSpacing;
+            const bool onWidget = label.transform().parent() &&
+                                  label.transform().parent()->object().getComponent<engine::ui::Selectable>();
+            if (widest > w) {
+                report(label, key, text, "splits a word, " + std::to_string(widest - w) + " px too wide" + size.str());
+                return;
+            }
+            if (oneLineBox || onWidget) {
+                report(label, key, text,
+                       "wraps onto " + std::to_string(lines) + " lines where it must not" + size.str());
+                return;
+            }
+        }
+        const int out = std::max({-ink.left, -ink.top, ink.right - w, ink.bottom - h});
+        if (out > 0) {
+            std::ostringstream s;
+            s << (label.clip ? "is clipped by " : "overflows its rectangle by ") << out << " px";
+            if (ink.right > w || ink.left < 0) s << " across";
+            if (ink.bottom > h || ink.top < 0) s << " down";
+            report(label, key, text, s.str() + size.str());
+            return;
+        }
+        // Within its own box; now within what it is drawn on.
+        engine::Object* frame = frameOf(label);
+        const engine::ui::Canvas* canvas = rect->canvas();
+        if (!frame && !canvas) return;
+        const engine::Vec2 cs = canvas ? canvas->size() : engine::Vec2{};
+        const RectF f = frame ? restingRect(*frame->getComponent<UiRect>()) : RectF{0, 0, cs.x, cs.y};
+        const bool widget = frame && frame->getComponent<engine::ui::Selectable>() != nullptr;
+        const int margin = widget ? kWidgetMargin : 0;
+        // Ink in canvas units (y up).
+        const float left = box.x + static_cast<float>(ink.left), right = box.x + static_cast<float>(ink.right);
+        const float top = box.y + box.h - static_cast<float>(ink.top);
+        const float bottom = box.y + box.h - static_cast<float>(ink.bottom);
+        const float gap = std::min({left - f.x, f.x + f.w - right, f.y + f.h - top, bottom - f.y});
+        if (gap < static_cast<float>(margin)) {
+            std::ostringstream s;
+            if (gap < 0) s << "reaches " << -gap << " px outside ";
+            else s << "comes within " << gap << " px of the edge of ";
+            s << (!frame ? std::string("the screen") : (widget ? "its widget " : "its panel ") + frame->path())
+              << " (wants " << margin << " px; frame " << f.w << "x" << f.h << ")" << size.str();
+            report(label, key, text, s.str());
+        }
+    }
+};
+
+template <typename T>
+std::vector<T*> all(engine::World& world) {
+    std::vector<T*> out;
+    for (engine::Object* root : world.rootObjects()) root->getComponentsInChildren(out, true);
+    return out;
+}
+
+// The key a scene's Language component delivers to each label.
+std::map<const Label*, std::string> keysOfLabels(engine::World& world) {
+    std::map<const Label*, std::string> keys;
+    std::vector<game::Language*> langs;
+    for (engine::Object* root : world.rootObjects()) root->getComponentsInChildren(langs, true);
+    for (game::Language* lang : langs)
+        for (const engine::BoundCall& call : lang->languageText.bound())
+            if (auto* label = dynamic_cast<Label*>(call.target.get())) keys[label] = lang->Key;
+    for (engine::ui::LocalizedLabel* l : all<engine::ui::LocalizedLabel>(world))
+        if (auto* label = l->object().getComponent<Label>()) keys[label] = l->key;
+    return keys;
+}
+
+
+// The longest texts the game's routines write into the labels of a scene, in the current language.
+void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
+    using game::texts::T;
+    for (game::SpawnManager* sm : all<game::SpawnManager>(world)) {
+        std::size_t waves = 1;
+        for (const auto& level : sm->levelSettings) waves = std::max(waves, level.waveSettings.size());
+        if (Label* l = sm->UITextMassager.get()) {
+            check.check(*l, sm->keyTextWave, sm->WaveAnnouncement(static_cast<int>(waves), false, false));
+            check.check(*l, sm->keyTextBoss, sm->WaveAnnouncement(1, true, false));
+            check.check(*l, sm->keyTextEndWave, sm->WaveAnnouncement(static_cast<int>(waves), false, true));
+            check.check(*l, sm->keyOpenWorld, T(sm->keyOpenWorld));
+        }
+        if (Label* l = sm->UIText.get()) check.check(*l, "(wave number)", std::to_string(waves));
+        if (Label* l = sm->UIStats.get())
+            check.check(*l, "Kills, Damage, Time", game::SpawnManager::ResultsLine(999999999, 999999999, 9999.99));
+        if (Label* l = sm->UIExpText.get()) check.check(*l, "Level", game::SpawnManager::LevelCaption(999));
+        if (Label* l = sm->UIFinishText.get()) {
+            check.check(*l, "DefeatText", T("DefeatText"));
+            check.check(*l, "VictoryText", T("VictoryText"));
+        }
+    }
+    for (game::Dialogs* d : all<game::Dialogs>(world))
+        for (const auto& level : d->LevelsDialogs)
+            for (const auto& dialog : level.dialogs)
+                for (const auto& m : dialog.message) {
+                    if (m.NumberPanel < 0 || m.NumberPanel >= static_cast<int>(d->panels.size())) continue;
+                    Label* l = d->panels[static_cast<std::size_t>(m.NumberPanel)].Text.get();
+                    if (!l) continue;
+                    for (const std::string& key : m.Keys) check.check(*l, key, T(key) + d->prompt());
+                }
+    for (game::UIMenu* menu : all<game::UIMenu>(world)) {
+        if (Label* l = menu->CountPlayer.get()) check.check(*l, "(score)", game::texts::count(999999999));
+        if (engine::Object* next = menu->FinishMenuObjButton.get())
+            if (Label* l = next->getComponentInChildren<Label>(true))
+                check.check(*l, game::UIMenu::kTryAgainKey, T(game::UIMenu::kTryAgainKey));
+        if (Label* l = menu->LevelPlayer.get()) check.check(*l, "Level", game::UIMenu::PlayerLevelCaption(999));
+        for (int chapter = 1; chapter <= 3; ++chapter) {
+            if (Label* l = menu->ChapterNameLanguage.get())
+                check.check(*l, "Chapter " + std::to_string(chapter) + " Name",
+                            game::UIMenu::ChapterTitle(chapter, nullptr));
+            if (Label* l = menu->ChapterDiscrirtionLanguage.get()) {
+                const std::string key = "Chapter " + std::to_string(chapter) + " Discription";
+                check.check(*l, key, T(key));
+            }
+        }
+    }
+    // Each option of a drop-down shows in its caption.
+    for (engine::ui::Dropdown* d : all<engine::ui::Dropdown>(world))
+        if (Label* l = d->captionText.get())
+            for (const std::string& option : d->options) check.check(*l, "(option)", option);
+}
+
+// Opens every closed panel that holds a label, so that its texts are made as they are when it opens.
+void openEveryPanel(engine::World& world) {
+    for (Label* label : all<Label>(world))
+        for (engine::Transform* t = &label->transform(); t; t = t->parent())
+            if (!t->object().activeSelf()) t->object().setActive(true);
+}
+
+std::vector<std::string> filesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(engine::Assets::path(folder)))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Checks one loaded world in each language; `load` builds it into the harness.
+void checkInEveryLanguage(const std::string& file, const std::function<bool(engine::testing::Harness&)>& load,
+                          std::map<std::string, std::set<std::string>>& findings, std::size_t& labelsSeen) {
+    for (const auto& [sw, sh] : std::vector<std::pair<int, int>>{{1280, 720}, {2400, 1080}}) {
+        engine::Screen::setResolution(sw, sh, false);
+        game::GameManager::resetStaticState();
+        engine::Localization l10n;
+        engine::testing::Harness h;
+        h.world().scenes().setSource(std::make_shared<engine::JsonSceneSource>());
+        if (!load(h)) {
+            findings[file + ": does not load"];
+            continue;
+        }
+        h.frames(1);  // the start hooks write their first texts
+        openEveryPanel(h.world());
+        const auto keys = keysOfLabels(h.world());
+        for (const char* language : {"en", "ru", "es"}) {
+            // Changing to the language loaded already delivers nothing: go through another one.
+            l10n.changeLanguage(std::string(language) == "en" ? "ru" : "en");
+            l10n.changeLanguage(language);
+            LayoutCheck check{file, language, {}};
+            std::vector<Label*> labels = all<Label>(h.world());
+            for (Label* label : labels) {
+                const auto k = keys.find(label);
+                check.check(*label, k != keys.end() ? k->second : "(set by code)", label->getText());
+                ++labelsSeen;
+            }
+            checkRoutineTexts(h.world(), check);
+            const std::string screen = std::to_string(sw) + "x" + std::to_string(sh);
+            for (const std::string& f : check.findings) findings[f].insert(screen);
+        }
+        h.world().clear();
+    }
+}
+
+// The check itself, on a panel built in code: each way a text can fail to fit is
+// reported, and a text that fits is not.
+TEST(SceneLayout, TheCheckReportsEachWayATextFailsToFit) {
+    struct Case {
+        const char* text;
+        engine::Vec2 size;  // of the label
+        bool onButton, wrap, clip;
+        const char* expected;  // in the report; empty: nothing reported
+    };
+    const Case cases[] = {
+        {"Resume", {96, 16}, true, true, false, ""},
+        {"Следующий уровень", {96, 16}, true, true, false, "wraps onto 2 lines where it must not"},
+        {"MMMMMMMMMMMMMMMM", {96, 16}, true, true, false, "comes within 0 px of the edge of its widget Canvas/Panel/Button"},
+        {"Escribe un nombre...", {92, 14}, true, false, true, "is clipped by"},
+        {"There are no winners! Only the survivors...", {120, 12}, false, false, false,
+         "overflows its rectangle by"},
+        {"Supercalifragilistic", {60, 40}, false, true, false, "splits a word, 60 px too wide"},
+        {"Two lines\nare asked for", {150, 12}, false, true, false, "overflows its rectangle by"},
+        {"A long sentence that wraps in a tall box", {100, 40}, false, true, false, ""},
+        {"There are no winners! Only the survivors", {300, 12}, false, true, false,
+         "px outside its panel Canvas/Panel "},
+    };
+    engine::Screen::setResolution(1280, 720, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::testing::Harness h;
+        engine::Object* canvasObj = h.object("Canvas");
+        canvasObj->addComponent<engine::ui::Canvas>();
+        canvasObj->addComponent<engine::ui::CanvasScaler>();
+        engine::Object* panel = h.object("Panel", canvasObj);
+        panel->addComponent<UiRect>()->sizeDelta = {200, 100};
+        panel->addComponent<engine::ui::Image>();
+        engine::Object* parent = panel;
+        if (c.onButton) {
+            parent = h.object("Button", panel);
+            parent->addComponent<UiRect>()->sizeDelta = c.size;
+            parent->addComponent<engine::ui::Image>();
+            parent->addComponent<engine::ui::Button>();
+        }
+        engine::Object* text = h.object("Text", parent);
+        text->addComponent<UiRect>()->sizeDelta = c.size;
+        auto* label = text->addComponent<Label>();
+        label->alignment = engine::ui::TextAnchor::MiddleCenter;
+        label->wrap = c.wrap;
+        label->clip = c.clip;
+        label->text = c.text;
+        LayoutCheck check{"fixture", "en", {}};
+        check.check(*label, "key", label->text);
+        if (std::string(c.expected).empty()) {
+            EXPECT_TRUE(check.findings.empty()) << check.findings.front();
+        } else {
+            ASSERT_EQ(check.findings.size(), 1u);
+            EXPECT_NE(check.findings[0].find(c.expected), std::string::npos) << check.findings[0];
+            EXPECT_NE(check.findings[0].find("fixture [en] Canvas/Panel/"), std::string::npos) << check.findings[0];
+        }
+        h.world().clear();
+    }
+}
+
+TEST(SceneLayout, EveryTextFitsInEachLanguageAndScreenShape) {
+    engine::Log::setConsoleOutput(false);
+    app::registerComponents();
+    std::map<std::string, std::set<std::string>> findings;  // and the screens where each shows
+    std::size_t labelsSeen = 0;
+    for (const std::string& scene : filesOf("scenes"))
+        checkInEveryLanguage("scenes/" + scene + ".json",
+                             [&](engine::testing::Harness& h) { return h.world().scenes().loadSceneNow(scene); },
+                             findings, labelsSeen);
+    for (const std::string& name : filesOf("templates"))
+        checkInEveryLanguage(
+            "templates/" + name + ".json",
+            [&](engine::testing::Harness& h) {
+                auto tmpl = engine::Assets::get<engine::ObjectTemplate>("template", name);
+                return tmpl && h.world().spawn(*tmpl, {0, 0, 0});
+            },
+            findings, labelsSeen);
+    engine::Screen::setResolution(1280, 720, false);
+    game::GameManager::resetStaticState();
+    engine::Log::setConsoleOutput(true);
+    EXPECT_GT(labelsSeen, 100u);  // the scenes were read and their labels found
+    std::ostringstream all;
+    for (const auto& [f, screens] : findings) {
+        all << "\n  " << f << " at";
+        for (const std::string& screen : screens) all << " " << screen;
+    }
+    EXPECT_TRUE(findings.empty()) << findings.size() << " texts do not fit:" << all.str();
+}
+
+}  // namespace
