@@ -124,14 +124,31 @@ void Canvas::hits(std::vector<UiHit>& out) const {
     });
 }
 
+namespace {
+
+// The canvases of a world between their enable and disable hooks.
+struct LiveCanvases {
+    explicit LiveCanvases(World&) {}
+    std::vector<Ref<Canvas>> list;
+};
+
+}  // namespace
+
+std::uint64_t Canvas::nextMade() {
+    static std::uint64_t made = 0;
+    return ++made;
+}
+
 std::vector<Canvas*> Canvas::all() {
     std::vector<Canvas*> out;
     World* w = World::current();
     if (!w) return out;
-    for (Canvas* c : w->findComponents<Canvas>()) {
-        if (c->enabled()) out.push_back(c);
-    }
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    if (LiveCanvases* live = w->findService<LiveCanvases>())
+        for (const Ref<Canvas>& r : live->list)
+            if (Canvas* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->made_ < b->made_;
+    });
     return out;
 }
 
@@ -248,9 +265,17 @@ void Canvas::follow(engine::Camera* cam) {
     if (cam) cam->overlays().add(this, &Canvas::drawThroughCamera);
 }
 
-void Canvas::onEnable() { follow(drawingCamera()); }
+void Canvas::onEnable() {
+    std::vector<Ref<Canvas>>& live = world().service<LiveCanvases>().list;
+    if (std::find(live.begin(), live.end(), this) == live.end()) live.emplace_back(this);
+    follow(drawingCamera());
+}
 
-void Canvas::onDisable() { follow(nullptr); }
+void Canvas::onDisable() {
+    std::vector<Ref<Canvas>>& live = world().service<LiveCanvases>().list;
+    std::erase_if(live, [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
+    follow(nullptr);
+}
 
 void Canvas::drawThroughCamera(engine::Camera& cam) {
     if (!isActiveAndEnabled() || drawingCamera() != &cam) return;

@@ -11,6 +11,7 @@
 //
 // Without a renderer (tests, headless logic) the canvas still lays out, builds
 // its draw list and answers pointer hits.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -64,7 +65,9 @@ public:
     // The graphics that can take the pointer, in drawing order.
     void hits(std::vector<UiHit>& out) const;
 
-    // Active canvases of the running world in drawing order.
+    // Active canvases of the running world in drawing order. Kept in a list of the
+    // world's enabled canvases rather than searched for among every component: the
+    // interface asks for them several times a frame.
     static std::vector<Canvas*> all();
 
     // The screen in pixels (the drawing API's screen size).
@@ -80,6 +83,8 @@ private:
     void follow(engine::Camera* cam);
     mutable long long drawnFrame_ = -1;
     Ref<engine::Camera> followed_;
+    std::uint64_t made_ = nextMade();  // creation order, for canvases of equal sort order
+    static std::uint64_t nextMade();
 };
 
 }  // namespace engine::ui

@@ -20,8 +20,11 @@ const char* kitName(Kit kit);
 // is sold for is left out.
 game::GameManager::ItemList strongKit(const game::GameManager::ItemList& weapons);
 
-// Buys (without paying) and dresses the strong kit on a record that has its store lists.
-// Returns the keys dressed; `error` names a weapon that could not be dressed.
+// Buys the strong kit in the store and dresses it, on a record that has its store
+// lists. The store sells a weapon only from its level and for its price, so the
+// record first earns the experience of the highest level the kit asks for and
+// the score for the kit: a player who could buy it. Returns the keys dressed;
+// `error` names a weapon that could not be bought or dressed.
 std::vector<std::string> dressStrongKit(game::GameManager::Data& record, std::string& error);
 
 }  // namespace autoplay

@@ -19,22 +19,40 @@ Vec2 clampTo(Vec2 p, Vec2 lo, Vec2 hi) { return {std::clamp(p.x, lo.x, hi.x), st
 
 }  // namespace
 
-Vec2 Pilot::flown(const View& view, int dx, int dy, float t) const {
+Vec2 Pilot::flown(const View& view, int dx, int dy, float t, float moveFor) const {
     Vec2 dir{static_cast<float>(dx), static_cast<float>(dy)};
     dir = dir.normalized();
-    return clampTo(view.ship.at + dir * (shipSpeed_ * t), view.areaMin, view.areaMax);
+    return clampTo(view.ship.at + dir * (shipSpeed_ * std::min(t, moveFor)), view.areaMin, view.areaMax);
 }
 
-float Pilot::danger(const View& view, int dx, int dy) const {
-    float total = 0;
+float Pilot::danger(const View& view, int dx, int dy, float moveFor) const {
+    return dangerFrom(view, nearShots(view), dx, dy, moveFor);
+}
+
+std::vector<const Seen*> Pilot::nearShots(const View& view) const {
+    // A shot that cannot come within reach of anywhere the ship can get to in the horizon is left out.
+    std::vector<const Seen*> near;
     for (const Seen& s : view.shots) {
-        const Vec2 reach = view.ship.half + s.half;
+        const float reach = (s.velocity.length() + shipSpeed_) * kHorizon + (view.ship.half + s.half).length() + kMargin;
+        if ((s.at - view.ship.at).sqrLength() <= reach * reach) near.push_back(&s);
+    }
+    return near;
+}
+
+float Pilot::dangerFrom(const View& view, const std::vector<const Seen*>& shots, int dx, int dy, float moveFor) const {
+    if (shots.empty()) return 0;
+    constexpr int kSteps = static_cast<int>(kHorizon / kStep) + 1;
+    Vec2 path[kSteps];
+    for (int i = 0; i < kSteps; ++i) path[i] = flown(view, dx, dy, static_cast<float>(i) * kStep, moveFor);
+    float total = 0;
+    for (const Seen* s : shots) {
+        const Vec2 reach = view.ship.half + s->half;
         float worst = 0;
-        for (float t = 0; t <= kHorizon; t += kStep) {
-            const Vec2 ship = flown(view, dx, dy, t);
-            const Vec2 shot = s.at + s.velocity * t;
+        for (int i = 0; i < kSteps; ++i) {
+            const float t = static_cast<float>(i) * kStep;
+            const Vec2 shot = s->at + s->velocity * t;
             // How far the two boxes are apart (negative: overlapping), along the axis that separates them most.
-            const float gap = std::max(std::abs(ship.x - shot.x) - reach.x, std::abs(ship.y - shot.y) - reach.y);
+            const float gap = std::max(std::abs(path[i].x - shot.x) - reach.x, std::abs(path[i].y - shot.y) - reach.y);
             if (gap >= kMargin) continue;
             const float depth = std::min(1.0f, (kMargin - gap) / kMargin);  // 1 once they touch
             const float soon = 1.0f / (0.15f + t);                          // a meeting now counts most
@@ -88,24 +106,27 @@ Controls Pilot::steer(const View& view, float dt) {
     // A pickup is worth a detour when it is near; health ones more when hurt (all look alike to the bot).
     const float hurt = view.maxHealth > 0 ? 1.0f - static_cast<float>(view.health) / static_cast<float>(view.maxHealth) : 0;
 
+    const std::vector<const Seen*> near = nearShots(view);
     float bestCost = std::numeric_limits<float>::max();
     for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const Vec2 soon = flown(view, dx, dy, 0.2f);
-            float cost = 40 * danger(view, dx, dy);
-            cost += 2.0f * std::abs(soon.x - aimX) / width;
-            cost += 0.8f * std::abs(soon.y - lowY) / height;
-            for (const Seen& p : view.pickups) {
-                const float d = Vec2::distance(soon, p.at);
-                cost -= (0.6f + hurt) / (1.0f + d / 25.0f);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (float moveFor : {0.12f, 0.3f, kHorizon}) {
+                if (dx == 0 && dy == 0 && moveFor != kHorizon) continue;
+                const Vec2 soon = flown(view, dx, dy, 0.2f, moveFor);
+                float cost = 40 * dangerFrom(view, near, dx, dy, moveFor);
+                cost += 2.0f * std::abs(soon.x - aimX) / width;
+                cost += 0.8f * std::abs(soon.y - lowY) / height;
+                for (const Seen& p : view.pickups) {
+                    const float d = Vec2::distance(soon, p.at);
+                    cost -= (0.6f + hurt) / (1.0f + d / 25.0f);
+                }
+                if (dx == lastX_ && dy == lastY_) cost -= 0.02f;  // no dithering between near-equal choices
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    c.x = dx;
+                    c.y = dy;
+                }
             }
-            if (dx == lastX_ && dy == lastY_) cost -= 0.02f;  // no dithering between near-equal choices
-            if (cost < bestCost) {
-                bestCost = cost;
-                c.x = dx;
-                c.y = dy;
-            }
-        }
     lastX_ = c.x;
     lastY_ = c.y;
     return c;

@@ -1,11 +1,13 @@
 #pragma once
 // The autoplay bot's hands: from what it sees it picks, every frame, which way to
 // steer (the eight directions of the arrow keys, or none) and holds both fire
-// buttons. Each direction is tried ahead over a short horizon against the
-// enemies' shots flying on their measured paths; the safest one wins, and among
-// equally safe ones the one that lines the ship up under its target (guns fire
-// straight up), keeps it low on the screen, or takes it to a pickup.
+// buttons. Each direction, held for a short step or for good, is tried ahead over
+// a short horizon against the enemies' shots flying on their measured paths; the
+// safest move wins, and among equally safe ones the one that lines the ship up
+// under its target (guns fire straight up), keeps it low on the screen, or takes
+// it to a pickup.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "tools/autoplay/Sight.h"
@@ -31,11 +33,14 @@ public:
     // The danger of flying from the ship's place in direction (dx, dy) over the
     // horizon: 0 when every shot stays clear by a margin, more the sooner and the
     // deeper a shot would meet the ship.
-    float danger(const View& view, int dx, int dy) const;
+    // The move may stop after `moveFor` seconds (a short step aside).
+    float danger(const View& view, int dx, int dy, float moveFor = kHorizon) const;
     float shipSpeed() const { return shipSpeed_; }
 
 private:
-    engine::Vec2 flown(const View& view, int dx, int dy, float t) const;
+    engine::Vec2 flown(const View& view, int dx, int dy, float t, float moveFor) const;
+    std::vector<const Seen*> nearShots(const View& view) const;
+    float dangerFrom(const View& view, const std::vector<const Seen*>& shots, int dx, int dy, float moveFor) const;
     const Seen* chooseTarget(const View& view);
 
     float shipSpeed_ = kFirstSpeedGuess;

@@ -171,3 +171,28 @@ TEST_F(UiTest, ImageFillAmountCutsTheBar) {
     canvas->buildDrawList(list);
     EXPECT_TRUE(list.commands.empty());
 }
+
+TEST_F(UiTest, TheCanvasListHoldsLiveCanvasesInSortThenCreationOrder) {
+    auto make = [&](const std::string& name, int order) {
+        ui::Canvas* c = h.object(name)->addComponent<ui::Canvas>();
+        c->sortOrder = order;
+        return c;
+    };
+    ui::Canvas* top = make("Top", 5);
+    ui::Canvas* sameA = make("SameA", 0);  // the fixture's canvas has order 0 too, and came first
+    ui::Canvas* sameB = make("SameB", 0);
+    using List = std::vector<ui::Canvas*>;
+    EXPECT_EQ(ui::Canvas::all(), (List{canvas, sameA, sameB, top}));
+
+    sameA->setEnabled(false);
+    sameB->object().setActive(false);
+    EXPECT_EQ(ui::Canvas::all(), (List{canvas, top}));
+    // Back on, each takes its creation place again among equals.
+    sameB->object().setActive(true);
+    sameA->setEnabled(true);
+    EXPECT_EQ(ui::Canvas::all(), (List{canvas, sameA, sameB, top}));
+
+    h.world().destroy(&top->object());
+    h.frames(1);
+    EXPECT_EQ(ui::Canvas::all(), (List{canvas, sameA, sameB}));
+}

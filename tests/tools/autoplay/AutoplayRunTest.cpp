@@ -3,6 +3,7 @@
 // saved and the log it wrote; the strong kit dresses the dearest weapons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -48,20 +49,27 @@ double savedDecimal(const fs::path& data, const std::string& field) {
     return at == std::string::npos ? -1 : std::atof(s.c_str() + at + field.size() + 2);
 }
 
-// The log line of each weapon slot's dearest weapon in the store catalogue, read from the data.
-std::vector<std::string> dearestWeaponLines() {
+// The log line of each weapon slot's dearest weapon in the store catalogue, read from
+// the data, and the player level the store asks for the dearest of them.
+std::vector<std::string> dearestWeaponLines(int& level) {
     const nlohmann::json scene = nlohmann::json::parse(readFile(fs::path(GAME_SOURCE_DIR) / "assets/scenes/StartScane.json"),
                                                        nullptr, true, true);
     std::map<std::string, std::pair<int, std::string>> best;  // slot: price, name
+    std::map<std::string, int> levels;
     for (const auto& o : scene["objects"])
         for (const auto& c : o.value("components", nlohmann::json::array()))
             if (c["type"] == "GameManager")
                 for (const auto& w : c["fields"]["_itemsWeapons"]) {
                     const std::string slot = w["_Type"];
                     const int price = w["_Price"];
-                    if (!best.count(slot) || price > best[slot].first) best[slot] = {price, w["_Name"]};
+                    if (!best.count(slot) || price > best[slot].first) {
+                        best[slot] = {price, w["_Name"]};
+                        levels[slot] = w["_Level"];
+                    }
                 }
     std::vector<std::string> lines;
+    level = 0;
+    for (const auto& [slot, l] : levels) level = std::max(level, l);
     for (const auto& [slot, letter] : std::map<std::string, std::string>{{"Central", "C"}, {"Lateral", "L"}, {"Extreme", "E"}})
         if (best.count(slot)) lines.push_back("Spawn Weapon Player " + letter + ": " + best[slot].second + "\n");
     return lines;
@@ -109,9 +117,15 @@ TEST(AutoplayRun, TheStrongKitWearsTheDearestWeaponOfEachSlot) {
     const BotRun r = runBot("strong", "--chapter 1 --level 1 --seeds 1 --kit strong --time-limit 5");
     EXPECT_NE(r.out.find("kit strong, 1 seed from 1"), std::string::npos) << r.out;
     const std::string log = readFile(r.dir / "runs" / "c1_l1_strong" / "seed1" / "game.log");
-    const std::vector<std::string> lines = dearestWeaponLines();
+    int level = -1;
+    const std::vector<std::string> lines = dearestWeaponLines(level);
     EXPECT_EQ(lines.size(), 3u);
     for (const std::string& line : lines) EXPECT_NE(log.find(line), std::string::npos) << line << log;
+    // Bought in the store: from the level it sells them at, paid for out of the record's score.
+    const fs::path data = r.dir / "runs" / "c1_l1_strong" / "record";
+    EXPECT_EQ(savedNumber(data, "PlayerLevel"), level);
+    EXPECT_GE(savedNumber(data, "PlayerScore"), 0);
+    EXPECT_LT(savedNumber(data, "PlayerScore"), 400) << "the weapons were paid for";
     EXPECT_EQ(log.find("ITEM_GUN_FAST\n"), std::string::npos) << "the starter gun is off";
     EXPECT_NE(r.out.find("time limit"), std::string::npos) << "five seconds end no level: " << r.out;
     fs::remove_all(r.dir);
