@@ -24,7 +24,15 @@
 //                 twin's: Box2D's broad-phase tree in a long-running world is not the
 //                 one a fresh twin builds, and its queries cost differently.
 //   live          projectiles alive at the end of a frame, flame triggers included
-// Arguments: projectiles, pixels per metre.
+// Arguments: projectiles, pixels per metre, helpers.
+//
+// The scene always holds the player's ship (its hit points made endless, so the
+// enemy shots that pierce it change nothing). With helpers 1 its bonus manager
+// also runs the five bonus kinds (armour, passive armour, regeneration, passive
+// regeneration, score trickle, all made to last) and four drones from passive
+// drone bonuses, which roam in, pick enemies through the spawn manager's link,
+// shadow them and fire their bursts: the same scene with and without them, so
+// the two frame_ms figures give what the helpers cost.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -34,6 +42,12 @@
 #include <vector>
 
 #include "actors/ActorComponents.h"
+#include "actors/Armor.h"
+#include "actors/BonusManager.h"
+#include "actors/Dron.h"
+#include "actors/DronBonus.h"
+#include "actors/Regeneration.h"
+#include "actors/SpawnManagerLink.h"
 #include "actors/Enemy.h"
 #include "actors/Health.h"
 #include "actors/Laser.h"
@@ -54,6 +68,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/UiComponents.h"
+#include "core/GameManager.h"
 #include "presentation/PresentationComponents.h"
 
 namespace {
@@ -88,9 +103,19 @@ struct Stress {
     int wanted;
     long long spawned = 0;  // projectiles replaced so far
 
-    Stress(int projectiles, float ppm) : wanted(projectiles) {
+    game::BonusManager* bonuses = nullptr;
+    std::vector<game::Dron*> drones;
+
+    Stress(int projectiles, float ppm, bool helpers) : wanted(projectiles) {
         engine::Physics::of(h.world()).setPixelsPerMetre(ppm);
         engine::Random::seed(11);
+        // The record the bonuses read and pay into (an empty catalogue: nothing dressed);
+        // one for the process, as in the game, when two scenes run side by side.
+        if (!game::GameManager::gameManager()) {
+            engine::Object* gm = h.world().createObjectForBuilding("GameManager");
+            gm->addComponent<game::GameManager>();
+            h.world().finishBuilding(gm);
+        }
         const char* kinds[] = {"EnemyScout", "EnemyFighter", "EnemyBomber"};
         for (int i = 0; i < 30; ++i) {
             const int row = i / 10;  // ten enemies a row
@@ -114,8 +139,37 @@ struct Stress {
             lasers.push_back(laser);
         }
         flame = h.world().spawn(*tmpl("WeaponOgnemet"), {0, -60, 0})->getComponent<game::Ognemet>();
+        engine::Object* player = h.world().spawn(*tmpl("Player"), {0, -100, 0});
+        game::Health* hp = player->getComponent<game::Health>();
+        hp->_maxhealth = 1 << 30;
+        hp->setHealth(1 << 30);
+        bonuses = player->getComponent<game::BonusManager>();
+        if (helpers) addHelpers();
         refill();
         for (int i = 0; i < 30; ++i) frame();  // pools grown, pairs found
+    }
+    void addHelpers() {
+        // What the level's spawn manager answers a drone: a random enemy of its list.
+        game::SpawnManagerLink::connect(bonuses, {.gain = [] { return 1.0f; },
+                                                  .randomEnemy = [this]() -> engine::Ref<engine::Object> {
+                                                      return enemies[static_cast<std::size_t>(engine::Random::range(
+                                                          0, static_cast<int>(enemies.size()) - 1))];
+                                                  }});
+        for (const char* b : {"BonusArmor", "BonusArmorPassive", "BonusRegeneration", "BonusRegenerationPassive",
+                              "BonusAddScorePassive"})
+            bonuses->AddBonusTemplate(tmpl(b));
+        for (auto& b : bonuses->bonuses) {
+            b->Duration = 1e9f;  // the timed ones last as long as the bench
+            if (auto* armor = dynamic_cast<game::Armor*>(b.get())) armor->Charges = 1e9f;
+        }
+        for (int i = 0; i < 4; ++i) {
+            bonuses->AddBonusTemplate(tmpl("BonusDronPassive"));
+            auto* drone = dynamic_cast<game::DronBonus*>(bonuses->bonuses.back().get())->dron.get();
+            game::Health* hp = drone->object().getComponent<game::Health>();
+            hp->_maxhealth = 1 << 30;
+            hp->setHealth(1 << 30);  // the enemy shots pierce them and they fly on
+            drones.push_back(drone);
+        }
     }
     void refill() {
         std::size_t live = 0;
@@ -151,6 +205,17 @@ struct Stress {
         for (game::Laser* l : lasers) l->Attack(true);  // what their actor's fire list does each frame
         flame->Attack(true);
         h.world().runFrame(kStep);
+    }
+    // The helpers did their work to the end: every bonus still running, every drone
+    // alive and on a target.
+    bool helpersAtWork() const {
+        int hunting = 0;
+        for (game::Dron* d : drones) hunting += d->transformEnemyAttack.get() != nullptr;
+        return bonuses->bonuses.size() == 9 && hunting == 4;
+    }
+    void finish() {
+        game::SpawnManagerLink::disconnect(bonuses);
+        game::GameManager::resetStaticState();
     }
     int live() {
         int n = 0;
@@ -273,7 +338,8 @@ void BM_CombatFrame(benchmark::State& state) {
     registerOnce();
     const int projectiles = static_cast<int>(state.range(0));
     const float ppm = static_cast<float>(state.range(1));
-    Stress scene(projectiles, ppm);
+    const bool helpers = state.range(2) != 0;
+    Stress scene(projectiles, ppm, helpers);
     b2World& box2d = engine::Physics::of(scene.h.world()).simulation().box2d();
     Bare bare;
     for (int i = 0; i < 10; ++i) {
@@ -313,17 +379,56 @@ void BM_CombatFrame(benchmark::State& state) {
     state.counters["respawns"] = static_cast<double>(scene.spawned - spawned0) / f;  // hits a frame
     if (!scene.lasers[0]->weaponStructs[0]._attack || !scene.lasers[1]->weaponStructs[0]._attack)
         state.SkipWithError("a ray closed");
+    if (helpers && !scene.helpersAtWork()) state.SkipWithError("a helper stopped");
+    scene.finish();
+}
+
+// The stress scene with and without the helpers side by side, a frame of each in
+// turn (which goes first alternates), so that the shared machine's ups and downs
+// fall on both alike. ratio = helped_ms / plain_ms, the helpers' share of a frame.
+void BM_HelpersCost(benchmark::State& state) {
+    registerOnce();
+    Stress plain(300, 8, false), helped(300, 8, true);
+    using Clock = std::chrono::steady_clock;
+    double plainNs = 0, helpedNs = 0;
+    long long frames = 0;
+    const auto timed = [](Stress& s) {
+        s.wrap();
+        const auto t0 = Clock::now();
+        s.frame();
+        return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        if (frames % 2 == 0) {
+            plainNs += timed(plain);
+            helpedNs += timed(helped);
+        } else {
+            helpedNs += timed(helped);
+            plainNs += timed(plain);
+        }
+        ++frames;
+    }
+    const double f = static_cast<double>(frames);
+    state.counters["plain_ms"] = plainNs / f / 1e6;
+    state.counters["helped_ms"] = helpedNs / f / 1e6;
+    state.counters["ratio"] = helpedNs / plainNs;
+    if (!helped.helpersAtWork()) state.SkipWithError("a helper stopped");
+    helped.finish();
+    plain.finish();
 }
 
 }  // namespace
 
+BENCHMARK(BM_HelpersCost)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_CombatFrame)
-    ->ArgNames({"projectiles", "ppm"})
-    ->Args({300, 8})
-    ->Args({1000, 8})
-    ->Args({3000, 8})
-    ->Args({300, 32})
-    ->Args({3000, 32})
+    ->ArgNames({"projectiles", "ppm", "helpers"})
+    ->Args({300, 8, 0})
+    ->Args({300, 8, 1})
+    ->Args({1000, 8, 0})
+    ->Args({3000, 8, 0})
+    ->Args({300, 32, 0})
+    ->Args({3000, 32, 0})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

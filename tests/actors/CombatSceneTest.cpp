@@ -13,6 +13,7 @@
 #include "actors/Laser.h"
 #include "actors/Ognemet.h"
 #include "actors/Player.h"
+#include "actors/SpawnManagerLink.h"
 #include "actors/Standart.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -311,4 +312,50 @@ TEST(CombatScene, EnemiesFlyInRoamFireAndAreShotDownForTheirReward) {
     EXPECT_TRUE(bomberHp->Death()) << "0.5 s at 90 a second takes its 45 hit points";
     s.runTo(f + 62);
     EXPECT_EQ(s.count("BulletHeavy"), 3) << "three barrels fire together";
+}
+
+// Each weapon the store sells beside the first six, dressed alone in its slot and
+// fired with that slot's button at a bomber held where its shots, rays or flames
+// go: it hurts the bomber. A template whose shots miss their layer, whose ray
+// finds nothing or whose nozzles spawn nothing fails here by name.
+TEST(CombatScene, EveryStoreWeaponHurtsAnEnemyInItsLine) {
+    struct Case {
+        const char* weapon;
+        TypeItem slot;
+        Vec2 target;  // the player stops at about (0, -88)
+    };
+    const Case cases[] = {
+        {"WeaponGunNeedle", TypeItem::Central, {0, 40}},
+        {"WeaponLaserPulse", TypeItem::Central, {0, 40}},
+        {"WeaponGunWing", TypeItem::Lateral, {9, 40}},        // the right wing's barrel
+        {"WeaponLightingStorm", TypeItem::Lateral, {0, 40}},
+        {"WeaponOgnemetWing", TypeItem::Extreme, {12, -50}},  // the right wingtip's flame, short reach
+        {"WeaponRocket", TypeItem::Extreme, {60, 60}},        // off the line: the rockets home in
+    };
+    engine::Ref<engine::Object> enemy;  // what the level's spawn manager would answer a homing rocket
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weapon);
+        CombatScene s;
+        ASSERT_TRUE(s.ok);
+        GameManager::Catalogue catalogue;
+        auto weapon = item(c.weapon, c.slot, tmpl(c.weapon));
+        catalogue.weapons = {weapon};
+        s.dress(std::move(catalogue));
+        // Fire2 (K) fires the central weapon, Fire1 (Space) the lateral and extreme ones.
+        const std::string key = c.slot == TypeItem::Central ? "K" : "Space";
+        s.script("70 key down " + key + "\n");
+        Player* player = s.spawn("Player", {0, -150})->getComponent<Player>();
+        ASSERT_TRUE(player);
+        ASSERT_EQ(player->GetTransform()->childCount(), 1u) << "the weapon alone";
+        s.runTo(60);
+        Enemy* bomber = s.target("EnemyBomber", c.target);
+        enemy = &bomber->object();
+        SpawnManagerLink::connect(bomber, {.gain = [] { return 1.0f; }, .randomEnemy = [&enemy] { return enemy; }});
+        Health* hp = bomber->Health();
+        hp->_maxhealth = 100000;
+        hp->setHealth(100000);
+        s.runTo(250);  // three seconds of fire
+        EXPECT_LT(hp->health(), 100000 - 20) << "at " << c.target.x << ", " << c.target.y;
+        SpawnManagerLink::disconnect(bomber);
+    }
 }

@@ -162,6 +162,22 @@ TEST_F(Catalogue, EveryItemSpawnsWhatItSellsWithIconPreviewAndTexts) {
         EXPECT_NE(log.levels[i], engine::LogLevel::Error) << log.lines[i];
 }
 
+// Within a kind of item, what needs a higher player level never costs less: a
+// slipped digit in a price shows here. Only the starting items are free.
+TEST_F(Catalogue, PricesRiseWithTheLevelTheyNeed) {
+    std::map<TypeItem, std::vector<const GameManager::Item*>> byKind;
+    for (const auto* list : {&gm->ItemsWeapons(), &gm->ItemsBonuses(), &gm->ItemsSkins()})
+        for (const auto& item : *list) byKind[item->Type()].push_back(item.get());
+    for (const auto& [kind, items] : byKind)
+        for (const auto* a : items) {
+            EXPECT_EQ(a->Price() == 0, a->Storage() == TypePurchase::Dressed) << a->Key() << ": free means given";
+            for (const auto* b : items)
+                if (a->Level() < b->Level())
+                    EXPECT_LE(a->Price(), b->Price()) << a->Key() << " (level " << a->Level() << ") costs more than "
+                                                      << b->Key() << " (level " << b->Level() << ")";
+        }
+}
+
 // Every item text of the language files belongs to an item: a renamed or dropped
 // item leaves no stale text behind.
 TEST_F(Catalogue, EveryItemTextBelongsToAnItem) {
