@@ -230,7 +230,8 @@ void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
             check.check(*l, sm->keyTextEndWave, sm->WaveAnnouncement(static_cast<int>(waves), false, true));
             check.check(*l, sm->keyOpenWorld, T(sm->keyOpenWorld));
         }
-        if (Label* l = sm->UIText.get()) check.check(*l, "(wave number)", std::to_string(waves));
+        if (Label* l = sm->UIText.get())
+            check.check(*l, "level/Wave", game::SpawnManager::WaveCaption(static_cast<int>(waves)));
         if (Label* l = sm->UIStats.get())
             check.check(*l, "Kills, Damage, Time", game::SpawnManager::ResultsLine(999999999, 999999999, 9999.99));
         if (Label* l = sm->UIExpText.get()) check.check(*l, "Level", game::SpawnManager::LevelCaption(999));
