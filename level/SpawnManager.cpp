@@ -353,7 +353,10 @@ std::string SpawnManager::WaveAnnouncement(int number, bool boss, bool last) con
 }
 
 namespace {
-std::string statsLabel(const std::string& typed) { return engine::cat(SpawnManager::kStatsColor, typed, ":", "</color>"); }
+// A label of the results line with its colon in the highlight colour, and the blank before its figure.
+std::string statsLabel(const std::string& typed) {
+    return engine::cat(SpawnManager::kStatsColor, typed, ":", "</color>", " ");
+}
 }  // namespace
 
 std::string SpawnManager::ResultsLine(int kills, int damage, double seconds) {
