@@ -286,7 +286,7 @@ Routine SpawnManager::NextWave() {
         if (WaveSettings* w = _levelSettings->_waveSettings()) boss = w->SpawnBoss();
         Log::info("Boss = " + (boss ? boss->name() : std::string()));
         if (boss) placeEnemy(boss);
-        setLabel(UIText, std::to_string(_levelSettings->numberWave));
+        setLabel(UIText, WaveCaption(_levelSettings->numberWave));
     }
     co_await waitForDialog();
     nabor = false;
@@ -353,13 +353,22 @@ std::string SpawnManager::WaveAnnouncement(int number, bool boss, bool last) con
 }
 
 namespace {
-std::string statsLabel(const std::string& typed) { return engine::cat(SpawnManager::kStatsColor, typed, ":", "</color>"); }
+// A label of the results line with its colon in the highlight colour, and the blank before its figure.
+std::string statsLabel(const std::string& typed) {
+    return engine::cat(SpawnManager::kStatsColor, typed, ":", "</color>", " ");
+}
 }  // namespace
 
 std::string SpawnManager::ResultsLine(int kills, int damage, double seconds) {
     return engine::cat(statsLabel(texts::T("Kills")), texts::count(kills), "  |  ", statsLabel(texts::T("Damage")),
                        texts::count(damage), "  |  ", statsLabel(texts::T("Time")),
                        texts::decimal(FormatSeconds(seconds)), texts::secondsUnit());
+}
+
+std::string SpawnManager::WaveCaption(int number) {
+    // One label for the word and the number: before the first wave (and in the open world,
+    // which has no numbered waves) it stays empty instead of showing a word without its number.
+    return engine::cat(texts::TOr("level/Wave", "Wave"), " <color=#E88A4FFF>", texts::count(number), "</color>");
 }
 
 std::string SpawnManager::LevelCaption(int level) { return engine::cat(texts::T("Level"), ": ", level); }

@@ -216,6 +216,8 @@ public:
     std::string WaveAnnouncement(int number, bool boss, bool last) const;
     // The finished results line in the current language, as the count-up leaves it.
     static std::string ResultsLine(int kills, int damage, double seconds);
+    // The wave line at the top of the level: "Wave" and the number in the highlight colour.
+    static std::string WaveCaption(int number);
     // The player level under the experience bar: "Level: 12".
     static std::string LevelCaption(int level);
     // The figures a count-up shows: 0, step, 2 x step, ... (step = value / 20, at

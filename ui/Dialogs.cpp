@@ -98,10 +98,11 @@ engine::Routine Dialogs::NextDialog(Dialog* dialog) {
             // A key or button down in a frame that runs (not while paused) confirms the page.
             co_await engine::WaitUntil{[] { return engine::Time::timeScale() != 0 && engine::Input::anyKeyDown(); }};
         }
+        // The text goes as the panel starts to close: the closing animation shrinks the panel,
+        // and a page left in it would spill out below the shrinking frame.
+        if (engine::ui::Label* l = panel->Text.get()) l->setText("");
         if (engine::Animator* a = panel->animator.get()) a->setTrigger("Exit");
         co_await engine::WaitForSeconds{kWFSAnimationExit};
-        // A closed panel keeps no text: a panel shrunk by its animation would still draw it, squeezed.
-        if (engine::ui::Label* l = panel->Text.get()) l->setText("");
     }
     dialogActive = false;
     dialog->EndDialog.raise();

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Widgets.h"
 
 namespace engine::ui {
 
@@ -38,6 +39,10 @@ void LocalizedLabel::refresh() {
 void LanguageChoice::choose(int index) {
     if (index < 0 || index >= static_cast<int>(languages.size())) return;
     if (Localization* l = Localization::instance()) l->changeLanguage(languages[static_cast<std::size_t>(index)]);
+}
+
+void LanguageChoice::onStart() {
+    if (auto* d = object().getComponent<Dropdown>(); d && current() >= 0) d->setValueWithoutNotify(current());
 }
 
 int LanguageChoice::current() const {

@@ -40,6 +40,8 @@ public:
     void choose(int index);
     // The option index of the loaded language, or -1.
     int current() const;
+    // A drop-down on the same object shows the language of the run, not the authored option.
+    void onStart() override;
 };
 
 }  // namespace engine::ui

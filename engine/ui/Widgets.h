@@ -87,7 +87,7 @@ public:
     // The look of the open list.
     std::string font = "default";
     float itemHeight = 12;  // canvas units
-    Color listColor{0.08f, 0.08f, 0.12f, 0.95f};
+    Color listColor{0.08f, 0.08f, 0.12f, 1};  // opaque: nothing under the open list shows through
     Color itemHighlightColor{0.35f, 0.35f, 0.55f, 1};
     Color itemTextColor{1, 1, 1, 1};
 

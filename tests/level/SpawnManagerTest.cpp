@@ -21,6 +21,7 @@ std::vector<std::string> typedAndErased(const std::string& text) {
 }
 
 TEST(SpawnManagerAnnouncement, TextPriorityTypingAndTheBossSlot) {
+    const std::string kWave1 = "Wave <color=#E88A4FFF>1</color>";
     struct Case {
         const char* what;
         int waves;
@@ -30,9 +31,9 @@ TEST(SpawnManagerAnnouncement, TextPriorityTypingAndTheBossSlot) {
         std::string bossLine;
         std::string waveLabel;
     } cases[] = {
-        {"one wave without a boss", 1, false, false, "The Last Wave!", "Boss = ", "1"},
-        {"a boss wave that is also the last", 1, true, false, "The boss is coming!", "Boss = Boss", "1"},
-        {"the first of two waves", 2, false, false, "1 wave is approaching!", "Boss = ", "1"},
+        {"one wave without a boss", 1, false, false, "The Last Wave!", "Boss = ", kWave1},
+        {"a boss wave that is also the last", 1, true, false, "The boss is coming!", "Boss = Boss", kWave1},
+        {"the first of two waves", 2, false, false, "1 wave is approaching!", "Boss = ", kWave1},
         {"the open world", 1, true, true, "There are no winners! Only the survivors...", "", ""},
     };
     for (const Case& c : cases) {

@@ -164,13 +164,13 @@ TEST(Results, TheFinishedLineAndTheExperienceBars) {
     }));
     const std::string c = SpawnManager::kStatsColor;
     const std::string& line = s.stats->getText();
-    const std::string head = c + "Kills:</color>45  |  " + c + "Damage:</color>7  |  " + c + "Time:</color>";
+    const std::string head = c + "Kills:</color> 45  |  " + c + "Damage:</color> 7  |  " + c + "Time:</color> ";
     ASSERT_EQ(line.substr(0, head.size()), head);
     EXPECT_EQ(line.substr(line.size() - 2), " s");  // the unit of the language (none loaded: English)
     // The kill count went through 0, 2, ... 44, 45.
-    const std::string killsBase = c + "Kills:</color>";
+    const std::string killsBase = c + "Kills:</color> ";
     EXPECT_NE(std::find(seen.begin(), seen.end(), killsBase + "44"), seen.end());
-    EXPECT_NE(std::find(seen.begin(), seen.end(), c + "K:</color>"), seen.end());  // the label is typed
+    EXPECT_NE(std::find(seen.begin(), seen.end(), c + "K:</color> "), seen.end());  // the label is typed
     EXPECT_EQ(std::find(seen.begin(), seen.end(), killsBase + "43"), seen.end());
     EXPECT_EQ(s.expText->getText(), "Level: " + std::to_string(s.data().PlayerLevel()));
     EXPECT_FLOAT_EQ(s.exp->fillAmount,
@@ -196,7 +196,7 @@ TEST(Results, ADefeatAfterTheGamesEndReportsTheTotals) {
     EXPECT_EQ(s.log.count("Defeat"), 1);
     EXPECT_EQ(s.finishImage->sprite->name, "defeat");
     const std::string c = SpawnManager::kStatsColor;
-    EXPECT_EQ(s.stats->getText().substr(0, c.size() + 15), c + "Kills:</color>3");
+    EXPECT_EQ(s.stats->getText().substr(0, c.size() + 16), c + "Kills:</color> 3");
 }
 
 TEST(Results, AFinishGameVictoryWaitsForAKeyAfterFourSeconds) {

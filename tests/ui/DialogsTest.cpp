@@ -97,8 +97,9 @@ TEST(Dialogs, PagesTypeWaitForAKeyAndTheTurnsCloseInOrder) {
     ASSERT_TRUE(s.runUntil([&] { return s.text->getText() == "Second page" + kPrompt; }, 2));
     s.tap("Return");
     // "Exit", 0.5 s, then the second turn: no image keeps the portrait, no trigger disables its animation.
+    // The closing panel shows no page: the text does not stay behind while the frame shrinks.
     s.h.seconds(0.4);
-    EXPECT_EQ(s.text->getText(), "Second page" + kPrompt);
+    EXPECT_EQ(s.text->getText(), "");
     ASSERT_TRUE(s.runUntil([&] { return s.text->getText() == "B"; }, 0.3));
     EXPECT_EQ(s.icon->sprite->name, "pilot");
     EXPECT_FALSE(s.portrait->enabled());

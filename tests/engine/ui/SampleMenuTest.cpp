@@ -117,3 +117,15 @@ TEST_F(SampleMenuTest, MouseAndTouchWorkTheWholeMenu) {
     EXPECT_EQ(text("Status"), "<color=lime>OK!</color>");
     EXPECT_EQ(selected(), "Play");
 }
+
+TEST_F(SampleMenuTest, TheLanguageDropDownOpensOnTheLanguageOfTheRun) {
+    h.world().clear();
+    ASSERT_TRUE(l10n->changeLanguage("es"));
+    auto r = engine::compileFile("scenes/UiSample.json", engine::DocumentKind::Scene);
+    ASSERT_TRUE(r.ok());
+    engine::buildScene(*r.blueprint, h.world());
+    h.frames(1);
+    EXPECT_EQ(get<ui::Dropdown>("Canvas/Panel/Language")->value, 2);
+    EXPECT_EQ(text("Language/Caption"), "Español");
+    EXPECT_EQ(l10n->loadedLanguage(), "es");  // showing it changed nothing
+}

@@ -51,9 +51,10 @@ using engine::ui::Label;
 using engine::ui::RectF;
 using engine::ui::UiRect;
 
-// Pixels a caption keeps clear of the edges of the button, field or drop-down it sits on
-// (their frames are drawn inside the rectangle).
-constexpr int kWidgetMargin = 2;
+// Pixels a caption keeps clear of the edges of the button, field or drop-down it sits on:
+// their frames are drawn inside the rectangle, 2 to 3 pixels deep at the sides.
+constexpr int kWidgetMarginX = 4;
+constexpr int kWidgetMarginY = 2;
 
 // The rectangle of an interface element in canvas units (y up), as it stands when its
 // panels are fully open: the scales that opening and closing animations play with are left out.
@@ -180,16 +181,18 @@ struct LayoutCheck {
         const engine::Vec2 cs = canvas ? canvas->size() : engine::Vec2{};
         const RectF f = frame ? restingRect(*frame->getComponent<UiRect>()) : RectF{0, 0, cs.x, cs.y};
         const bool widget = frame && frame->getComponent<engine::ui::Selectable>() != nullptr;
-        const int margin = widget ? kWidgetMargin : 0;
+        const float marginX = widget ? kWidgetMarginX : 0, marginY = widget ? kWidgetMarginY : 0;
         // Ink in canvas units (y up).
         const float left = box.x + static_cast<float>(ink.left), right = box.x + static_cast<float>(ink.right);
         const float top = box.y + box.h - static_cast<float>(ink.top);
         const float bottom = box.y + box.h - static_cast<float>(ink.bottom);
-        const float gap = std::min({left - f.x, f.x + f.w - right, f.y + f.h - top, bottom - f.y});
-        if (gap < static_cast<float>(margin)) {
+        const float gapX = std::min(left - f.x, f.x + f.w - right), gapY = std::min(f.y + f.h - top, bottom - f.y);
+        if (gapX < marginX || gapY < marginY) {
+            const float gap = gapX - marginX < gapY - marginY ? gapX : gapY;
+            const float margin = gapX - marginX < gapY - marginY ? marginX : marginY;
             std::ostringstream s;
             if (gap < 0) s << "reaches " << -gap << " px outside ";
-            else s << "comes within " << gap << " px of the edge of ";
+            else s << "comes within " << gap << " px of the " << (gap == gapX ? "side" : "top or bottom") << " of ";
             s << (!frame ? std::string("the screen") : (widget ? "its widget " : "its panel ") + frame->path())
               << " (wants " << margin << " px; frame " << f.w << "x" << f.h << ")" << size.str();
             report(label, key, text, s.str());
@@ -230,7 +233,8 @@ void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
             check.check(*l, sm->keyTextEndWave, sm->WaveAnnouncement(static_cast<int>(waves), false, true));
             check.check(*l, sm->keyOpenWorld, T(sm->keyOpenWorld));
         }
-        if (Label* l = sm->UIText.get()) check.check(*l, "(wave number)", std::to_string(waves));
+        if (Label* l = sm->UIText.get())
+            check.check(*l, "level/Wave", game::SpawnManager::WaveCaption(static_cast<int>(waves)));
         if (Label* l = sm->UIStats.get())
             check.check(*l, "Kills, Damage, Time", game::SpawnManager::ResultsLine(999999999, 999999999, 9999.99));
         if (Label* l = sm->UIExpText.get()) check.check(*l, "Level", game::SpawnManager::LevelCaption(999));
@@ -332,7 +336,7 @@ TEST(SceneLayout, TheCheckReportsEachWayATextFailsToFit) {
     const Case cases[] = {
         {"Resume", {96, 16}, true, true, false, ""},
         {"Следующий уровень", {96, 16}, true, true, false, "wraps onto 2 lines where it must not"},
-        {"MMMMMMMMMMMMMMMM", {96, 16}, true, true, false, "comes within 0 px of the edge of its widget Canvas/Panel/Button"},
+        {"MMMMMMMMMMMMMMMM", {96, 16}, true, true, false, "comes within 0 px of the side of its widget Canvas/Panel/Button"},
         {"Escribe un nombre...", {92, 14}, true, false, true, "is clipped by"},
         {"There are no winners! Only the survivors...", {120, 12}, false, false, false,
          "overflows its rectangle by"},

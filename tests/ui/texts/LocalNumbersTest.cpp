@@ -19,11 +19,11 @@ TEST(LocalNumbers, CountsTimesAndAnnouncementsFollowTheLanguage) {
     };
     const std::string c = game::SpawnManager::kStatsColor;
     const Case cases[] = {
-        {"en", "999,999,999", "45", "Kills:</color>1,234  |  @Damage:</color>7  |  @Time:</color>9999.99 s",
+        {"en", "999,999,999", "45", "Kills:</color> 1,234  |  @Damage:</color> 7  |  @Time:</color> 9999.99 s",
          "Wave 3 is coming!"},
         {"ru", "999\u00A0999\u00A0999", "45",
-         "Убито:</color>1\u00A0234  |  @Урон:</color>7  |  @Время:</color>9999,99 с", "Приближается волна 3!"},
-        {"es", "999.999.999", "45", "Bajas:</color>1.234  |  @Daño:</color>7  |  @Tiempo:</color>9999,99 s",
+         "Убито:</color> 1\u00A0234  |  @Урон:</color> 7  |  @Время:</color> 9999,99 с", "Приближается волна 3!"},
+        {"es", "999.999.999", "45", "Bajas:</color> 1.234  |  @Daño:</color> 7  |  @Tiempo:</color> 9999,99 s",
          "¡Se acerca la oleada 3!"},
     };
     engine::Log::setConsoleOutput(false);

@@ -37,7 +37,7 @@ TEST(SceneLabels, EveryLanguageComponentFeedsALabelThatShowsItsText) {
         for (engine::Object* root : h.world().rootObjects()) root->getComponentsInChildren(engineLabels, true);
         for (auto* l : engineLabels) ADD_FAILURE() << l->object().path() << " (\"" << l->key << "\") is not a Language label";
         if (std::string(scene).rfind("Level", 0) == 0 || std::string(scene) == "OpenWorld")
-            EXPECT_GE(langs.size(), 10u);  // the wave title and the pause, finish and game-finished panels
+            EXPECT_GE(langs.size(), 9u);  // the pause, finish and game-finished panels
         // A closed panel's labels get their words when it opens: open them all.
         for (game::Language* lang : langs)
             for (engine::Transform* t = &lang->transform(); t; t = t->parent())
