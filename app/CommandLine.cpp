@@ -32,7 +32,9 @@ std::string helpText() {
            "                           <frame> mouse move <x> <y>           <frame> mouse down|up left|right\n"
            "                           <frame> touch down|move|up <finger> <x 0..1> <y 0..1>\n"
            "                           <frame> pad connect|disconnect       <frame> pad button down|up <name>\n"
-           "                           <frame> pad axis <name> <-1..1>      <frame> quit\n";
+           "                           <frame> pad axis <name> <-1..1>      <frame> quit\n"
+           "  --record FILE          write the run's input to FILE as such a script, with the seed, the frame\n"
+           "                         time and the build in its first line; --input FILE plays the run again\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -59,6 +61,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 r.error = "--frame-time needs seconds above 0 and at most 1, got \"" + v + "\"";
                 return r;
             }
+            o.frameTimeGiven = true;
         } else if (a == "--frames") {
             if (!value(v)) return r;
             if (!engine::parseWhole(v, o.frames) || o.frames < 0) {
@@ -114,6 +117,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.inputFile)) return r;
             if (o.inputFile.empty()) {
                 r.error = "--input needs a file";
+                return r;
+            }
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return r;
+            if (o.recordFile.empty()) {
+                r.error = "--record needs a file";
                 return r;
             }
         } else if (a == "--set") {

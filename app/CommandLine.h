@@ -16,6 +16,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     float frameTime = 1.0f / 60.0f;
+    bool frameTimeGiven = false;
     long long frames = -1;  // -1: run until quit
     std::string dataDir;
     std::optional<std::uint64_t> seed;
@@ -26,6 +27,7 @@ struct Options {
     int windowHeight = 720;
     bool windowGiven = false;
     std::string inputFile;
+    std::string recordFile;  // --record: the run's input written as a replayable script
     std::vector<std::pair<long long, std::string>> screenshots;
 };
 

@@ -7,10 +7,12 @@
 
 #include "actors/ActorComponents.h"
 #include "actors/GameResolution.h"
+#include "app/BuildId.h"
 #include "core/CoreComponents.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -18,6 +20,7 @@
 #include "engine/data/SceneData.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputMapping.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/l10n/Localization.h"
 #include "engine/physics/PhysicsData.h"
@@ -103,11 +106,9 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     Application::loadSettingsFile();
     for (auto& [k, v] : o.settings) Application::setSetting(k, v);
     if (!o.scene.empty()) Application::setSetting("start_scene", o.scene);
-    Random::seed(o.seed.value_or(static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count())));
-
     // Scripted input is checked as a whole before anything runs.
     std::optional<ScriptedInput> script;
+    std::optional<ReplayHeader> replay;
     if (!o.inputFile.empty()) {
         std::string error;
         script = ScriptedInput::load(o.inputFile, error);
@@ -116,7 +117,27 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
             Log::closeFile();
             return 2;
         }
+        if (const FileRead text = readWholeFile(o.inputFile)) replay = ReplayHeader::read(text.bytes);
     }
+    // A recording brings the seed and frame time it was made with, unless the command line says otherwise.
+    std::uint64_t seed = o.seed.value_or(static_cast<std::uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count()));
+    float frameTime = o.frameTime;
+    if (replay) {
+        if (!o.seed) seed = replay->seed;
+        else if (*o.seed != replay->seed)
+            Log::warning(cat("Replay: ", o.inputFile, " was recorded with seed ", replay->seed, ", this run has seed ",
+                             *o.seed, ": it will not play the same"));
+        if (!o.frameTimeGiven) frameTime = replay->frameTime;
+        else if (o.frameTime != replay->frameTime)
+            Log::warning(cat("Replay: ", o.inputFile, " was recorded with frame time ", replay->frameTime,
+                             " s, this run has ", o.frameTime, " s: it will not play the same"));
+        if (replay->build != buildId())
+            Log::warning(cat("Replay: ", o.inputFile, " was recorded by build ", replay->build, ", this is build ",
+                             buildId(), ": it may play differently"));
+        Log::info(cat("Replay: ", o.inputFile, " (seed ", replay->seed, ", frame time ", replay->frameTime, " s)"));
+    }
+    Random::seed(seed);
     // The window (headless: SDL's dummy video driver, same picture) outlives everything else.
     PlatformOptions platformOptions;
     platformOptions.headless = o.headless;
@@ -132,6 +153,23 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
         ~PlatformGuard() { Platform::shutdown(); }
     } platformGuard;
     for (auto& [n, file] : o.screenshots) Platform::requestScreenshot(n, file);
+
+    // Every polled event is recorded before anything else of the game sees it.
+    InputRecorder recorder;
+    if (!o.recordFile.empty()) {
+        std::string error;
+        if (!recorder.open(o.recordFile, {.seed = seed, .frameTime = frameTime, .build = buildId(), .frameTimes = {}},
+                           error)) {
+            Log::error(cat("Recording: ", error));
+            Log::closeFile();
+            return 2;
+        }
+        Platform::sdlEvents().add(&recorder, [&recorder](const SDL_Event& e) { recorder.record(e); });
+    }
+    struct RecorderGuard {
+        InputRecorder& r;
+        ~RecorderGuard() { Platform::sdlEvents().remove(&r); }
+    } recorderGuard{recorder};
 
     // Input and sound outlive the world's objects and close after them.
     struct Devices {
@@ -163,7 +201,10 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
 
     while (!world.quitRequested()) {
         if (o.frames >= 0 && frame >= o.frames) break;
-        const float dt = Platform::nextFrameTime(o.frameTime);  // measured windowed, fixed headless
+        float dt = Platform::nextFrameTime(frameTime);  // measured windowed, fixed headless
+        if (replay)
+            if (auto it = replay->frameTimes.find(frame); it != replay->frameTimes.end()) dt = it->second;
+        if (recorder.isOpen()) recorder.beginFrame(frame, dt);
         if (script) script->inject(frame);  // queued for this frame's event pump
         if (beforeFrame) beforeFrame(world, frame);
         world.runFrame(dt);
@@ -172,6 +213,14 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     world.applicationQuit();
     script.reset();  // unplugs its virtual pad
     Log::info(cat("Game ended after ", frame, " frames"));
+    if (recorder.isOpen()) {
+        if (recorder.close()) {
+            Log::info(cat("Recording written to ", o.recordFile));
+        } else {
+            Log::error(cat("Recording: ", o.recordFile, " could not be written whole"));
+            Application::setExitCode(1);
+        }
+    }
     for (auto& [n, file] : Platform::pendingScreenshots())
         Log::warning(cat("Screenshot of frame ", n, " not written to ", file, ": the run ended after ", frame, " frames"));
     world.clear();

@@ -8,11 +8,14 @@ using Args = std::vector<std::string>;
 TEST(CommandLine, ValidOptions) {
     const auto r = parseCommandLine({"--headless", "--frame-time", "0.02", "--frames", "600", "--data-dir", "/tmp/x",
                                      "--seed", "12", "--scene", "Level0", "--log", "out.log", "--set",
-                                     "date_service=http://127.0.0.1:8765", "--set", "a=", "--window", "1920x1080"});
+                                     "date_service=http://127.0.0.1:8765", "--set", "a=", "--window", "1920x1080",
+                                     "--record", "run.replay"});
     ASSERT_EQ(r.error, "");
     const app::Options& o = r.options;
     EXPECT_TRUE(o.headless);
     EXPECT_FLOAT_EQ(o.frameTime, 0.02f);
+    EXPECT_TRUE(o.frameTimeGiven) << "a replay keeps its own frame time unless one is given";
+    EXPECT_EQ(o.recordFile, "run.replay");
     EXPECT_EQ(o.frames, 600);
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_EQ(o.seed.value(), 12u);
@@ -49,6 +52,8 @@ TEST(CommandLine, MalformedOptionsAreRefusedWithAClearMessage) {
         {{"--screenshot", "5:"}, "--screenshot needs FRAME:FILE, such as 120:shot.png, got \"5:\""},
         {{"--input"}, "option --input needs a value"},
         {{"--input", ""}, "--input needs a file"},
+        {{"--record"}, "option --record needs a value"},
+        {{"--record", ""}, "--record needs a file"},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(parseCommandLine(args).error, message) << args[0];
 }
