@@ -9,6 +9,7 @@
 #include "engine/ui/SelectionSystem.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Widgets.h"
+#include "ui/BindingsPanel.h"
 #include "ui/ControlsSettings.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpController.h"
@@ -133,6 +134,22 @@ void registerUiComponents() {
         .field("After", &Language::After)
         .field("languageText", &Language::languageText)
         .op("NewLanguage", static_cast<void (Language::*)()>(&Language::NewLanguage));
+    using BR = BindingsPanel::Row;
+    r.record<BR>("BindingsPanel.Row")
+        .field("Action", &BR::Action)
+        .field("Direction", &BR::Direction)
+        .field("KeyboardText", &BR::KeyboardText)
+        .field("PadText", &BR::PadText);
+    r.component<BindingsPanel>("BindingsPanel")
+        .field("Rows", &BindingsPanel::Rows)
+        .field("Message", &BindingsPanel::Message)
+        .field("eventSystem", &BindingsPanel::eventSystem)
+        .field("TextColor", &BindingsPanel::TextColor)
+        .field("ConflictColor", &BindingsPanel::ConflictColor)
+        .field("WaitingColor", &BindingsPanel::WaitingColor)
+        .op("CaptureKeyboard", &BindingsPanel::CaptureKeyboard)
+        .op("CapturePad", &BindingsPanel::CapturePad)
+        .op("ResetBindings", &BindingsPanel::ResetBindings);
     r.component<ControlsSettings>("ControlsSettings")
         .field("AutoFireUI", &ControlsSettings::AutoFireUI)
         .field("FixedStickUI", &ControlsSettings::FixedStickUI)

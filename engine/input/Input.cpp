@@ -451,6 +451,25 @@ bool Input::anyKeyDown() { return isThisFrame(state().anyDownFrame); }
 
 InputDevice Input::lastDevice() { return state().lastDevice; }
 
+std::vector<int> Input::keysDownThisFrame() {
+    std::vector<int> out;
+    for (auto& [k, b] : state().keys)
+        if (isThisFrame(b.downFrame)) out.push_back(k);
+    std::sort(out.begin(), out.end());  // the map's order is no order
+    return out;
+}
+
+int Input::keycodeNamed(const std::string& name) { return keycodeOf(name); }
+bool Input::isPadTrigger(int sdlAxis) { return isTrigger(sdlAxis); }
+static_assert(Input::kPadAxisCount == SDL_CONTROLLER_AXIS_MAX);
+
+std::vector<int> Input::padButtonsDownThisFrame() {
+    std::vector<int> out;
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        if (isThisFrame(padButtonState(b).downFrame)) out.push_back(b);
+    return out;
+}
+
 bool Input::anyKey() {
     State& s = state();
     for (auto& [k, b] : s.keys)

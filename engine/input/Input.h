@@ -73,6 +73,13 @@ public:
     // went down this frame.
     static bool anyKeyDown();
     static bool anyKey();  // something of those is held
+    // The SDL keycodes and controller buttons that went down this frame (rebinding waits for one).
+    static std::vector<int> keysDownThisFrame();
+    static std::vector<int> padButtonsDownThisFrame();
+    // The SDL keycode of a key name (0 when unknown).
+    static int keycodeNamed(const std::string& name);
+    static constexpr int kPadAxisCount = 6;  // leftx, lefty, rightx, righty, the two triggers
+    static bool isPadTrigger(int sdlAxis);
     // What the player touched last: a key pressed, the mouse moved or clicked, a
     // pad button, trigger or stick pushed past half way, or a finger put down.
     // The mouse events SDL makes up from touches count as touch, not as mouse.

@@ -38,6 +38,10 @@ struct InputBinding {
     int positive = 0;  // the positive key of a pair
     bool invert = false;
     bool operator==(const InputBinding&) const = default;
+
+    static InputBinding key(int keycode) { return {Source::Key, keycode, 0, false}; }
+    static InputBinding padButton(int button) { return {Source::PadButton, button, 0, false}; }
+    static InputBinding padAxis(int axis, bool invert = false) { return {Source::PadAxis, axis, 0, invert}; }
 };
 
 struct InputAction {

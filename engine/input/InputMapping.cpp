@@ -27,6 +27,7 @@ struct Virtual {
 
 struct Mapping {
     InputBindings bindings = InputBindings::defaults();
+    bool ownFileWrong = false;  // the player's file did not load: it is kept aside before it is replaced
     std::map<std::string, Virtual, std::less<>> virtuals;
     std::vector<std::unique_ptr<InputPlayer>> players;
     void makePlayers() {
@@ -170,6 +171,12 @@ bool InputMapping::saveBindings() {
     namespace fs = std::filesystem;
     const std::string path = playerBindingsPath();
     const std::string temporary = path + ".new";
+    if (mapping().ownFileWrong) {
+        std::error_code ec;
+        fs::rename(path, path + ".bad", ec);
+        if (!ec) Log::warning(cat("Input bindings: the file that could not be read is kept as ", path, ".bad"));
+        mapping().ownFileWrong = false;
+    }
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << bindings().toJson();
@@ -226,8 +233,11 @@ void InputMapping::loadBindings() {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path own = playerBindingsPath();
-    const std::string path = fs::exists(own, ec) ? own.string() : Assets::path("input_bindings.json");
+    const bool ownFile = fs::exists(own, ec);
+    const std::string path = ownFile ? own.string() : Assets::path("input_bindings.json");
+    mapping().ownFileWrong = false;
     if (!loadBindingsFile(path)) {
+        mapping().ownFileWrong = ownFile;
         Log::warning("Input bindings: using the default bindings");
         setBindings(InputBindings::defaults());
     }

@@ -45,7 +45,8 @@ public:
     // False (and an error line) when the file is wrong; the bindings stay as they were.
     static bool loadBindingsFile(const std::string& path);
     // Writes the bindings in use as the player's own file in the data folder
-    // (through a temporary file, so a failed write keeps the old one). False,
+    // (through a temporary file, so a failed write keeps the old one; a file
+    // of the player's that could not be read is first kept as ".bad"). False,
     // with an error line, when it cannot be written.
     static bool saveBindings();
     static std::string playerBindingsPath();
