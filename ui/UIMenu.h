@@ -106,6 +106,7 @@ public:
     engine::Ref<engine::Object> StoreMenuObj;
     engine::Ref<UIInputManager> inputManager;
     engine::Ref<engine::ui::Label> StoreScore;  // the score shown on the store screen
+    engine::Ref<engine::ui::Label> StorePage;   // "page/pages" between the page buttons
     int _storePanel = 0;  // the tab: 0 weapons, 1 bonuses, 2 skins
     int _storeBlock = 0;  // the page of the tab's list, five entries a page
 

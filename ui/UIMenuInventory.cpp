@@ -106,7 +106,11 @@ void UIMenu::UploadInventory() {
     const GameManager::ItemList& list = _storePanel == 1   ? d.GetItemsStoreBonuses()
                                         : _storePanel == 2 ? d.GetItemsStoreSkins()
                                                            : d.GetItemsStoreWeapons();
-    const int n = StorePageCards(_storeBlock, static_cast<int>(list.size()));
+    const int entries = static_cast<int>(list.size());
+    const int n = StorePageCards(_storeBlock, entries);
+    if (engine::ui::Label* l = StorePage.get())
+        l->setText(std::to_string(_storeBlock + 1) + "/" +
+                   std::to_string(std::max(1, (entries + kCardsPerPage - 1) / kCardsPerPage)));
     for (int i = 0; i < static_cast<int>(waeponUIInventory.size()); ++i) {
         WeaponStoreUI* card = waeponUIInventory[static_cast<std::size_t>(i)].get();
         if (!card) continue;

@@ -93,6 +93,7 @@ void registerUiComponents() {
         .field("StoreMenuObj", &UIMenu::StoreMenuObj)
         .field("inputManager", &UIMenu::inputManager)
         .field("StoreScore", &UIMenu::StoreScore)
+        .field("StorePage", &UIMenu::StorePage)
         .field("_storePanel", &UIMenu::_storePanel)
         .field("_storeBlock", &UIMenu::_storeBlock)
         .field("openworld", &UIMenu::openworld)
