@@ -182,7 +182,7 @@ protected:
             {"<PlayerLevel>" + field(saved, "PlayerLevel") + "</PlayerLevel>", "<PlayerLevel>60</PlayerLevel>"}};
         for (const char* slot : {"_itemsDressedCentralIndex", "_itemsDressedLateralIndex", "_itemsDressedExtremeIndex"})
             if (const std::string key = field(saved, slot); !key.empty())
-                changes.push_back({"<" + std::string(slot) + ">" + key + "</" + slot + ">", "<" + std::string(slot) + " />"});
+                changes.emplace_back("<" + std::string(slot) + ">" + key + "</" + slot + ">", "<" + std::string(slot) + " />");
         fixture(changes);
         ASSERT_EQ(dressedWeapon(saved), "");
     }
