@@ -4,13 +4,15 @@
 // position pin of a panel.
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <filesystem>
+#include <fstream>
 
 #include "UiScene.h"
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "core/Item.h"
 #include "engine/core/Object.h"
+#include "engine/l10n/Localization.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -205,6 +207,30 @@ TEST(StoreCards, ALevelLockedCardIsDimmedDeafAndSaysTheLevel) {
     EXPECT_FLOAT_EQ(open.group->alpha, 1);
     EXPECT_TRUE(open.group->interactable);
     EXPECT_TRUE(open.group->blocksPointer);
+}
+
+TEST(StoreCards, ALanguageChangeRewritesTheShownCardsWithTheSameActions) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("store_l10n_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "en.json") << R"({"W1 name": "Rapid gun", "Laser name": "Laser", "Dress up": "Equip",
+        "Level": "Level"})";
+    std::ofstream(dir / "ru.json") << R"({"W1 name": "Скорострел", "Laser name": "Лазер", "Dress up": "Надеть",
+        "Level": "Уровень"})";
+    {
+        engine::Localization l10n(dir.string());
+        ASSERT_TRUE(l10n.changeLanguage("en"));
+        StoreScene s(catalogue(1, {item("Laser", TypeItem::Lateral, TypePurchase::NotPurchased, 400, 3)}));
+        EXPECT_EQ(s.cards[0].name->text, "Rapid gun");
+        EXPECT_EQ(s.cards[0].price->text, "Equip");
+        EXPECT_EQ(s.cards[1].price->text, "Level 3");
+        ASSERT_TRUE(l10n.changeLanguage("ru"));
+        EXPECT_EQ(s.cards[0].name->text, "Скорострел");
+        EXPECT_EQ(s.cards[0].price->text, "Надеть");
+        EXPECT_EQ(s.cards[1].name->text, "Лазер");
+        EXPECT_EQ(s.cards[1].price->text, "Уровень 3");
+    }
+    fs::remove_all(dir);
 }
 
 TEST(StoreItemMenu, TheActionButtonBuysDressesReplacesAndRemoves) {

@@ -98,6 +98,12 @@ nlohmann::json weaponCatalogue() {
     return nlohmann::json::array();
 }
 
+std::string catalogueText(const std::string& key, const char* name) {
+    for (const auto& w : weaponCatalogue())
+        if (w["_key"] == key) return w.value(name, "");
+    return "";
+}
+
 int catalogueField(const std::string& key, const char* name) {
     for (const auto& w : weaponCatalogue())
         if (w["_key"] == key) return w.value(name, 0);
@@ -198,10 +204,12 @@ protected:
 
 TEST_F(StoreRun, BuyingOnTheSecondPageDressesTheWeaponAndPaysItsPrice) {
     richRecordWithEmptySlots(5000);
-    // Next page, the first card, Buy (the action button is selected), then OK on the notice.
+    // Next page, the first card, Buy (the action button is selected), OK on the notice; then
+    // Escape back to the main menu and Play (a second Return skips the chapter's intro).
     const std::string script = kOpenStore + click(350, kNextPage) + click(370, cardRow(0)) + press(420, "Return") +
-                               press(460, "Return");
-    ASSERT_EQ(run(script, 560, {{345, "page1.png"}, {365, "page2.png"}, {500, "after.png"}}), 0) << log;
+                               press(460, "Return") + press(520, "Escape") + press(560, "Return") +
+                               press(920, "Return");
+    ASSERT_EQ(run(script, 1500, {{345, "page1.png"}, {365, "page2.png"}, {500, "after.png"}}), 0) << log;
     EXPECT_TRUE(logged("[info] Selected: Canvas/Store/ItemMenu/Frame/Action\n")) << log;
     EXPECT_TRUE(logged("[info] Selected: Canvas/Store/Buy/OK\n")) << "the Buy notice opened";
     EXPECT_FALSE(logged("Canvas/Store/NoMoney")) << log;
@@ -213,6 +221,12 @@ TEST_F(StoreRun, BuyingOnTheSecondPageDressesTheWeaponAndPaysItsPrice) {
     EXPECT_GT(price, 0) << bought;
     EXPECT_EQ(field(saved, "PlayerScore"), std::to_string(5000 - price)) << bought;
     EXPECT_EQ(weaponState(saved, bought), "") << "a dressed weapon leaves the store list";
+    // The first level starts with it: the player's weapon line names the slot and the item.
+    const std::string letter = slot == "_itemsDressedCentralIndex"   ? "C"
+                               : slot == "_itemsDressedLateralIndex" ? "L"
+                                                                     : "E";
+    EXPECT_TRUE(logged("LOADED SCENE: Level0")) << log;
+    EXPECT_TRUE(logged("[info] Spawn Weapon Player " + letter + ": " + catalogueText(bought, "_Name") + "\n")) << log;
 
     const Picture page1(dir / "page1.png"), page2(dir / "page2.png"), after(dir / "after.png");
     ASSERT_TRUE(page1.s && page2.s && after.s);
