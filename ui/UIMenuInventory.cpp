@@ -85,6 +85,8 @@ void UIMenu::UploadInventory() {
     GameManager* gm = GameManager::gameManager();
     if (!gm) return;
     GameManager::Data& d = gm->data();
+    // First, as it may dress the default skin, which redraws the screen from the start.
+    const GameManager::ItemPtr skin = d.GetItemsDressedSkin();
 
     // The previews, in the order that lets the skin draw over the weapons, and the slot cards.
     const struct {
@@ -100,7 +102,7 @@ void UIMenu::UploadInventory() {
         if (WeaponStorePlayerUI* card = s.card.get()) card->SetData(s.item);
     }
     removeObject(world(), ItemsDressedSkinPlayer);
-    ItemsDressedSkinPlayer = previewFor(d.GetItemsDressedSkin());
+    ItemsDressedSkinPlayer = previewFor(skin);
 
     if (_storePanel < 0 || _storePanel > 2) _storePanel = 0;
     const GameManager::ItemList& list = _storePanel == 1   ? d.GetItemsStoreBonuses()

@@ -2,7 +2,8 @@
 // a saved record as the fixture: buying on the second page of the weapons tab
 // dresses the weapon and takes its price from the saved score, too little score
 // shows the no-money notice and changes nothing, Remove takes the dressed weapon
-// off, and a card above the player's level cannot be clicked.
+// off, and a card above the player's level cannot be clicked. Between them the runs
+// use keys, the mouse, touch and the pad.
 //
 // The screen is 1280 x 720: one canvas unit is 8/3 pixels and the canvas centre is
 // (640, 360). The store opens one down from Play; its list of cards stands with its
@@ -45,6 +46,14 @@ std::string press(int frame, const std::string& key) {
 std::string click(int frame, Point p) {
     return std::to_string(frame) + " mouse move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n" +
            std::to_string(frame + 1) + " mouse down left\n" + std::to_string(frame + 3) + " mouse up left\n";
+}
+std::string tap(int frame, Point p) {
+    const std::string at = std::to_string(p.x / 1280.0) + " " + std::to_string(p.y / 720.0);
+    return std::to_string(frame) + " touch down 1 " + at + "\n" + std::to_string(frame + 2) + " touch up 1 " + at + "\n";
+}
+std::string padPress(int frame, const std::string& button) {
+    return std::to_string(frame) + " pad button down " + button + "\n" + std::to_string(frame + 2) +
+           " pad button up " + button + "\n";
 }
 // The main menu is ready by frame 300; one down from Play is the Store button.
 const std::string kOpenStore = press(300, "Down") + press(310, "Return");
@@ -238,8 +247,10 @@ TEST_F(StoreRun, BuyingOnTheSecondPageDressesTheWeaponAndPaysItsPrice) {
 TEST_F(StoreRun, TooLittleScoreShowsTheNoMoneyNoticeAndChangesNothing) {
     richRecordWithEmptySlots(0);
     const std::string before = saved;
-    const std::string script = kOpenStore + click(350, kNextPage) + click(370, cardRow(0)) + press(420, "Return") +
-                               press(460, "Escape");
+    // By touch and pad this time: taps on the next-page button and the first card, pad A on
+    // the action button, pad B on the notice.
+    const std::string script = kOpenStore + tap(350, kNextPage) + tap(370, cardRow(0)) + "400 pad connect\n" +
+                               padPress(420, "a") + padPress(460, "b");
     ASSERT_EQ(run(script, 560), 0) << log;
     EXPECT_TRUE(logged("[info] Selected: Canvas/Store/NoMoney/OK\n")) << log;
     EXPECT_FALSE(logged("Canvas/Store/Buy/OK")) << log;
