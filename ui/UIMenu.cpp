@@ -66,7 +66,7 @@ void UIMenu::onStart() {
             languageSource_ = lm;
         }
     }
-    // EnableInventory: the store group fills its lists here once the store is built.
+    if (EnableInventory) SetInventory();
     if (GameManager* gm = GameManager::gameManager()) {
         soundBuffer = gm->data().SoundVolume;
         if (engine::ui::Slider* s = SoundUI.get()) s->setValueWithoutNotify(soundBuffer);
@@ -77,6 +77,9 @@ void UIMenu::onDestroy() {
     if (languageSource_ && engine::Localization::instance() == languageSource_)
         languageSource_->languageChanged().remove(this, &UIMenu::onLanguageChanged);
     languageSource_ = nullptr;
+    if (inventorySubscribed_)
+        if (GameManager* gm = GameManager::gameManager()) gm->data().uploadedItems.remove(this, &UIMenu::UploadInventory);
+    inventorySubscribed_ = false;
 }
 
 engine::ui::SelectionSystem* UIMenu::selection() const {
@@ -117,8 +120,11 @@ void UIMenu::update() {
         setCursorVisible(true);
         engine::Time::setTimeScale(0);
     }
-    if (engine::ui::Label* l = CountPlayer.get())
-        if (GameManager* gm = GameManager::gameManager()) l->setText(texts::count(gm->data().PlayerScore()));
+    if (GameManager* gm = GameManager::gameManager()) {
+        const std::string score = texts::count(gm->data().PlayerScore());
+        if (engine::ui::Label* l = CountPlayer.get()) l->setText(score);
+        if (engine::ui::Label* l = StoreScore.get()) l->setText(score);
+    }
 }
 
 // --- player card and chapters -------------------------------------------------------------

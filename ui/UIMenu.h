@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -30,9 +31,14 @@ class Label;
 class SelectionSystem;
 class Slider;
 class Toggle;
+class UiRect;
 }  // namespace engine::ui
 
 namespace game {
+
+class UIInputManager;
+class WeaponStoreUI;
+class WeaponStorePlayerUI;
 
 class UIMenu : public engine::Component {
 public:
@@ -73,11 +79,47 @@ public:
     std::string PassedPatch;  // the passed-path word; replaced by LanguagePassedPatch
 
     bool EnableInventory = false;
+    engine::Ref<engine::Object> NoMoney;  // notice: the purchase failed
+    engine::Ref<engine::Object> Buy;      // notice: the item was bought (and dressed)
+    engine::Ref<engine::Object> Dressed;  // notice: the item was dressed
+    engine::Ref<engine::Object> NoMoneyButton;
+    engine::Ref<engine::Object> BuyButton;
+    engine::Ref<engine::Object> DressedButton;
+    engine::Ref<engine::Object> ItemMenu;
+    engine::Ref<engine::Object> ItemMenuButtonBuy;  // the action button, selected when the menu opens
+    engine::Ref<engine::ui::Image> ItemIcon;
+    engine::Ref<engine::ui::Label> ItemName;
+    engine::Ref<engine::ui::Label> ItemDiscrirtion;
+    engine::Ref<engine::ui::Label> ItemPrice;   // the price, or the name of the item's slot
+    engine::Ref<engine::ui::Label> ItemButton;  // the action button's caption
+    engine::Ref<engine::Object> storeBackButton;
+    engine::Ref<engine::Object> storeNextButton;
+    std::vector<engine::Ref<engine::ui::Image>> ButtonsPanelsImage;  // tab highlights, in tab order
+    std::vector<engine::Ref<WeaponStoreUI>> waeponUIInventory;       // the cards of a page, top to bottom
+    engine::Ref<WeaponStorePlayerUI> ItemsDressedCentral;
+    engine::Ref<WeaponStorePlayerUI> ItemsDressedLateral;
+    engine::Ref<WeaponStorePlayerUI> ItemsDressedExtreme;
+    engine::Ref<engine::ui::UiRect> PlayerWeaponsUI;  // parent of the preview pictures
+    // The store screen and the scene's menu navigation: the item menu and the notices
+    // tell the navigation which panel is open, so that Escape and pad B close it, and
+    // closing them brings the selection back to where it was on the store screen.
+    engine::Ref<engine::Object> StoreMenuObj;
+    engine::Ref<UIInputManager> inputManager;
+    engine::Ref<engine::ui::Label> StoreScore;  // the score shown on the store screen
+    engine::Ref<engine::ui::Label> StorePage;   // "page/pages" between the page buttons
+    int _storePanel = 0;  // the tab: 0 weapons, 1 bonuses, 2 skins
+    int _storeBlock = 0;  // the page of the tab's list, five entries a page
 
     // --- run time --------------------------------------------------------------------
     engine::InputPlayer* player = nullptr;  // player 0 of the input mapping
     bool openworld = false;                 // the next-level button replays the scene
     float soundBuffer = 0;                  // the slider value seen last
+    // The preview pictures now shown on the store's figure.
+    engine::Ref<engine::Object> ItemsDressedCentralPlayer;
+    engine::Ref<engine::Object> ItemsDressedLateralPlayer;
+    engine::Ref<engine::Object> ItemsDressedExtremePlayer;
+    engine::Ref<engine::Object> ItemsDressedSkinPlayer;
+    GameManager::ItemPtr _item;  // the item of the item menu
 
     // --- buttons ------------------------------------------------------------------
     void Play();
@@ -99,6 +141,21 @@ public:
     // The two selection forwarders.
     void SetSelectedGameObject(engine::Object* obj);
     void SetLastSelected(engine::Object* obj);
+
+    // --- store and inventory ------------------------------------------------------------
+    void SetInventory();
+    void UploadInventory();
+    void StorePanelButton(int index);
+    void StoreBackButton();
+    void StoreNextButton();
+    void OpenItemMenuButton(const GameManager::ItemPtr& item);
+    void BuyRemoveDressedItemButton();
+    // Closes the item menu or a notice and gives the store screen the selection back.
+    void CloseStorePanel(engine::Object* obj);
+
+    // The number of store cards a page shows: `page` is stepped back first when it is
+    // at or past the end of a list of `entries`.
+    static int StorePageCards(int& page, int entries);
 
     // --- settings widgets -------------------------------------------------------------
     void ScreenResolution(int index);
@@ -127,6 +184,12 @@ private:
     void SetChapter(engine::Localization* lm);
     void onLanguageChanged(engine::Localization& lm) { SetChapter(&lm); }
     void settingsSetUp();
+    void openStorePanel(engine::Object* panel, engine::Object* button);
+    void backToStore();
+    engine::Ref<engine::Object> previewFor(const GameManager::ItemPtr& item);
+
+    bool inventorySubscribed_ = false;
+    engine::Ref<engine::Object> storeSelection_;  // selected on the store screen when the item menu opened
 
     engine::Localization* languageSource_ = nullptr;  // where SetChapter is subscribed
 };

@@ -6,18 +6,22 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/PanelGroup.h"
 #include "engine/ui/SelectionSystem.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Widgets.h"
 #include "ui/BindingsPanel.h"
 #include "ui/ControlsSettings.h"
 #include "ui/Dialogs.h"
+#include "ui/FixInventoryPos.h"
 #include "ui/HelpController.h"
 #include "ui/Language.h"
 #include "ui/TouchControls.h"
 #include "ui/UIInputManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIMenu.h"
+#include "ui/WeaponStorePlayerUI.h"
+#include "ui/WeaponStoreUI.h"
 
 namespace game {
 
@@ -66,6 +70,33 @@ void registerUiComponents() {
         .field("ChapterDiscrirtionLanguage", &UIMenu::ChapterDiscrirtionLanguage)
         .field("PassedPatch", &UIMenu::PassedPatch)
         .field("EnableInventory", &UIMenu::EnableInventory)
+        .field("NoMoney", &UIMenu::NoMoney)
+        .field("Buy", &UIMenu::Buy)
+        .field("Dressed", &UIMenu::Dressed)
+        .field("NoMoneyButton", &UIMenu::NoMoneyButton)
+        .field("BuyButton", &UIMenu::BuyButton)
+        .field("DressedButton", &UIMenu::DressedButton)
+        .field("ItemMenu", &UIMenu::ItemMenu)
+        .field("ItemMenuButtonBuy", &UIMenu::ItemMenuButtonBuy)
+        .field("ItemIcon", &UIMenu::ItemIcon)
+        .field("ItemName", &UIMenu::ItemName)
+        .field("ItemDiscrirtion", &UIMenu::ItemDiscrirtion)
+        .field("ItemPrice", &UIMenu::ItemPrice)
+        .field("ItemButton", &UIMenu::ItemButton)
+        .field("storeBackButton", &UIMenu::storeBackButton)
+        .field("storeNextButton", &UIMenu::storeNextButton)
+        .field("ButtonsPanelsImage", &UIMenu::ButtonsPanelsImage)
+        .field("waeponUIInventory", &UIMenu::waeponUIInventory)
+        .field("ItemsDressedCentral", &UIMenu::ItemsDressedCentral)
+        .field("ItemsDressedLateral", &UIMenu::ItemsDressedLateral)
+        .field("ItemsDressedExtreme", &UIMenu::ItemsDressedExtreme)
+        .field("PlayerWeaponsUI", &UIMenu::PlayerWeaponsUI)
+        .field("StoreMenuObj", &UIMenu::StoreMenuObj)
+        .field("inputManager", &UIMenu::inputManager)
+        .field("StoreScore", &UIMenu::StoreScore)
+        .field("StorePage", &UIMenu::StorePage)
+        .field("_storePanel", &UIMenu::_storePanel)
+        .field("_storeBlock", &UIMenu::_storeBlock)
         .field("openworld", &UIMenu::openworld)
         .op("Play", &UIMenu::Play)
         .op("NextLevelButton", &UIMenu::NextLevelButton)
@@ -84,8 +115,35 @@ void registerUiComponents() {
         .op("OpenFinishGameMenu", &UIMenu::OpenFinishGameMenu)
         .op("MenuOpen", &UIMenu::MenuOpen)
         .op("MenuClose", &UIMenu::MenuClose)
+        .op("StorePanelButton", &UIMenu::StorePanelButton)
+        .op("StoreBackButton", &UIMenu::StoreBackButton)
+        .op("StoreNextButton", &UIMenu::StoreNextButton)
+        .op("SetInventory", &UIMenu::SetInventory)
+        .op("UploadInventory", &UIMenu::UploadInventory)
+        .op("BuyRemoveDressedItemButton", &UIMenu::BuyRemoveDressedItemButton)
+        .op("CloseStorePanel", &UIMenu::CloseStorePanel)
         .op("SetSelectedGameObject", &UIMenu::SetSelectedGameObject)
         .op("SetLastSelected", &UIMenu::SetLastSelected);
+
+    r.component<WeaponStoreUI>("WeaponStoreUI")
+        .field("Icon", &WeaponStoreUI::Icon)
+        .field("Type", &WeaponStoreUI::Type)
+        .field("Name", &WeaponStoreUI::Name)
+        .field("Index", &WeaponStoreUI::Index)
+        .field("Price", &WeaponStoreUI::Price)
+        .field("spritesType", &WeaponStoreUI::spritesType)
+        .field("_uiMenu", &WeaponStoreUI::_uiMenu)
+        .field("audioSource", &WeaponStoreUI::audioSource)
+        .field("rectTransform", &WeaponStoreUI::rectTransform)
+        .field("canvasGroup", &WeaponStoreUI::canvasGroup)
+        .op("ClickButton", &WeaponStoreUI::ClickButton);
+    r.component<WeaponStorePlayerUI>("WeaponStorePlayerUI")
+        .field("Icon", &WeaponStorePlayerUI::Icon)
+        .field("IconNull", &WeaponStorePlayerUI::IconNull)
+        .field("_uiMenu", &WeaponStorePlayerUI::_uiMenu)
+        .field("audioSource", &WeaponStorePlayerUI::audioSource)
+        .op("ClickButton", &WeaponStorePlayerUI::ClickButton);
+    r.component<FixInventoryPos>("FixInventoryPos").field("fixPosition", &FixInventoryPos::fixPosition);
 
     using IM = UIInputManager::UIMenu;
     r.record<IM>("UIInputManager.UIMenu")

@@ -85,9 +85,14 @@ Selectable* Selectable::neighbour(Vec2 dir) const {
     const bool horizontal = std::fabs(dir.x) >= std::fabs(dir.y);
     switch (navigation) {
         case Navigation::None: return nullptr;
-        case Navigation::Explicit:
-            if (horizontal) return dir.x < 0 ? selectOnLeft.get() : selectOnRight.get();
-            return dir.y > 0 ? selectOnUp.get() : selectOnDown.get();
+        case Navigation::Explicit: {
+            Selectable* to = horizontal ? (dir.x < 0 ? selectOnLeft.get() : selectOnRight.get())
+                                        : (dir.y > 0 ? selectOnUp.get() : selectOnDown.get());
+            // A neighbour that is hidden or takes no input now (a list row not in use, a
+            // locked card) is passed over for the best one by position.
+            if (to && !to->isInteractable()) return findByPosition(dir);
+            return to;
+        }
         case Navigation::Horizontal:
             if (!horizontal) return nullptr;
             return findByPosition(dir);

@@ -11,7 +11,8 @@
 // widget in a direction is the active, interactable one whose centre lies
 // most squarely and most closely that way (largest cosine over distance).
 // Horizontal and Vertical limit that to one axis, Explicit uses the four
-// authored neighbours, None stays put.
+// authored neighbours (one that takes no input now gives way to the search by
+// position; one left unset stays put), None stays put.
 #include <memory>
 #include <vector>
 

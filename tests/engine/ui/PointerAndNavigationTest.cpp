@@ -118,6 +118,15 @@ TEST_F(UiTest, NavigationMovesBetweenWidgetsByPosition) {
     script("0 key down Left\n1 key up Left\n2 key down Up\n3 key up Up\n");
     play();
     EXPECT_EQ(name(), "a");
+    // An explicit neighbour that takes no input now gives way to the search by position.
+    grid[0][0]->navigation = ui::Selectable::Navigation::Explicit;
+    grid[0][0]->selectOnRight = engine::Ref<ui::Selectable>(far);
+    far->object().setActive(false);
+    script("0 key down Right\n1 key up Right\n");
+    play();
+    EXPECT_EQ(name(), "b");
+    far->object().setActive(true);
+    selection->setSelected(&grid[0][0]->object());
     grid[0][0]->navigation = ui::Selectable::Navigation::None;
     script("0 key down Right\n1 key up Right\n");
     play();

@@ -1,0 +1,21 @@
+#include "ui/WeaponStorePlayerUI.h"
+
+#include "core/Item.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "ui/UIMenu.h"
+
+namespace game {
+
+void WeaponStorePlayerUI::SetData(const GameManager::ItemPtr& item) {
+    _item = item;
+    if (engine::ui::Image* i = Icon.get()) i->setSprite(item ? item->Sprite() : IconNull);
+}
+
+void WeaponStorePlayerUI::ClickButton() {
+    if (engine::AudioSource* a = audioSource.get()) a->play();
+    // An empty slot opens nothing; the menu forgets its item.
+    if (UIMenu* m = _uiMenu.get()) m->OpenItemMenuButton(_item);
+}
+
+}  // namespace game

@@ -1,0 +1,102 @@
+#include "ui/WeaponStoreUI.h"
+
+#include <string>
+
+#include "core/Data.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/PanelGroup.h"
+#include "engine/ui/UiRect.h"
+#include "ui/Texts.h"
+#include "ui/UIMenu.h"
+
+namespace game {
+
+namespace {
+
+int playerLevel() {
+    GameManager* gm = GameManager::gameManager();
+    return gm ? gm->data().PlayerLevel() : 0;
+}
+
+std::size_t badgeOf(TypeItem t) {
+    switch (t) {
+    case TypeItem::Central: return 0;
+    case TypeItem::Lateral: return 1;
+    case TypeItem::Extreme: return 2;
+    default: return 3;  // bonuses, drones and skins share one badge
+    }
+}
+
+}  // namespace
+
+engine::ui::UiRect* WeaponStoreUI::rect() const {
+    return rectTransform ? rectTransform.get() : object().getComponent<engine::ui::UiRect>();
+}
+
+engine::ui::PanelGroup* WeaponStoreUI::group() const {
+    return canvasGroup ? canvasGroup.get() : object().getComponent<engine::ui::PanelGroup>();
+}
+
+void WeaponStoreUI::SetData(const GameManager::ItemPtr& item, int index, int i) {
+    _item = item;
+    // Rows of 21 interface units, from the top of the list.
+    if (engine::ui::UiRect* r = rect()) r->anchoredPosition = {77, -21.0f * static_cast<float>(i) - 11};
+    if (engine::ui::Label* l = Index.get()) l->setText(std::to_string(index + 1));
+    if (!item) return;
+    if (engine::ui::Image* icon = Icon.get()) icon->setSprite(item->Sprite());
+    UploadText();
+    const std::size_t badge = badgeOf(item->Type());
+    if (engine::ui::Image* t = Type.get(); t && badge < spritesType.size()) t->setSprite(spritesType[badge]);
+    const bool locked = playerLevel() < item->Level();
+    if (engine::ui::PanelGroup* g = group()) {
+        g->alpha = locked ? 0.5f : 1;
+        g->interactable = !locked;
+        g->blocksPointer = !locked;
+    }
+}
+
+void WeaponStoreUI::writeTexts(engine::Localization* lm) {
+    if (!_item) return;  // enabled before it was given an item
+    auto T = [lm](const std::string& key) { return lm ? lm->T(key) : texts::T(key); };
+    if (engine::ui::Label* l = Name.get()) l->setText(T(_item->Name()));
+    engine::ui::Label* price = Price.get();
+    if (!price) return;
+    if (playerLevel() < _item->Level()) {
+        price->setText(T("Level") + " " + std::to_string(_item->Level()));
+        return;
+    }
+    switch (_item->Storage()) {
+    case TypePurchase::NotPurchased: price->setText(std::to_string(_item->Price()) + "$"); break;
+    case TypePurchase::NotDressed: price->setText(T("Dress up")); break;
+    case TypePurchase::Dressed: price->setText(T("Remove")); break;
+    }
+}
+
+void WeaponStoreUI::UploadText() { writeTexts(engine::Localization::instance()); }
+void WeaponStoreUI::UploadText(engine::Localization& lm) { writeTexts(&lm); }
+
+void WeaponStoreUI::ClickButton() {
+    if (engine::AudioSource* a = audioSource.get()) a->play();
+    if (UIMenu* m = _uiMenu.get()) m->OpenItemMenuButton(_item);
+}
+
+void WeaponStoreUI::onEnable() {
+    if (engine::Localization* lm = engine::Localization::instance()) {
+        lm->languageChanged().add(this, static_cast<void (WeaponStoreUI::*)(engine::Localization&)>(&WeaponStoreUI::UploadText));
+        languageSource_ = lm;
+    }
+    UploadText();
+}
+
+void WeaponStoreUI::onDisable() {
+    if (languageSource_ && engine::Localization::instance() == languageSource_)
+        languageSource_->languageChanged().remove(
+            this, static_cast<void (WeaponStoreUI::*)(engine::Localization&)>(&WeaponStoreUI::UploadText));
+    languageSource_ = nullptr;
+}
+
+}  // namespace game

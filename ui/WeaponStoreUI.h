@@ -1,0 +1,63 @@
+#pragma once
+// A store card: one row of a store page, with the item's icon, kind badge, name,
+// number in the list and its price or action. A card whose item needs a higher
+// player level than the player has is dimmed and takes no input.
+#include <memory>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class AudioSource;
+class Localization;
+struct Sprite;
+}  // namespace engine
+namespace engine::ui {
+class Image;
+class Label;
+class PanelGroup;
+class UiRect;
+}  // namespace engine::ui
+
+namespace game {
+
+class UIMenu;
+
+class WeaponStoreUI : public engine::Component {
+public:
+    engine::Ref<engine::ui::Image> Icon;
+    engine::Ref<engine::ui::Image> Type;  // the kind badge
+    engine::Ref<engine::ui::Label> Name;
+    engine::Ref<engine::ui::Label> Index;  // the entry's number in the whole list, from 1
+    engine::Ref<engine::ui::Label> Price;  // the price, or what the action button would do
+    // Badges: central, lateral, extreme, and one for bonuses, drones and skins.
+    std::vector<std::shared_ptr<engine::Sprite>> spritesType;
+    engine::Ref<UIMenu> _uiMenu;
+    engine::Ref<engine::AudioSource> audioSource;      // the click
+    engine::Ref<engine::ui::UiRect> rectTransform;     // none: the card's own
+    engine::Ref<engine::ui::PanelGroup> canvasGroup;   // none: the card's own
+
+    // Shows `item`, entry `index` of the tab's list, in row `i` of the page.
+    void SetData(const GameManager::ItemPtr& item, int index, int i);
+    void ClickButton();
+    void UploadText();
+    void UploadText(engine::Localization& lm);
+
+    const GameManager::ItemPtr& item() const { return _item; }
+    void item(GameManager::ItemPtr i) { _item = std::move(i); }
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    void writeTexts(engine::Localization* lm);
+    engine::ui::UiRect* rect() const;
+    engine::ui::PanelGroup* group() const;
+
+    GameManager::ItemPtr _item;
+    engine::Localization* languageSource_ = nullptr;  // where the language listener is added
+};
+
+}  // namespace game
