@@ -16,7 +16,9 @@ function(game_test name dir)
     GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     GAME_BINARY_DIR="${CMAKE_BINARY_DIR}"
     GAME_EXECUTABLE="${CMAKE_BINARY_DIR}/game")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # A loaded machine can take longer than the 5 s default to start an ASan test binary
+  # and list its tests.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
 
