@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "actors/Enemy.h"
@@ -65,8 +67,9 @@ void replay(SDL_Renderer* r, const std::vector<Graphics::Call>& calls) {
         case Graphics::Call::Kind::Fill:
             rects.clear();
             for (const auto& f : c.rects) rects.push_back({f.x, f.y, f.w, f.h});
-            SDL_SetRenderDrawBlendMode(r, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(r, channel(c.color.r), channel(c.color.g), channel(c.color.b), channel(c.color.a));
+            SDL_SetRenderDrawBlendMode(r, c.multiply ? SDL_BLENDMODE_MOD : c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r, channel(c.color.r), channel(c.color.g), channel(c.color.b),
+                                   c.multiply ? 255 : channel(c.color.a));
             SDL_RenderFillRectsF(r, rects.data(), static_cast<int>(rects.size()));
             break;
         case Graphics::Call::Kind::Copy: {
@@ -109,6 +112,12 @@ void BM_Level0FrameMidFight(benchmark::State& state) {
     o.windowWidth = static_cast<int>(state.range(0));
     o.windowHeight = static_cast<int>(state.range(1));
     o.settings = {{"draw_every_frame", "1"}};
+    // BENCH_SET="season=spring assets=/tmp/old/assets": settings of the run, to compare seasons or data.
+    if (const char* set = std::getenv("BENCH_SET")) {
+        std::istringstream words(set);
+        for (std::string w; words >> w;)
+            if (const auto eq = w.find('='); eq != std::string::npos && eq > 0) o.settings.emplace_back(w.substr(0, eq), w.substr(eq + 1));
+    }
     bool held = false, measured = false;
     engine::Ref<game::Dialogs> dialogs;
     int fighting = 0;

@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <ctime>
 
@@ -66,6 +67,8 @@ void GameManager::onCreate() {
     takeAuthoredCatalogue();
     season_ = Season::Summer;
     startRoutine(_Read_Date());
+    // The player's choice wins over the date; said once, at start.
+    if (const auto chosen = seasonSetting(true)) season_ = *chosen;
     auto fresh = std::make_shared<Data>();
     data_ = fresh;
     fresh->NewData();
@@ -268,6 +271,27 @@ std::optional<int> monthOfDateAnswer(const std::string& answer) {
     return month;
 }
 
+std::optional<Season> seasonOfName(std::string_view name) {
+    static constexpr std::pair<std::string_view, Season> names[] = {
+        {"winter", Season::Winter}, {"spring", Season::Spring}, {"summer", Season::Summer}, {"autumn", Season::Autumn}};
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& [n, s] : names)
+        if (lower == n) return s;
+    return std::nullopt;
+}
+
+std::optional<Season> GameManager::seasonSetting(bool say) {
+    const auto value = engine::Application::setting("season");
+    if (!value || value->empty()) return std::nullopt;
+    const auto s = seasonOfName(*value);
+    if (say && s) Log::info(cat("Season ", seasonName(*s), " chosen by the setting season"));
+    if (say && !s)
+        Log::warning(cat("Setting season=", engine::quoted(*value),
+                         " is not winter, spring, summer or autumn; the date chooses the season"));
+    return s;
+}
+
 engine::Routine GameManager::_Read_Date() {
     std::string address = engine::Application::setting("date_service", "");
     int month = 0;
@@ -295,6 +319,7 @@ engine::Routine GameManager::_Read_Date() {
     }
     if (const auto s = seasonOfMonth(month)) season_ = *s;
     Log::info(cat("ReadDate = ", seasonName(season_), "/", month));
+    if (const auto chosen = seasonSetting(false)) season_ = *chosen;
 }
 
 }  // namespace game

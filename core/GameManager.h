@@ -4,7 +4,9 @@
 // scene change through a fade to black and back, and saves when the game pauses or quits.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Types.h"
@@ -122,6 +124,8 @@ private:
     bool loadFieldByField();
     engine::Routine StartGame();
     engine::Routine _Read_Date();
+    // The season the player chose with the setting `season`, if any; `say` logs the choice or the mistake.
+    static std::optional<Season> seasonSetting(bool say);
     void replaceData(std::shared_ptr<Data> d);
 
     static engine::SingletonSlot<GameManager> slot_;
@@ -154,6 +158,8 @@ private:
 
 // The month (1..12) to season table of the date fetch; nullopt for other numbers.
 std::optional<Season> seasonOfMonth(int month);
+// The season of a setting value ("winter", "Spring", ...), any letter case; nullopt for anything else.
+std::optional<Season> seasonOfName(std::string_view name);
 // The month in a date service answer: the second "/"-separated field as a 32-bit integer.
 std::optional<int> monthOfDateAnswer(const std::string& answer);
 

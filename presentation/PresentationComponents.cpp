@@ -4,10 +4,13 @@
 #include "presentation/AudioEvent.h"
 #include "presentation/AudioManager.h"
 #include "presentation/AudioSpeakers.h"
+#include "presentation/Parallax.h"
 #include "presentation/PixelPerfectCamera.h"
 #include "presentation/PixelPerfectUI.h"
 #include "presentation/ScreensaverManager.h"
+#include "presentation/SeasonAtive.h"
 #include "presentation/VideoSubtitles.h"
+#include "presentation/WeatherManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
@@ -61,6 +64,20 @@ void registerPresentationComponents() {
         .field("panel", &VideoSubtitles::panel)
         .field("lines", &VideoSubtitles::lines);
     registerSoundComponents();
+    r.component<WeatherManager>("WeatherManager")
+        .field("particleSystems", &WeatherManager::particleSystems)
+        .field("NightColor", &WeatherManager::NightColor)
+        .field("DayColor", &WeatherManager::DayColor)
+        .field("TimeDay", &WeatherManager::TimeDay)
+        .field("timeDay", &WeatherManager::timeDay)
+        .field("Day", &WeatherManager::Day);
+    r.component<SeasonAtive>("SeasonAtive").field("season", &SeasonAtive::season).field("active", &SeasonAtive::active);
+    r.record<Parallax::Layer>("Parallax.Layer")
+        .field("tile", &Parallax::Layer::tile)
+        .field("Distance", &Parallax::Layer::Distance)
+        .field("Scale", &Parallax::Layer::Scale)
+        .field("_movement", &Parallax::Layer::_movement);
+    r.component<Parallax>("Parallax").field("_layers", &Parallax::_layers).field("speed", &Parallax::speed);
 }
 
 }  // namespace game

@@ -108,8 +108,15 @@ void Camera::render(RenderSystem& system) {
     Graphics::setTarget(picture);
     if (clearPicture) Graphics::clear(backgroundColor);
     pass_ = passFor(size);
-    pass_.ambient = system.ambientLight;
+    // Under a tinted sky a picture of the camera's own is drawn plain and multiplied
+    // once: the software renderer copies a tinted sprite several times slower than a
+    // plain one. The sum is the same, only the background is tinted too. A camera
+    // drawing straight into a target others share tints each sprite instead.
+    const bool multiplyAfter = source && system.ambientLight != Color::white();
+    pass_.ambient = multiplyAfter ? Color::white() : system.ambientLight;
     system.drawWorld(pass_);
+    if (multiplyAfter)
+        Graphics::multiplyRect({0, 0, static_cast<float>(size.w), static_cast<float>(size.h)}, system.ambientLight);
     Ref<Component> self(this);
     overlays_.raise(*this);
     if (!self) {

@@ -194,6 +194,23 @@ void Graphics::fillRect(const RectF& rect, Color color) {
     }
 }
 
+void Graphics::multiplyRect(const RectF& rect, Color color) {
+    SDL_Renderer* r = state().renderer;
+    if (!r || !state().pixels) return;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_MOD);
+    SDL_SetRenderDrawColor(r, channel(color.r), channel(color.g), channel(color.b), 255);
+    const SDL_FRect d = toSdl(rect);
+    SDL_RenderFillRectF(r, &d);
+    if (state().recorder) {
+        Call call;
+        call.kind = Call::Kind::Fill;
+        call.multiply = true;
+        call.color = color;
+        call.rects = {rect};
+        record(std::move(call));
+    }
+}
+
 void Graphics::fillRects(const std::vector<RectF>& rects, Color color) {
     SDL_Renderer* r = state().renderer;
     if (!r || color.a <= 0 || rects.empty() || !state().pixels) return;

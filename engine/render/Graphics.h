@@ -77,6 +77,8 @@ public:
     // A sprite's region stretched into dst.
     static void drawSprite(const Sprite& sprite, const RectF& dst, Color color = Color::white(), Flip flip = Flip::None);
     static void fillRect(const RectF& r, Color color);
+    // Multiplies what the rectangle holds by the colour, channel by channel (alpha kept).
+    static void multiplyRect(const RectF& r, Color color);
     // Many rectangles of one colour in one renderer call (the interface's text).
     static void fillRects(const std::vector<RectF>& rects, Color color);
     // A one-pixel outline inside r.
@@ -115,6 +117,7 @@ public:
         Vec2 center;
         Flip flip = Flip::None;
         bool blend = true;              // Copy, Fill: blended by alpha, else replacing
+        bool multiply = false;          // Fill: multiplies what is there by the colour (blend ignored)
         Color color = Color::white();   // Clear, Fill: the colour; Copy: the tint
         std::vector<RectF> rects;       // Fill
         bool clipOff = true;            // Clip: no clipping, else clipRect

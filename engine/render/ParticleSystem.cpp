@@ -29,11 +29,18 @@ float ParticleSystem::uniform(float a, float b) {
 }
 
 void ParticleSystem::play() {
-    if (!emitting_) {
+    const bool starting = !emitting_;
+    if (starting) {
         time_ = 0;
         owed_ = 0;
     }
     emitting_ = true;
+    if (starting && prewarm && looping) {
+        // One lifetime in steps of at most 0.1 s (and at most 600 of them).
+        const int steps = std::clamp(static_cast<int>(std::ceil(startLifetime / 0.1f)), 1, 600);
+        const float step = startLifetime / static_cast<float>(steps);
+        for (int i = 0; i < steps && step > 0; ++i) simulate(step);
+    }
 }
 
 void ParticleSystem::stop() { emitting_ = false; }

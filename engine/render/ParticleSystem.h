@@ -10,6 +10,9 @@
 // startColor2 per particle (colorMode RandomBetweenTwo); setStartColor makes it
 // one colour again. Particles fly in world space and move with game time.
 //
+// A prewarmed looping system starts as if it had run one particle lifetime
+// already (weather fills the screen at once instead of creeping in from its edge).
+//
 // States: play() starts emitting (playOnAwake does it on enable); stop() stops
 // emitting at once (isPlaying() false) and lets the living particles finish;
 // isStopped() becomes true when none is left. A system that does not loop
@@ -36,6 +39,7 @@ public:
     float duration = 5;
     bool looping = true;
     bool playOnAwake = true;
+    bool prewarm = false;
     float rateOverTime = 10;     // particles per second while emitting
     int maxParticles = 1000;
     float startLifetime = 5;

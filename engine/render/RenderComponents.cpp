@@ -26,11 +26,14 @@ void registerRenderAssets() {
 void registerRenderComponents() {
     registerRenderAssets();
     auto& r = Registry::get();
+    r.enumeration<SpriteDrawMode>("SpriteDrawMode", {{"Simple", SpriteDrawMode::Simple}, {"Tiled", SpriteDrawMode::Tiled}});
     r.component<SpriteRenderer>("SpriteRenderer")
         .field("sprite", &SpriteRenderer::sprite)
         .field("color", &SpriteRenderer::color)
         .field("flipX", &SpriteRenderer::flipX)
         .field("flipY", &SpriteRenderer::flipY)
+        .field("drawMode", &SpriteRenderer::drawMode)
+        .field("size", &SpriteRenderer::size)
         .field("sortingLayerName", &SpriteRenderer::sortingLayerName)
         .field("sortingOrder", &SpriteRenderer::sortingOrder);
     r.component<Camera>("Camera")
@@ -44,6 +47,7 @@ void registerRenderComponents() {
         .field("duration", &ParticleSystem::duration)
         .field("looping", &ParticleSystem::looping)
         .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("prewarm", &ParticleSystem::prewarm)
         .field("rateOverTime", &ParticleSystem::rateOverTime)
         .field("maxParticles", &ParticleSystem::maxParticles)
         .field("startLifetime", &ParticleSystem::startLifetime)

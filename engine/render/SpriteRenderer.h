@@ -3,6 +3,11 @@
 // turned by its rotation and stretched by its scale, one image pixel per world
 // unit. The colour tints the picture and its alpha sets the opacity; the
 // ambient sky colour tints it too. A negative scale mirrors like a flip.
+//
+// Tiled: the picture repeats over a rectangle of `size` world units (before the
+// object's scale), whole copies from its bottom-left corner and the last row and
+// column cut, the sprite's pivot placed within the rectangle. Backgrounds that
+// scroll use it, so one renderer covers the screen whatever its height.
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -13,17 +18,28 @@ namespace engine {
 
 struct Sprite;
 
+enum class SpriteDrawMode { Simple, Tiled };
+
 class SpriteRenderer : public Renderer, public AnimationTarget {
 public:
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
     bool flipX = false;
     bool flipY = false;
+    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+    Vec2 size;  // the tiled rectangle, world units
 
     void draw(const RenderPass& pass) override;
 
     void setAnimatedSprite(const std::shared_ptr<Sprite>& s) override { sprite = s; }
     bool setAnimatedProperty(const std::string& property, const float* values, int count) override;
+
+    // A tiled rectangle is drawn with at most this many copies; beyond it nothing is drawn and a warning says so.
+    static constexpr int kMaxTiles = 4096;
+
+private:
+    void drawTiled(const RenderPass& pass);
+    bool warnedTiles_ = false;
 };
 
 }  // namespace engine

@@ -98,3 +98,44 @@ TEST(Date, AnAnswerCannotForgeALogLine) {
         << ::testing::PrintToString(log.lines);
     for (auto& l : log.lines) EXPECT_EQ(l.find('\n'), std::string::npos) << l;
 }
+
+TEST(Date, TheSeasonSettingWinsOverTheDateAndAWrongOneIsSaid) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const Season today = *game::seasonOfMonth(local.tm_mon + 1);
+    struct Case {
+        const char* value;
+        bool service;  // the date service answers July
+        Season season;
+        const char* line;  // the line about the setting, or nullptr
+    } cases[] = {
+        {"winter", true, Season::Winter, "Season Winter chosen by the setting season"},
+        {"Autumn", false, Season::Autumn, "Season Autumn chosen by the setting season"},
+        {"SPRING", true, Season::Spring, "Season Spring chosen by the setting season"},
+        {"monsoon", true, Season::Summer,
+         "Setting season=\"monsoon\" is not winter, spring, summer or autumn; the date chooses the season"},
+        {"monsoon", false, today,
+         "Setting season=\"monsoon\" is not winter, spring, summer or autumn; the date chooses the season"},
+        {"", false, today, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + (c.service ? " with the service" : " by the device"));
+        TempDataFolder folder;
+        LoopbackServer server({200, "4/7/2026"});
+        if (c.service) engine::Application::setSetting("date_service", server.address());
+        engine::Application::setSetting("season", c.value);
+        LogCapture log;
+        ManagerWorld w;
+        for (int i = 0; i < 2500 && engine::HttpClient::shared().running() > 0; ++i) {
+            w.h.frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        w.h.frames(1);
+        EXPECT_EQ(w.gm->season(), c.season) << "after the date has come";
+        int said = 0;
+        for (auto& l : log.lines) said += l.find("setting season") != std::string::npos || l.rfind("Setting season", 0) == 0;
+        EXPECT_EQ(said, c.line ? 1 : 0) << "said once, at start: " << ::testing::PrintToString(log.lines);
+        if (c.line) EXPECT_TRUE(log.has(c.line)) << ::testing::PrintToString(log.lines);
+    }
+}

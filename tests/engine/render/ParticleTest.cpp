@@ -141,3 +141,37 @@ TEST_F(PictureTest, ParticlesAreDrawnAsSquaresTintedByTheAmbientColour) {
     frame();
     EXPECT_NEAR(unpackRgba(at(35, 19)).r, 0.5f, 0.01f);
 }
+
+TEST(ParticleSystem, APrewarmedLoopStartsFullAndAPlainOneStartsEmpty) {
+    // Weather: 10 a second, each living 2 s, flying up at 10 units a second.
+    struct Case {
+        bool prewarm, looping;
+        std::size_t atStart;  // living right after play()
+    };
+    const Case cases[] = {{true, true, 20}, {false, true, 0}, {true, false, 0}};  // a one-shot burst is never prewarmed
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.prewarm ? "prewarm" : "plain") + (c.looping ? ", looping" : ", once"));
+        engine::testing::Harness h(0.25f);
+        auto* p = emitter(h, false);
+        p->rateOverTime = 10;
+        p->startLifetime = 2;
+        p->startSpeed = 10;
+        p->shapeAngle = 0;
+        p->prewarm = c.prewarm;
+        p->looping = c.looping;
+        p->play();
+        EXPECT_NEAR(static_cast<double>(p->particleCount()), static_cast<double>(c.atStart), 1.0);
+        if (!c.prewarm || !c.looping) continue;
+        // Spread along the whole fall, from just emitted to about to die.
+        float lowest = 0, highest = 0;
+        for (auto& q : p->particles()) {
+            lowest = std::min(lowest, q.position.y);
+            highest = std::max(highest, q.position.y);
+        }
+        EXPECT_GT(lowest, -0.01f);
+        EXPECT_GT(highest - lowest, 17.0f) << "spread over the whole flight, as if it had run all along";
+        EXPECT_TRUE(p->isPlaying());
+        h.frames(4);
+        EXPECT_NEAR(static_cast<double>(p->particleCount()), 20.0, 1.0) << "and stays as full";
+    }
+}

@@ -192,3 +192,43 @@ TEST_F(PictureTest, DisabledAndRemovedRenderersAreNotDrawn) {
     EXPECT_EQ(count(kRed), 0);
     EXPECT_EQ(RenderSystem::of(h.world()).rendererCount(), 0u);
 }
+
+TEST_F(PictureTest, TiledSpritesRepeatOverTheirSizeWithTheLastCopiesCut) {
+    camera();
+    // A 2 × 2 picture: red bottom-left, green elsewhere, so every copy and every cut shows.
+    auto tile = Sprite::fromTexture(Texture::fromPixels(2, 2, {kGreen, kGreen, kRed, kGreen}));
+    struct Case {
+        const char* what;
+        Vec2 size;
+        Vec3 scale;
+        int left, top, w, h;  // the covered rectangle on screen
+        int reds;
+    };
+    // Centred at (0, 0): screen (32, 24) is the middle of the rectangle.
+    const Case cases[] = {
+        {"whole copies", {6, 4}, {1, 1, 1}, 29, 22, 6, 4, 6},
+        {"the top row and the right column cut", {5, 3}, {1, 1, 1}, 30, 23, 5, 3, 6},
+        {"scaled with the object", {4, 2}, {2, 1, 1}, 28, 23, 8, 2, 4},
+    };
+    auto* r = sprite(tile, {0, 0, 0});
+    r->drawMode = SpriteDrawMode::Tiled;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        r->size = c.size;
+        r->transform().setLocalScale(c.scale);
+        frame();
+        EXPECT_EQ(count(kRed) + count(kGreen), c.w * c.h) << "the rectangle and nothing more";
+        EXPECT_EQ(count(kRed), c.reds);
+        EXPECT_EQ(at(c.left, c.top + c.h - 1), kRed) << "a whole copy starts at the bottom-left corner";
+        EXPECT_NE(at(c.left - 1, c.top + c.h - 1), kRed);
+        EXPECT_NE(at(c.left + c.w, c.top), kGreen);
+    }
+    // A tiny picture over a huge rectangle would be millions of copies: nothing is drawn.
+    r->transform().setLocalScale({1, 1, 1});
+    r->size = {1e4f, 1e4f};
+    frame();
+    EXPECT_EQ(count(kRed) + count(kGreen), 0);
+    r->drawMode = SpriteDrawMode::Simple;
+    frame();
+    EXPECT_EQ(count(kRed) + count(kGreen), 4) << "simple mode ignores the size";
+}
