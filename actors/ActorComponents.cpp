@@ -58,7 +58,8 @@ void registerActorComponents() {
         .field("ParentUIHealth", &Health::ParentUIHealth)
         .field("textHealth", &Health::textHealth)
         .field("lineHealth", &Health::lineHealth)
-        .field("time", &Health::time);
+        .field("time", &Health::time)
+        .field("hurtSound", &Health::hurtSound);
     r.component<Player>("Player")
         .base<Heroes>()
         .field("head", &Player::head)

@@ -6,6 +6,7 @@
 
 #include "actors/Progress.h"
 #include "actors/SpawnManagerLink.h"
+#include "actors/WeaponParts.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -24,6 +25,7 @@ void Health::setHealth(int value) {
     // Healing the player lowers the counter: it holds the damage dealt to enemies
     // plus the net damage the player has taken.
     if (hero == heroes::Player) progress::addDamage(_health - a);
+    if (a < _health && a > 0) playSound(hurtSound);
     _health = a;
     damage = true;
     showHitPoints();

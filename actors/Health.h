@@ -12,6 +12,10 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
+class AudioSource;
+}
+
 namespace game {
 
 class Health : public engine::Component {
@@ -27,6 +31,7 @@ public:
     TextRef textHealth;   // current hit points in decimal
     ImageRef lineHealth;  // fill amount = current / maximum
     float time = 0;  // seconds from the death to the removal of the object
+    engine::Ref<engine::AudioSource> hurtSound;  // optional: played when a blow leaves the actor alive
     // --- run time --------------------------------------------------------------------
     bool death = false;
     bool upalpha = false;

@@ -10,6 +10,7 @@
 #include "ui/Dialogs.h"
 #include "ui/UIMenu.h"
 #include "level/SeriesKills.h"
+#include "level/LevelAudio.h"
 #include "level/SpawnManager.h"
 
 namespace game {
@@ -69,6 +70,9 @@ void registerLevelComponents() {
         .field("StartLevel", &SpawnManager::StartLevel)
         .field("NextLevel", &SpawnManager::NextLevel)
         .field("FiishLevel", &SpawnManager::FiishLevel)
+        .field("WaveAnnounced", &SpawnManager::WaveAnnounced)
+        .field("SeriesKillsShown", &SpawnManager::SeriesKillsShown)
+        .field("BossFight", &SpawnManager::BossFight)
         .field("levelSettings", &SpawnManager::levelSettings)
         .field("Enemy", &SpawnManager::Enemy)
         .field("numberKills", &SpawnManager::numberKills)
@@ -82,6 +86,15 @@ void registerLevelComponents() {
         .op("Pause", &SpawnManager::Pause)
         .op("Reload", &SpawnManager::Reload)
         .op("Next", &SpawnManager::Next);
+
+    r.component<LevelAudio>("LevelAudio")
+        .field("music", &LevelAudio::music)
+        .field("bossMusic", &LevelAudio::bossMusic)
+        .field("waveSound", &LevelAudio::waveSound)
+        .field("streakSound", &LevelAudio::streakSound)
+        .op("BossFight", &LevelAudio::BossFight)
+        .op("PlayWaveSound", &LevelAudio::PlayWaveSound)
+        .op("PlayStreakSound", &LevelAudio::PlayStreakSound);
 
     r.component<SeriesKills>("SeriesKills")
         .field("numberKills", &SeriesKills::numberKills)

@@ -1,5 +1,6 @@
 #include "level/SpawnManager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -173,6 +174,21 @@ void SpawnManager::placeEnemy(const engine::TemplateRef& tmpl) {
     if (engine::Object* o = place(tmpl)) Enemy.emplace_back(o);
 }
 
+void SpawnManager::placeBoss(const engine::TemplateRef& tmpl) {
+    engine::Object* o = place(tmpl);
+    if (!o) return;
+    Enemy.emplace_back(o);
+    bosses_.emplace_back(o);
+    if (!bossFight_) {
+        bossFight_ = true;
+        BossFight.raise(true);
+    }
+}
+
+bool SpawnManager::BossAlive() const {
+    return std::any_of(bosses_.begin(), bosses_.end(), [](const engine::Ref<engine::Object>& b) { return bool(b); });
+}
+
 // --- the frame ---------------------------------------------------------------------------------
 
 void SpawnManager::update() {
@@ -203,7 +219,7 @@ void SpawnManager::update() {
             place(levelOpenWorldSetting.SpawnGarbage());
             placeEnemy(levelOpenWorldSetting.SpawnEnemy());
             if (engine::TemplateRef boss = levelOpenWorldSetting.SpawnBoss()) {
-                placeEnemy(boss);
+                placeBoss(boss);
                 levelOpenWorldSetting.Gain += 1;
             }
         }
@@ -220,6 +236,11 @@ void SpawnManager::sweep() {
         } else {
             ++i;
         }
+    }
+    std::erase_if(bosses_, [](const engine::Ref<engine::Object>& b) { return !b; });
+    if (bossFight_ && bosses_.empty()) {
+        bossFight_ = false;
+        BossFight.raise(false);
     }
 }
 
@@ -260,6 +281,7 @@ Routine SpawnManager::NextWave() {
     }
 
     const std::u32string chars = engine::ui::decodeUtf8(line);
+    WaveAnnounced.raise(levelActive, OpenWorld || !_levelSettings ? 0 : _levelSettings->numberWave);
     play(audioSourceMassager);
     {
         // The announcement is typed after whatever the label already shows (nothing, after the first wave).
@@ -285,7 +307,7 @@ Routine SpawnManager::NextWave() {
         engine::TemplateRef boss;
         if (WaveSettings* w = _levelSettings->_waveSettings()) boss = w->SpawnBoss();
         Log::info("Boss = " + (boss ? boss->name() : std::string()));
-        if (boss) placeEnemy(boss);
+        if (boss) placeBoss(boss);
         setLabel(UIText, WaveCaption(_levelSettings->numberWave));
     }
     co_await waitForDialog();
@@ -328,6 +350,7 @@ Routine SpawnManager::seriesKills() {
                 setLevelSeriesKills(level);
                 cooldown = 0;
                 if (engine::Animator* a = imageAnimator.get()) a->setTrigger("Start");
+                SeriesKillsShown.raise(level);
             }
         }
         co_await WaitForSeconds{kWFS1};

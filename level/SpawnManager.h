@@ -174,6 +174,13 @@ public:
     EventLevel StartLevel;
     EventLevel NextLevel;
     EventLevel FiishLevel;
+    // What a level's sound follows: a wave announcement begins (level, wave; wave 0
+    // in the open world), a kill-streak badge shows (its level 1..5), and a boss
+    // fight begins (true: a boss appears while none lives) or ends (false: the last
+    // living boss is gone).
+    EventLevel WaveAnnounced;
+    engine::ListenerList<int> SeriesKillsShown;
+    engine::ListenerList<bool> BossFight;
     std::vector<LevelSettings> levelSettings;
     // --- run time (some authored start values) ---------------------------------------
     int levelActive = 0;
@@ -199,6 +206,8 @@ public:
     static SpawnManager* spawnManager() { return slot_.get(); }
     float Gain() const;
     engine::Object* GetRandomEnemy() const;
+    // A boss placed by this manager is alive.
+    bool BossAlive() const;
     void Pause(bool pause) { _pause = pause; }
     void Reload();
     void Next();
@@ -240,6 +249,7 @@ private:
     engine::Vec2 randomPos() const;
     engine::Object* place(const engine::TemplateRef& tmpl);
     void placeEnemy(const engine::TemplateRef& tmpl);
+    void placeBoss(const engine::TemplateRef& tmpl);
     void sweep();
     void killStreakTimers(float dt);
     void checkData();
@@ -262,6 +272,8 @@ private:
     static engine::SingletonSlot<SpawnManager> slot_;
     std::shared_ptr<GameManager::Data> ownRecord_;  // without a game manager (test scenes)
     bool registered_ = false;
+    std::vector<engine::Ref<engine::Object>> bosses_;  // the living ones, for BossFight
+    bool bossFight_ = false;
 };
 
 }  // namespace game

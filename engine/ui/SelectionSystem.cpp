@@ -149,7 +149,10 @@ void SelectionSystem::processPointer(const UiInput::Pointer& p, bool hoverAllowe
     if (p.released && pressedId_ == p.id) {
         if (Selectable* s = pressed_.get()) {
             s->onPointerUp();
-            if (s == under) s->onPointerClick();
+            if (s == under) {
+                s->onPointerClick();
+                onSubmitted.raise();
+            }
         }
         pressed_.reset();
     }
@@ -158,8 +161,14 @@ void SelectionSystem::processPointer(const UiInput::Pointer& p, bool hoverAllowe
 void SelectionSystem::navigate(Vec2 dir) {
     Selectable* sel = selectedSelectable();
     if (!sel) return;
-    if (sel->onMove(dir)) return;
-    if (Selectable* next = sel->neighbour(dir)) setSelected(&next->object());
+    if (sel->onMove(dir)) {
+        onMoved.raise();
+        return;
+    }
+    Selectable* next = sel->neighbour(dir);
+    if (!next || next == sel) return;
+    setSelected(&next->object());
+    onMoved.raise();
 }
 
 void SelectionSystem::process(const UiInput& in, float dt) {
@@ -214,7 +223,11 @@ void SelectionSystem::process(const UiInput& in, float dt) {
     }
     sel = selectedSelectable();
     if (in.submit) {
-        if (sel) sel->onSubmit();
+        if (sel) {
+            const bool takes = sel->isInteractable();
+            sel->onSubmit();
+            if (takes) onSubmitted.raise();
+        }
     } else if (in.cancel) {
         auto* list = dynamic_cast<Dropdown*>(sel);
         const bool listOpen = list && list->isExpanded();

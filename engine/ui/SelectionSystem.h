@@ -76,6 +76,10 @@ public:
     bool sendNavigation = true;
     // A cancel that no open list or focused text field took.
     ListenerList<> onCancel;
+    // The selection moved (keys, d-pad or stick; a slider's step counts too), and
+    // an interactable widget was submitted or clicked: what menus make heard.
+    ListenerList<> onMoved;
+    ListenerList<> onSubmitted;
 
     static SelectionSystem* current();
 

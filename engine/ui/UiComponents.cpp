@@ -173,6 +173,8 @@ void registerUiComponents() {
         .field("firstSelected", &SelectionSystem::firstSelected)
         .field("repeatDelay", &SelectionSystem::repeatDelay)
         .field("repeatInterval", &SelectionSystem::repeatInterval)
+        .field("onMoved", &SelectionSystem::onMoved)
+        .field("onSubmitted", &SelectionSystem::onSubmitted)
         .field("sendNavigation", &SelectionSystem::sendNavigation)
         .field("onCancel", &SelectionSystem::onCancel)
         .op("SetSelected", &SelectionSystem::setSelected)

@@ -3,6 +3,9 @@
 #include "ActorKit.h"
 #include "actors/Health.h"
 #include "actors/SpawnManagerLink.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -223,4 +226,32 @@ TEST(HealthBlink, ArmsOnTheFirstAssignmentThenFadesToOneFifthAndBack) {
     EXPECT_EQ(run(6), (std::vector<float>{0.2f, 0.45f, 0.7f, 0.95f, 1, 1}));
     EXPECT_FALSE(hp->damage) << "back to idle";
     EXPECT_EQ(sprite->color, (engine::Color{1, 1, 1, 1}));
+}
+
+TEST(HealthSound, TheHurtSoundIsHeardOnlyForABlowTheActorLivesThrough) {
+    struct Case {
+        const char* name;
+        int start, assign;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"a blow that leaves hit points", 50, 30, true},
+        {"a lethal blow is the death's sound, not this one", 50, 0, false},
+        {"healing", 50, 80, false},
+        {"the same value again", 50, 50, false},
+    };
+    engine::Audio::start(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordScene s;
+        Health* hp = makeHealth(s.h, heroes::Player, c.start, 100);
+        hp->_maxhealth = 100;
+        hp->_health = c.start;
+        auto* sound = s.h.object("Hurt")->addComponent<engine::AudioSource>();
+        sound->playOnCreation = false;
+        sound->clip = engine::AudioClip::fromSamples("hurt", 1000, 1, std::vector<std::int16_t>(500, 0));
+        hp->hurtSound = engine::Ref<engine::AudioSource>(sound);
+        hp->setHealth(c.assign);
+        EXPECT_EQ(sound->isPlaying(), c.heard);
+    }
 }

@@ -11,7 +11,12 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/data/SceneData.h"
+#include "engine/render/RenderComponents.h"
+#include "actors/ActorComponents.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testing/Harness.h"
 #include "presentation/AudioEvent.h"
@@ -145,6 +150,26 @@ TEST(AudioEvent, HoldersOfAClipAreHeardOneAtATime) {
             EXPECT_EQ(f.counts(), s.counts);
         }
     }
+}
+
+// The game's own explosion template, ten in one frame as a bomb run leaves them.
+TEST(AudioEvent, ABurstOfTenExplosionsIsHeardAsOne) {
+    engine::registerDataComponents();
+    engine::registerAudioComponents();
+    engine::registerRenderComponents();
+    game::registerActorComponents();
+    game::registerSoundComponents();
+    Fixture f;
+    auto explosion = engine::Assets::get<const engine::ObjectTemplate>("template", "EffectExplosionSmall");
+    ASSERT_TRUE(explosion);
+    for (int i = 0; i < 10; ++i) f.h.world().spawn(*explosion, {static_cast<float>(i * 8), 0, 0});
+    EXPECT_EQ(f.plays.names, std::vector<std::string>{"explosion_small"});
+    EXPECT_EQ(f.counts(), (std::map<std::string, int>{{"explosion_small", 1}}));
+    // Once the burst has gone (0.45 s), the next explosion is heard again.
+    f.h.seconds(0.6);
+    EXPECT_EQ(f.counts(), (std::map<std::string, int>{{"explosion_small", 0}}));
+    f.h.world().spawn(*explosion, {0, 0, 0});
+    EXPECT_EQ(f.plays.names, (std::vector<std::string>{"explosion_small", "explosion_small"}));
 }
 
 TEST(AudioManager, IsMadeOnceOnRequestFeedsTheDiagnosticsSurvivesLoadsAndForgetsItsCounts) {

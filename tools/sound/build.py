@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sounds into assets/sounds/NAME.wav.
+"""Synthesises the game's sounds into assets/sounds/NAME.wav, and its three
+music loops (tools/sound/music.py) into assets/sounds/NAME.ogg.
 
 Square, saw, triangle and sine oscillators with pitch slides and vibrato,
 noise (held for a number of samples, which sets its pitch), a one-pole
 low-pass, and envelopes; every sound is a short recipe below. Output is mono
 16-bit PCM at 22050 Hz; each sound is scaled to its own peak level. Random
 draws are seeded, so a rebuild gives the same files.
+
+The music is rendered at music.RATE Hz mono, resampled to 48 kHz and encoded as
+Ogg Vorbis by ffmpeg (libvorbis, quality 1, bit-exact: the same input gives
+the same file).
 
   python3 tools/sound/build.py            build every sound
   python3 tools/sound/build.py --report   also print length, peak and RMS of each
@@ -15,8 +20,11 @@ import math
 import os
 import random
 import struct
+import subprocess
 import sys
 import wave
+
+import music
 
 RATE = 22050
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -338,96 +346,13 @@ def defeat():
                   [("C3", 2), ("Ab2", 2), ("G2", 5)], beat, kind="saw", tail=0.2)
 
 
-def song(bpm, chords, melody, bass_kind="triangle", drums="full", lead_duty=0.25, lead_gain=0.3,
-         arp_gain=0.12):
-    """One bar per chord, 4 beats a bar. chords: (bass root, triad); melody: (beat, note, beats).
-    Every note ends inside the loop, so it repeats without a seam."""
-    beat = 60.0 / bpm
-    length = len(chords) * 4 * beat
-    parts = []
-    for bar, (root, triad) in enumerate(chords):
-        start = bar * 4 * beat
-        # bass: root on every half beat, octave jump on the offbeats
-        for k in range(8):
-            f = note(root) * (2 if k % 2 else 1)
-            parts.append((start + k * beat / 2, envelope(tone(bass_kind, beat / 2 * 0.9, f),
-                                                          attack=0.003, release=0.02), 0.5))
-        # the chord arpeggiated in sixteenths, quiet
-        for k in range(16):
-            f = note(triad[k % 3]) * (2 if k % 6 >= 3 else 1) / 2
-            parts.append((start + k * beat / 4, decay(tone("square", beat / 4 * 0.9, f, duty=0.125), 1.5),
-                          arp_gain))
-        seed = 100 + bar * 16
-        if drums == "full":  # kick on 1 and 3, snare on 2 and 4
-            for k in range(4):
-                t = start + k * beat
-                if k % 2 == 0:
-                    parts.append((t, decay(tone("sine", 0.15, 150, 45), 2), 0.8))
-                else:
-                    parts.append((t, decay(lowpass(noise(0.14, seed + k, 2), 4000), 2), 0.45))
-        if drums == "drive":  # kick on every beat, snare on 2 and 4 over it
-            for k in range(4):
-                t = start + k * beat
-                parts.append((t, decay(tone("sine", 0.12, 160, 45), 2), 0.8))
-                if k % 2:
-                    parts.append((t, decay(lowpass(noise(0.12, seed + k, 2), 5000), 2), 0.5))
-        if drums in ("full", "drive", "soft"):  # hats on the eighths
-            for k in range(8):
-                parts.append((start + k * beat / 2, decay(noise(0.03, seed + 8 + k, 1), 3),
-                              0.08 if drums == "soft" else 0.15))
-    for at, n, beats in melody:
-        parts.append((at * beat, envelope(tone("square", beats * beat * 0.9, note(n), duty=lead_duty,
-                                               vibrato=(0.005, 5)),
-                                          attack=0.005, decay=0.1, sustain=0.7, release=0.03), lead_gain))
-    return mix(length, *parts)
-
-
-def music_loop():
-    """The level music: 120 beats a minute, A minor, Am F C G."""
-    chords = [("A2", ["A4", "C5", "E5"]), ("F2", ["F4", "A4", "C5"]),
-              ("C3", ["C5", "E5", "G5"]), ("G2", ["G4", "B4", "D5"])]
-    melody = [
-        (0, "E5", 1), (1, "A5", 1), (2, "G5", 0.5), (2.5, "E5", 0.5), (3, "C5", 1),
-        (4, "F5", 1.5), (5.5, "E5", 0.5), (6, "C5", 1), (7, "A4", 1),
-        (8, "G4", 0.5), (8.5, "C5", 0.5), (9, "E5", 1), (10, "G5", 1), (11, "E5", 1),
-        (12, "D5", 1.5), (13.5, "B4", 0.5), (14, "G4", 1), (15, "B4", 1),
-    ]
-    return song(120, chords, melody)
-
-
-def music_menu():
-    """The menu music: 90 beats a minute, calm, C major, C Am F G, no kick or snare."""
-    chords = [("C3", ["C5", "E5", "G5"]), ("A2", ["A4", "C5", "E5"]),
-              ("F2", ["F4", "A4", "C5"]), ("G2", ["G4", "B4", "D5"])]
-    melody = [
-        (0, "G5", 2), (2, "E5", 1), (3, "C5", 1),
-        (4, "E5", 2), (6, "A5", 1.5), (7.5, "G5", 0.5),
-        (8, "F5", 2), (10, "C5", 1), (11, "A4", 1),
-        (12, "B4", 2), (14, "D5", 1.5),
-    ]
-    return song(90, chords, melody, drums="soft", lead_duty=0.5, lead_gain=0.22, arp_gain=0.1)
-
-
-def music_boss():
-    """The boss music: 150 beats a minute, E minor, driving saw bass, Em C D B."""
-    chords = [("E2", ["E4", "G4", "B4"]), ("C2", ["C4", "E4", "G4"]),
-              ("D2", ["D4", "F#4", "A4"]), ("B1", ["B3", "D#4", "F#4"])]
-    melody = [
-        (0, "E5", 0.5), (0.5, "E5", 0.5), (1, "G5", 0.5), (1.5, "E5", 0.5), (2, "B5", 1), (3, "A5", 1),
-        (4, "G5", 0.5), (4.5, "G5", 0.5), (5, "E5", 0.5), (5.5, "G5", 0.5), (6, "C6", 1), (7, "B5", 1),
-        (8, "A5", 0.5), (8.5, "A5", 0.5), (9, "F#5", 0.5), (9.5, "A5", 0.5), (10, "D6", 1), (11, "C6", 1),
-        (12, "B5", 1.5), (13.5, "A5", 0.5), (14, "F#5", 1), (15, "D#5", 1),
-    ]
-    return song(150, chords, melody, bass_kind="saw", drums="drive", lead_gain=0.28)
-
-
 def explosion_medium():
     crash = decay(lowpass(noise(0.7, 14, 2, 14), 3500), 1.9)
     thump = decay(tone("sine", 0.3, 120, 35), 2)
     return mix(0.7, (0, crash, 0.9), (0, thump, 0.7))
 
 
-# name: (recipe, peak level 0..1, seam-free loop, what it is for)
+# name: (recipe, peak level 0..1, seam-free loop, what it is for); the music is in music.TRACKS
 SOUNDS = {
     "shot_fast": (shot_fast, 0.45, False, "a shot of the fast gun: a short falling zap"),
     "shot_heavy": (shot_heavy, 0.8, False, "a salvo of the heavy gun: a deep thump"),
@@ -453,9 +378,6 @@ SOUNDS = {
     "boss_alarm": (boss_alarm, 0.35, False, "a boss arrives: two sirens"),
     "victory": (victory, 0.7, False, "the level won: a bright jingle"),
     "defeat": (defeat, 0.7, False, "the level lost: a falling minor jingle"),
-    "music_loop": (music_loop, 0.7, True, "level music: 8 s, four bars in A minor, repeats without a seam"),
-    "music_menu": (music_menu, 0.45, True, "menu music: 10.7 s, calm, C major, repeats without a seam"),
-    "music_boss": (music_boss, 0.7, True, "boss music: 6.4 s, driving, E minor, repeats without a seam"),
 }
 
 
@@ -468,6 +390,34 @@ def write_wav(path, signal, peak):
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(data)
+
+
+MUSIC_SECONDS = {}  # filled as the music is rendered, for the list of sounds
+MUSIC_FILE_RATE = 48000
+
+
+def pcm16(signal):
+    return b"".join(struct.pack("<h", max(-32767, min(32767, int(round(v * 32767))))) for v in signal)
+
+
+def write_ogg(path, signal):
+    """Ogg Vorbis through ffmpeg; bit-exact, so the same samples give the same file."""
+    # Stored at the mixer's own 48 kHz: a clip at another rate is converted when it is
+    # loaded, and that conversion drops the last ~1024 frames, a skip at every loop.
+    cmd = ["ffmpeg", "-loglevel", "error", "-y", "-f", "s16le", "-ar", str(music.RATE), "-ac", "1", "-i", "-",
+           "-ar", str(MUSIC_FILE_RATE), "-c:a", "libvorbis", "-q:a", "1", "-fflags", "+bitexact", "-flags:a",
+           "+bitexact", "-map_metadata", "-1", path]
+    subprocess.run(cmd, input=pcm16(signal), check=True)
+
+
+def seam_report(name, signal):
+    """How the last sample meets the first, against the steps between neighbours inside the loop."""
+    steps = [abs(b - a) for a, b in zip(signal, signal[1:])]
+    seam = abs(signal[0] - signal[-1])
+    steps.sort()
+    typical = steps[len(steps) // 2]
+    return (f"{name + '.ogg':24s} {len(signal) / music.RATE:6.3f} s  {music.RATE} Hz  "
+            f"seam step {seam:.4f} (median step {typical:.4f}, 99.9% below {steps[int(len(steps) * 0.999)]:.4f})")
 
 
 def report(path):
@@ -484,11 +434,19 @@ def report(path):
 def main(argv):
     want_report = "--report" in argv
     names = [a for a in argv if not a.startswith("--")]
-    unknown = [n for n in names if n not in SOUNDS]
+    unknown = [n for n in names if n not in SOUNDS and n not in music.TRACKS]
     if unknown:
-        print(f"error: no sound named {', '.join(unknown)}; known: {', '.join(SOUNDS)}", file=sys.stderr)
+        print(f"error: no sound named {', '.join(unknown)}; known: {', '.join([*SOUNDS, *music.TRACKS])}",
+              file=sys.stderr)
         return 1
     os.makedirs(OUT_DIR, exist_ok=True)
+    for name, (recipe, _) in music.TRACKS.items():
+        if names and name not in names:
+            continue
+        signal = recipe()
+        MUSIC_SECONDS[name] = len(signal) / music.RATE
+        write_ogg(os.path.join(OUT_DIR, name + ".ogg"), signal)
+        print(seam_report(name, signal) if want_report else name)
     for name, (recipe, peak, loop, _) in SOUNDS.items():
         if names and name not in names:
             continue
@@ -505,13 +463,16 @@ def main(argv):
 
 def write_readme(path):
     lines = ["# Sounds", "",
-             "Generated by `python3 tools/sound/build.py` (mono, 16-bit, 22050 Hz WAV); do not edit",
-             "the files by hand. Asset names are the file names without `.wav`.", "",
+             "Generated by `python3 tools/sound/build.py` (effects: mono, 16-bit, 22050 Hz WAV; music:",
+             f"mono {MUSIC_FILE_RATE} Hz Ogg Vorbis loops that repeat without a seam); do not edit the files by",
+             "hand. Asset names are the file names without `.wav` or `.ogg`.", "",
              "| sound | length | for |", "|---|---|---|"]
     for name, (_, _, loop, what) in SOUNDS.items():
         with wave.open(os.path.join(OUT_DIR, name + ".wav"), "rb") as w:
             seconds = w.getnframes() / w.getframerate()
         lines.append(f"| `{name}` | {seconds:.2f} s | {what} |")
+    for name, (_, what) in music.TRACKS.items():
+        lines.append(f"| `{name}` | {MUSIC_SECONDS[name]:.2f} s | {what} |")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 

@@ -153,3 +153,40 @@ TEST_F(UiTest, AHeldDirectionRepeatsAfterADelayEvenWhilePaused) {
     EXPECT_EQ(selection->selected()->name, "b4");
     engine::Time::setTimeScale(1);
 }
+
+TEST_F(UiTest, MovesSubmitsAndClicksAreToldForTheMenuSounds) {
+    auto* a = widget<ui::Button>("A", {-50, 0});
+    auto* b = widget<ui::Button>("B", {50, 0});
+    int moved = 0, submitted = 0;
+    selection->onMoved.add(this, [&moved] { ++moved; });
+    selection->onSubmitted.add(this, [&submitted] { ++submitted; });
+    selection->setSelected(&a->object());
+    struct Step {
+        const char* what;
+        std::string input;
+        int moved, submitted;  // raised by this step
+    };
+    const Step steps[] = {
+        {"a move to the next button", "0 key down Right\n1 key up Right\n", 1, 0},
+        {"a move with nothing that way", "0 key down Right\n1 key up Right\n", 0, 0},
+        {"Return on the selected button", "0 key down Return\n1 key up Return\n", 0, 1},
+        {"a click", "0 mouse move " + at({-50, 0}) + "\n1 mouse down left\n2 mouse up left\n", 0, 1},
+        {"a press released elsewhere is no click", "0 mouse move " + at({-50, 0}) + "\n1 mouse down left\n2 mouse move " +
+                                                       at({0, 100}) + "\n3 mouse up left\n", 0, 0},
+    };
+    for (const Step& s : steps) {
+        const int m0 = moved, s0 = submitted;
+        script(s.input);
+        play();
+        EXPECT_EQ(moved - m0, s.moved) << s.what;
+        EXPECT_EQ(submitted - s0, s.submitted) << s.what;
+    }
+    // A widget that takes no input makes no sound of a press.
+    b->interactable = false;
+    selection->setSelected(&b->object());
+    script("0 key down Return\n1 key up Return\n");
+    play();
+    EXPECT_EQ(submitted, 2);
+    selection->onMoved.remove(this);
+    selection->onSubmitted.remove(this);
+}
