@@ -1,6 +1,7 @@
 // The store screen in the real game binary, headless, with scripted input only and
 // a saved record as the fixture: buying on the second page of the weapons tab
-// dresses the weapon and takes its price from the saved score, too little score
+// dresses the weapon and takes its price from the saved score, a bonus and a skin
+// bought start the first level with the player, too little score
 // shows the no-money notice and changes nothing, Remove takes the dressed weapon
 // off, and a card above the player's level cannot be clicked. Between them the runs
 // use keys, the mouse, touch and the pad.
@@ -95,17 +96,19 @@ std::string dressedWeapon(const std::string& saved, std::string* slot = nullptr)
     return "";
 }
 
-// The weapon catalogue of the start scene, in store order.
-nlohmann::json weaponCatalogue() {
+// A catalogue list of the start scene ("_itemsWeapons", "_itemsBonuses", "_itemsSkins"), in store order.
+nlohmann::json catalogue(const char* list) {
     std::stringstream in(readFile(fs::path(GAME_SOURCE_DIR) / "assets/scenes/StartScane.json"));
     std::string line, body;
     while (std::getline(in, line))
         if (line.rfind("//", 0) != 0) body += line + "\n";
     const nlohmann::json scene = nlohmann::json::parse(body);
     for (const auto& o : scene["objects"])
-        if (o["name"] == "GameManager") return o["components"][0]["fields"]["_itemsWeapons"];
+        if (o["name"] == "GameManager") return o["components"][0]["fields"][list];
     return nlohmann::json::array();
 }
+
+nlohmann::json weaponCatalogue() { return catalogue("_itemsWeapons"); }
 
 std::string catalogueText(const std::string& key, const char* name) {
     for (const auto& w : weaponCatalogue())
@@ -241,6 +244,27 @@ TEST_F(StoreRun, BuyingOnTheSecondPageDressesTheWeaponAndPaysItsPrice) {
     ASSERT_TRUE(page1.s && page2.s && after.s);
     EXPECT_GT(page1.differing(page2, -78, -30, 222, 76), 500) << "the second page shows other cards";
     EXPECT_GT(page1.differing(after, -232, -64, -92, 0), 20) << "a slot card shows the bought weapon";
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(StoreRun, ABonusAndASkinBoughtInTheStoreStartTheFirstLevel) {
+    richRecordWithEmptySlots(5000);
+    // Nothing of the bonus list is bought in a fresh record, so its first card is its first
+    // item; the skins' first card is the worn default skin, the second one is for sale.
+    const nlohmann::json bonus = catalogue("_itemsBonuses")[0], skin = catalogue("_itemsSkins")[1];
+    ASSERT_EQ(bonus["_Storage"], "NotPurchased");
+    ASSERT_EQ(skin["_Storage"], "NotPurchased");
+    const std::string script = kOpenStore + click(350, window(70, 86)) + click(370, cardRow(0)) +
+                               press(410, "Return") + press(440, "Return") + click(470, window(174, 86)) +
+                               click(490, cardRow(1)) + press(530, "Return") + press(560, "Return") +
+                               press(600, "Escape") + press(640, "Return") + press(1000, "Return");
+    ASSERT_EQ(run(script, 1500), 0) << log;
+    const int paid = bonus["_Price"].get<int>() + skin["_Price"].get<int>();
+    EXPECT_EQ(field(saved, "PlayerScore"), std::to_string(5000 - paid));
+    EXPECT_EQ(field(saved, "_itemsDressedSkinIndex"), skin["_key"].get<std::string>());
+    EXPECT_TRUE(logged("LOADED SCENE: Level0")) << log;
+    EXPECT_TRUE(logged("[info] Spawn bonus Player : " + bonus["_Name"].get<std::string>() + "\n")) << log;
+    EXPECT_TRUE(logged("[info] Spawn Skin Player: " + skin["_Name"].get<std::string>() + "\n")) << log;
     EXPECT_EQ(errors(), "");
 }
 
