@@ -40,6 +40,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Widgets.h"
 #include "level/SpawnManager.h"
+#include "presentation/VideoSubtitles.h"
 #include "ui/Dialogs.h"
 #include "ui/Language.h"
 #include "ui/Texts.h"
@@ -268,6 +269,9 @@ void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
             }
         }
     }
+    for (game::VideoSubtitles* v : all<game::VideoSubtitles>(world))
+        if (Label* l = v->label.get())
+            for (const auto& line : v->lines) check.check(*l, line.Key, T(line.Key));
     // Each option of a drop-down shows in its caption.
     for (engine::ui::Dropdown* d : all<engine::ui::Dropdown>(world))
         if (Label* l = d->captionText.get())
