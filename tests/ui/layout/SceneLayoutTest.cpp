@@ -259,6 +259,9 @@ void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
             if (Label* l = next->getComponentInChildren<Label>(true))
                 check.check(*l, game::UIMenu::kTryAgainKey, T(game::UIMenu::kTryAgainKey));
         if (Label* l = menu->LevelPlayer.get()) check.check(*l, "Level", game::UIMenu::PlayerLevelCaption(999));
+        if (Label* l = menu->NamePlayer.get()) check.check(*l, "(player name)", "CONVICT 07");
+        if (Label* l = menu->LevelText.get())
+            check.check(*l, "menu/Passed", menu->PassedPatch + " 15/15 KM");  // the longest chapter, finished
         for (int chapter = 1; chapter <= 3; ++chapter) {
             if (Label* l = menu->ChapterNameLanguage.get())
                 check.check(*l, "Chapter " + std::to_string(chapter) + " Name",
