@@ -165,6 +165,8 @@ public:
 
     // The scene that Play() loads now: the chapter's intro at its level 0, else its level scene.
     static std::string PlayScene();
+    // The item menu's price line: "Price:" and the price on the next line.
+    static std::string ItemPriceLine(int price);
     // The player card's level line and a chapter's title, in the current (or the given) language.
     static std::string PlayerLevelCaption(int level);
     static std::string ChapterTitle(int chapter, const engine::Localization* lm);

@@ -148,6 +148,10 @@ void UIMenu::StoreNextButton() {
     UploadInventory();
 }
 
+std::string UIMenu::ItemPriceLine(int price) {
+    return texts::T("Price") + ":\n<color=white>" + WeaponStoreUI::PriceTag(price) + "</color>";
+}
+
 void UIMenu::OpenItemMenuButton(const GameManager::ItemPtr& item) {
     _item = item;
     GameManager* gm = GameManager::gameManager();
@@ -158,7 +162,7 @@ void UIMenu::OpenItemMenuButton(const GameManager::ItemPtr& item) {
     std::string price, button;
     switch (_item->Storage()) {
     case TypePurchase::NotPurchased:
-        price = T("Price") + ":\n<color=white>" + std::to_string(_item->Price()) + "$</color>";
+        price = ItemPriceLine(_item->Price());
         button = T("Buy");
         break;
     case TypePurchase::NotDressed:

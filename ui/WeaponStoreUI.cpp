@@ -59,6 +59,12 @@ void WeaponStoreUI::SetData(const GameManager::ItemPtr& item, int index, int i) 
     }
 }
 
+std::string WeaponStoreUI::PriceTag(int price) { return texts::count(price) + "$"; }
+
+std::string WeaponStoreUI::LockedTag(int level, const engine::Localization* lm) {
+    return (lm ? lm->T("Level") : texts::T("Level")) + " " + std::to_string(level);
+}
+
 void WeaponStoreUI::writeTexts(engine::Localization* lm) {
     if (!_item) return;  // enabled before it was given an item
     auto T = [lm](const std::string& key) { return lm ? lm->T(key) : texts::T(key); };
@@ -66,11 +72,11 @@ void WeaponStoreUI::writeTexts(engine::Localization* lm) {
     engine::ui::Label* price = Price.get();
     if (!price) return;
     if (playerLevel() < _item->Level()) {
-        price->setText(T("Level") + " " + std::to_string(_item->Level()));
+        price->setText(LockedTag(_item->Level(), lm));
         return;
     }
     switch (_item->Storage()) {
-    case TypePurchase::NotPurchased: price->setText(std::to_string(_item->Price()) + "$"); break;
+    case TypePurchase::NotPurchased: price->setText(PriceTag(_item->Price())); break;
     case TypePurchase::NotDressed: price->setText(T("Dress up")); break;
     case TypePurchase::Dressed: price->setText(T("Remove")); break;
     }

@@ -45,6 +45,10 @@ public:
     void UploadText();
     void UploadText(engine::Localization& lm);
 
+    // A card's price ("1,500$" in the language's digits) and its locked line ("Level 12").
+    static std::string PriceTag(int price);
+    static std::string LockedTag(int level, const engine::Localization* lm);
+
     const GameManager::ItemPtr& item() const { return _item; }
     void item(GameManager::ItemPtr i) { _item = std::move(i); }
 

@@ -13,9 +13,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Game.h"
 #include "core/GameManager.h"
@@ -40,10 +43,13 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Widgets.h"
 #include "level/SpawnManager.h"
+#include "presentation/VideoSubtitles.h"
 #include "ui/Dialogs.h"
 #include "ui/Language.h"
 #include "ui/Texts.h"
+#include "ui/UIManager.h"
 #include "ui/UIMenu.h"
+#include "ui/WeaponStoreUI.h"
 
 namespace {
 
@@ -221,6 +227,35 @@ std::map<const Label*, std::string> keysOfLabels(engine::World& world) {
 }
 
 
+// The store's items as the start scene's game manager lists them: name and description keys, price, level.
+struct StoreItem {
+    std::string name, description;
+    int price = 0, level = 0;
+};
+
+void collectItems(const nlohmann::json& j, std::vector<StoreItem>& out) {
+    if (j.is_object()) {
+        if (j.contains("_Name") && j["_Name"].is_string())
+            out.push_back({j["_Name"].get<std::string>(), j.value("_Discription", std::string()), j.value("_Price", 0),
+                           j.value("_Level", 0)});
+        for (const auto& [k, v] : j.items()) collectItems(v, out);
+    } else if (j.is_array()) {
+        for (const auto& v : j) collectItems(v, out);
+    }
+}
+
+const std::vector<StoreItem>& storeItems() {
+    static const std::vector<StoreItem> items = [] {
+        std::ifstream in(engine::Assets::path("scenes/StartScane.json"));
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<StoreItem> out;
+        collectItems(nlohmann::json::parse(text.str(), nullptr, true, true), out);
+        return out;
+    }();
+    return items;
+}
+
 // The longest texts the game's routines write into the labels of a scene, in the current language.
 void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
     using game::texts::T;
@@ -258,6 +293,9 @@ void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
             if (Label* l = next->getComponentInChildren<Label>(true))
                 check.check(*l, game::UIMenu::kTryAgainKey, T(game::UIMenu::kTryAgainKey));
         if (Label* l = menu->LevelPlayer.get()) check.check(*l, "Level", game::UIMenu::PlayerLevelCaption(999));
+        if (Label* l = menu->NamePlayer.get()) check.check(*l, "(player name)", "CONVICT 07");
+        if (Label* l = menu->LevelText.get())
+            check.check(*l, "menu/Passed", menu->PassedPatch + " 15/15 KM");  // the longest chapter, finished
         for (int chapter = 1; chapter <= 3; ++chapter) {
             if (Label* l = menu->ChapterNameLanguage.get())
                 check.check(*l, "Chapter " + std::to_string(chapter) + " Name",
@@ -267,6 +305,36 @@ void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
                 check.check(*l, key, T(key));
             }
         }
+    }
+    for (game::VideoSubtitles* v : all<game::VideoSubtitles>(world))
+        if (Label* l = v->label.get())
+            for (const auto& line : v->lines) check.check(*l, line.Key, T(line.Key));
+    // The store: every item's name, description and price on its card and in the item menu.
+    int price = 0, level = 0;
+    for (const StoreItem& item : storeItems()) price = std::max(price, item.price), level = std::max(level, item.level);
+    for (game::WeaponStoreUI* card : all<game::WeaponStoreUI>(world)) {
+        if (Label* l = card->Name.get())
+            for (const StoreItem& item : storeItems()) check.check(*l, item.name, T(item.name));
+        if (Label* l = card->Price.get()) {
+            check.check(*l, "(price)", game::WeaponStoreUI::PriceTag(price));
+            check.check(*l, "Level", game::WeaponStoreUI::LockedTag(level, nullptr));
+            for (const char* key : {"Dress up", "Remove"}) check.check(*l, key, T(key));
+        }
+    }
+    for (game::UIMenu* menu : all<game::UIMenu>(world)) {
+        for (const StoreItem& item : storeItems()) {
+            if (Label* l = menu->ItemName.get()) check.check(*l, item.name, T(item.name));
+            if (Label* l = menu->ItemDiscrirtion.get()) check.check(*l, item.description, T(item.description));
+        }
+        if (Label* l = menu->ItemPrice.get()) {
+            check.check(*l, "Price", game::UIMenu::ItemPriceLine(price));
+            for (const char* key : {"The central weapon", "The main weapon", "Additional weapons", "Bonus", "Drone", "Skin"})
+                check.check(*l, key, T(key));
+        }
+        if (Label* l = menu->ItemButton.get())
+            for (const char* key : {"Buy", "Replace", "Dress up", "Remove"}) check.check(*l, key, T(key));
+        if (Label* l = menu->StoreScore.get()) check.check(*l, "(score)", game::texts::count(999999999));
+        if (Label* l = menu->StorePage.get()) check.check(*l, "(page)", "9/9");
     }
     // Each option of a drop-down shows in its caption.
     for (engine::ui::Dropdown* d : all<engine::ui::Dropdown>(world))
@@ -311,7 +379,11 @@ void checkInEveryLanguage(const std::string& file, const std::function<bool(engi
             l10n.changeLanguage(language);
             LayoutCheck check{file, language, {}};
             std::vector<Label*> labels = all<Label>(h.world());
+            // The developer console shows raw log lines, cut at its edges on purpose.
+            std::set<const Label*> console;
+            for (game::UIManager* m : all<game::UIManager>(h.world())) console.insert({m->LogText.get(), m->statsText.get()});
             for (Label* label : labels) {
+                if (console.count(label)) continue;
                 const auto k = keys.find(label);
                 check.check(*label, k != keys.end() ? k->second : "(set by code)", label->getText());
                 ++labelsSeen;
