@@ -6,6 +6,7 @@
 #include "actors/Health.h"
 #include "actors/UiParts.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -28,12 +29,17 @@ public:
     int hits = 0;    // shots swallowed in this up phase
 
     bool Up() const { return up; }
+    // Stops `shot` if `target` (the ship it hit) carries a shield that is up; true when
+    // stopped. Damage asks this first, so a shot that meets the ring and the hull in
+    // the same physics step never reaches the hull, whichever contact comes first.
+    static bool absorb(engine::Object& target, engine::Component& shot);
     void onStart() override;
     void update() override;
     void onTriggerEnter(engine::Collider& other) override;
 
 private:
     void setUp(bool on);
+    void swallow(engine::Component& shot);
 };
 
 }  // namespace game
