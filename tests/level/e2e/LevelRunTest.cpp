@@ -154,8 +154,8 @@ TEST(LevelRun, TheOpenWorldRunsItsEndlessWave) {
 }
 
 // The last level of chapter 2 with every enemy a dud that leaves on its own: the
-// level's dialogs and waves run through to a victory, the record moves to chapter 3
-// and the finish panel's Next (Return) opens chapter 3's intro.
+// level's dialogs and waves run through to a victory, the record moves to chapter 3,
+// the finish panel's Next (Return) opens chapter 3's intro and the intro its level.
 TEST(LevelRun, WinningTheLastLevelOfChapterTwoOpensChapterThreesIntro) {
     recordAt("chapter2", 1, 9);
     if (HasFatalFailure()) return;
@@ -167,7 +167,10 @@ TEST(LevelRun, WinningTheLastLevelOfChapterTwoOpensChapterThreesIntro) {
     const std::string won = logFrom(level, "[info] Victory\n");
     ASSERT_NE(won, "") << r.log;
     EXPECT_EQ(level.find("[info] Defeat\n"), std::string::npos);
-    EXPECT_NE(won.find("LOADED SCENE: Screensaver2"), std::string::npos) << r.log;
+    const std::string intro = logFrom(won, "LOADED SCENE: Screensaver2");
+    ASSERT_NE(intro, "") << r.log;
+    // Return skips the intro, which goes on to chapter 3's own scene.
+    EXPECT_NE(intro.find("LOADED SCENE: Level2"), std::string::npos) << r.log;
     EXPECT_EQ(levelErrors(r.log), "");
     EXPECT_EQ(savedNumber(r.data, "activeChapter"), 2);
 }
