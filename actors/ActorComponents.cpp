@@ -5,6 +5,7 @@
 #include "actors/Bonus.h"
 #include "actors/BonusManager.h"
 #include "actors/Controller.h"
+#include "actors/Dive.h"
 #include "actors/Dron.h"
 #include "actors/DronBonus.h"
 #include "actors/Enemy.h"
@@ -18,6 +19,8 @@
 #include "actors/Pickups.h"
 #include "actors/Player.h"
 #include "actors/Regeneration.h"
+#include "actors/Shield.h"
+#include "actors/SineSweep.h"
 #include "actors/Standart.h"
 #include "actors/Weapon.h"
 #include "engine/audio/AudioSource.h"
@@ -73,6 +76,23 @@ void registerActorComponents() {
         .field("start", &Enemy::start)
         .field("FlyDeath", &Enemy::FlyDeath)
         .op("SetPoint", &Enemy::SetPoint);
+    // Movement and defence patterns an enemy template adds beside its Enemy.
+    r.component<SineSweep>("SineSweep")
+        .field("enemy", &SineSweep::enemy)
+        .field("Amplitude", &SineSweep::Amplitude)
+        .field("Frequency", &SineSweep::Frequency)
+        .field("Axis", &SineSweep::Axis);
+    r.component<Dive>("Dive")
+        .field("enemy", &Dive::enemy)
+        .field("Cooldown", &Dive::Cooldown)
+        .field("Duration", &Dive::Duration)
+        .field("SpeedFactor", &Dive::SpeedFactor);
+    r.component<Shield>("Shield")
+        .field("health", &Shield::health)
+        .field("sprite", &Shield::sprite)
+        .field("Duration", &Shield::Duration)
+        .field("Cooldown", &Shield::Cooldown)
+        .field("Strength", &Shield::Strength);
     r.component<Dron>("Dron")
         .base<Heroes>()
         .field("oldEnemyPos", &Dron::oldEnemyPos)

@@ -4,10 +4,12 @@
 #include "actors/Contacts.h"
 #include "actors/Health.h"
 #include "actors/Progress.h"
+#include "actors/Shield.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 
 namespace game {
 
@@ -53,8 +55,11 @@ void AddScore::onTriggerEnter(engine::Collider& other) {
 }
 
 void Damage::onTriggerEnter(engine::Collider& other) {
+    // A shot stopped earlier in this step (by a shield) hurts nothing more.
+    if (const engine::Collider* own = object().getComponent<engine::Collider>(); own && !own->enabled()) return;
     Health* h = colliderObject(other).getComponent<Health>();
     if (!h) return;
+    if (Shield::absorb(colliderObject(other), *this)) return;
     h->setHealth(h->health() - damage);
     if (destroy) {
         spawnEffect(*this, template_);

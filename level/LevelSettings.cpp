@@ -35,7 +35,7 @@ TemplateRef drop(float& timer, float period, const SpawnManager::TemplateList& l
 // --- one wave ---------------------------------------------------------------------
 
 TemplateRef SpawnManager::WaveSettings::SpawnBoss() {
-    ++numberEnemiesWave;
+    if (TemplateBoss) ++numberEnemiesWave;
     return TemplateBoss;
 }
 

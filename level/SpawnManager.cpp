@@ -9,6 +9,8 @@
 #include "actors/SpawnManagerLink.h"
 #include "core/GameManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -104,6 +106,24 @@ void SpawnManager::checkData() {
     if (_levelSettings->Garbage.empty()) where(l + ".Garbage is empty");
 }
 
+// A test run can play a level's whole flow (dialogs, announcements, bosses, the end)
+// without a fight: `--set wave_enemies=WaveTestDud` makes every enemy and boss of the
+// level that template. The waves keep their budgets, so the flow is the level's own.
+void SpawnManager::standInEnemies() {
+    const auto name = engine::Application::setting("wave_enemies");
+    if (!name || !_levelSettings) return;
+    const engine::TemplateRef stand = engine::Assets::get<const engine::ObjectTemplate>("template", *name);
+    if (!stand) {
+        Log::error(engine::cat(object().path(), ": SpawnManager: wave_enemies names no template \"", *name, "\""));
+        return;
+    }
+    Log::warning(engine::cat(object().path(), ": SpawnManager: every enemy of this level is ", *name, " (wave_enemies)"));
+    for (WaveSettings& w : _levelSettings->waveSettings) {
+        for (engine::TemplateRef& t : w.TemplateEnemis) t = stand;
+        if (w.TemplateBoss) w.TemplateBoss = stand;
+    }
+}
+
 void SpawnManager::onStart() {
     if (!registered_) return;
     GameManager::Data& d = record();
@@ -123,6 +143,7 @@ void SpawnManager::onStart() {
         Log::error(engine::cat(object().path(), ": SpawnManager: levelSettings is empty"));
     }
     checkData();
+    standInEnemies();
     cooldown = Cooldown;
     startRoutine(seriesKills());
     nabor = true;

@@ -57,7 +57,8 @@ public:
         float cooldownTime = 0;
 
         engine::TemplateRef GetBoss() const { return TemplateBoss; }
-        // Takes the boss slot: one unit of the budget, boss or not.
+        // Takes the boss slot: one unit of the budget when the wave has a boss. A wave without
+        // one keeps its whole budget for regular enemies, so a budget of 1 still spawns one.
         engine::TemplateRef SpawnBoss();
         engine::TemplateRef GetEnemy() const;  // at a random index; empty for an empty list
         engine::TemplateRef GetEnemy(int index) const;
@@ -253,6 +254,7 @@ private:
     void sweep();
     void killStreakTimers(float dt);
     void checkData();
+    void standInEnemies();
     std::string text(const std::string& key) const;
     engine::Routine NextWave();
     engine::Routine seriesKills();

@@ -8,11 +8,13 @@
 
 #include "ActorKit.h"
 #include "actors/ActorComponents.h"
+#include "actors/Dive.h"
 #include "actors/Enemy.h"
 #include "actors/Health.h"
 #include "actors/Laser.h"
 #include "actors/Ognemet.h"
 #include "actors/Player.h"
+#include "actors/Shield.h"
 #include "actors/SpawnManagerLink.h"
 #include "actors/Standart.h"
 #include "engine/audio/Audio.h"
@@ -357,5 +359,95 @@ TEST(CombatScene, EveryStoreWeaponHurtsAnEnemyInItsLine) {
         s.runTo(250);  // three seconds of fire
         EXPECT_LT(hp->health(), 100000 - 20) << "at " << c.target.x << ", " << c.target.y;
         SpawnManagerLink::disconnect(bomber);
+    }
+}
+
+// The movement and defence patterns of the later chapters, on their own templates:
+// the wasp's sway, the diver's rush at the pilot and back, and the warden's shield,
+// which stops shots at the ring and at the hull alike until it breaks.
+TEST(CombatScene, EnemiesSwayDiveAndHideBehindShields) {
+    CombatScene s;
+    ASSERT_TRUE(s.ok);
+    s.dress(dressed("WeaponGunFast", "WeaponGunHeavy", "WeaponGunTwin"));
+    engine::Random::seed(5);
+    Player* player = s.spawn("Player", {0, -100})->getComponent<Player>();
+    ASSERT_TRUE(player);
+
+    {
+        // Held in place, the wasp still sways ±40 along x, once every 2.5 s; dead, it stops.
+        Enemy* wasp = s.target("EnemyWasp", {0, 80});
+        const Vec2 p0 = wasp->GetTransform()->position().xy();
+        float lo = p0.x, hi = p0.x;
+        for (int f = 0; f < 150; ++f) {
+            s.frames(1);
+            const Vec2 p = wasp->GetTransform()->position().xy();
+            lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+            EXPECT_EQ(p.y, p0.y);
+        }
+        EXPECT_NEAR(hi - p0.x, 40, 1.5f);
+        EXPECT_NEAR(p0.x - lo, 40, 1.5f);
+        EXPECT_NEAR(wasp->GetTransform()->position().x, p0.x, 1.5f) << "a whole sway brings it back";
+        wasp->Health()->setHealth(0);
+        s.frames(2);
+        const float x = wasp->GetTransform()->position().x;
+        s.frames(20);
+        EXPECT_EQ(wasp->GetTransform()->position().x, x) << "no sway while dying";
+    }
+
+    {
+        // The diver roams the upper half, then rushes at the pilot's place at three times
+        // its speed, and climbs back to a goal in the upper half at its own speed.
+        Enemy* diver = s.spawn("EnemyDiver", {80, 60})->getComponent<Enemy>();
+        diver->start = false;
+        diver->SetPoint();
+        const float speed = diver->speed;
+        auto* dive = diver->object().getComponent<Dive>();
+        ASSERT_TRUE(dive);
+        int frames = 0;
+        while (!dive->Diving() && frames < 600) s.frames(1), ++frames;
+        ASSERT_TRUE(dive->Diving());
+        EXPECT_GT(frames / 60.0f, dive->Cooldown - 0.1f);
+        EXPECT_EQ(diver->point, player->GetTransform()->position().xy());
+        EXPECT_FLOAT_EQ(diver->speed, speed * dive->SpeedFactor);
+        float lowest = diver->GetTransform()->position().y;
+        while (dive->Diving() && frames < 900) {
+            s.frames(1), ++frames;
+            lowest = std::min(lowest, diver->GetTransform()->position().y);
+        }
+        EXPECT_FALSE(dive->Diving());
+        EXPECT_LT(lowest, 0) << "down into the pilot's half";
+        EXPECT_FLOAT_EQ(diver->speed, speed);
+        EXPECT_GE(diver->point.y, 0) << "back to the upper half";
+        s.scene.h.world().destroy(&diver->object());
+    }
+
+    {
+        // The warden's shield swallows shots from outside the ring and from inside it
+        // (ring and hull met in one step), breaks after 8, and then the hull takes hits.
+        Enemy* warden = s.target("EnemyWarden", {0, 60});
+        auto* shield = warden->object().transform().find("Shield")->object().getComponent<Shield>();
+        ASSERT_TRUE(shield);
+        shield->Duration = 100;
+        engine::Ref<Health> hp(warden->Health());
+        const int full = hp->health();
+        auto fire = [&](float dy) {
+            engine::Ref<engine::Object> shot(s.spawn("BulletHeavy", {0, 60 + dy}));
+            s.frames(20);
+            return !shot;  // gone, stopped or spent
+        };
+        EXPECT_TRUE(fire(-30));
+        EXPECT_EQ(hp->health(), full);
+        EXPECT_EQ(shield->hits, 1);
+        EXPECT_TRUE(fire(0));
+        EXPECT_EQ(hp->health(), full) << "a shot inside the ring is stopped too";
+        for (int i = 2; i < shield->Strength; ++i) fire(-30);
+        EXPECT_FALSE(shield->Up());
+        EXPECT_EQ(hp->health(), full);
+        fire(-30);
+        EXPECT_EQ(hp->health(), full - 12) << "the shield is down: the hull is hit";
+        s.frames(static_cast<int>(shield->Cooldown * 60) + 2);
+        EXPECT_TRUE(shield->Up()) << "back after its cooldown";
+        fire(-30);
+        EXPECT_EQ(hp->health(), full - 12);
     }
 }

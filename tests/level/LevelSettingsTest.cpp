@@ -30,23 +30,23 @@ int regularSpawns(SpawnManager::WaveSettings& w, int frames = 100) {
     return n;
 }
 
-TEST(WaveSettings, BudgetCountsTheBossSlotWithOrWithoutABoss) {
+TEST(WaveSettings, BudgetCountsTheBossSlotOnlyWhenThereIsABoss) {
     struct Case {
         int budget;
         bool boss;
-        bool bossReturned;
         int regular;
     } cases[] = {
-        {1, false, false, 0},  // the boss slot takes the only unit
-        {3, true, true, 2},
-        {3, false, false, 2},
-        {5, true, true, 4},
+        {1, false, 1},  // no boss: the whole budget is regular enemies
+        {1, true, 0},   // the boss takes the only unit
+        {3, true, 2},
+        {3, false, 3},
+        {5, true, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "budget " << c.budget << " boss " << c.boss);
         auto w = wave(c.budget, c.boss);
-        EXPECT_EQ(static_cast<bool>(w.SpawnBoss()), c.bossReturned);
-        EXPECT_EQ(w.GetSpawnNumberEnemiesWave(), 1);
+        EXPECT_EQ(static_cast<bool>(w.SpawnBoss()), c.boss);
+        EXPECT_EQ(w.GetSpawnNumberEnemiesWave(), c.boss ? 1 : 0);
         EXPECT_EQ(regularSpawns(w), c.regular);
         EXPECT_TRUE(w.StopWave());
         EXPECT_EQ(w.GetSpawnNumberEnemiesWave(), c.budget);

@@ -37,7 +37,7 @@ void collectKeys(const nlohmann::json& j, std::set<std::string>& keys) {
 
 TEST(SceneTexts, EveryKeyOfTheLevelScenesHasATextInEachLanguage) {
     std::set<std::string> keys;
-    for (const char* scene : {"Level0", "OpenWorld", "LevelTest"}) collectKeys(readScene(scene), keys);
+    for (const char* scene : {"Level0", "Level1", "Level2", "OpenWorld", "LevelTest"}) collectKeys(readScene(scene), keys);
     const game::SpawnManager defaults;
     for (const std::string& k : {defaults.keyTextWave, defaults.keyTextBoss, defaults.keyOpenWorld, defaults.keyTextEndWave})
         keys.insert(k);

@@ -149,19 +149,20 @@ TEST(SpawnManagerFlow, AWaveEndsOnlyWhenEveryEnemyIsGoneThenVictory) {
         l.cooldownBonuses = l.cooldownGarbage = 1000;
         m.levelSettings = {l};
     });
-    ASSERT_TRUE(s.runUntil([&] { return s.enemy.count() == 1; }));
-    s.h.seconds(3);  // budget used up, one enemy alive: the wave waits
+    // The first wave has no boss: its whole budget of 2 is regular enemies.
+    ASSERT_TRUE(s.runUntil([&] { return s.enemy.count() == 2; }));
+    s.h.seconds(3);  // budget used up, two enemies alive: the wave waits
     EXPECT_FALSE(s.sm->nabor);
     EXPECT_EQ(s.sm->_levelSettings->numberWave, 1);
-    EXPECT_EQ(s.enemy.count(), 1u);
+    EXPECT_EQ(s.enemy.count(), 2u);
     s.killAll();
     s.h.frames(3);
     EXPECT_TRUE(s.sm->nabor);  // the second announcement has begun
-    EXPECT_EQ(s.sm->numberKills, 1);
-    ASSERT_TRUE(s.runUntil([&] { return s.enemy.count() == 3; }));  // boss wave: 2 regular enemies after the boss
+    EXPECT_EQ(s.sm->numberKills, 2);
+    ASSERT_TRUE(s.runUntil([&] { return s.enemy.count() == 4; }));  // boss wave: 2 regular enemies after the boss
     EXPECT_EQ(s.boss.count(), 1u);
     s.h.seconds(1);
-    EXPECT_EQ(s.enemy.count(), 3u);
+    EXPECT_EQ(s.enemy.count(), 4u);
     EXPECT_FALSE(s.sm->finish);
     s.killAll();
     ASSERT_TRUE(s.runUntil([&] { return s.sm->finish; }, 1));

@@ -137,7 +137,8 @@ void pressReturn(LevelScene& s) {
     }
 }
 
-// A one-wave level that ends in victory as soon as its announcement is over.
+// A one-wave level of a single enemy: won as soon as that enemy is gone (the waits
+// below shoot it down the moment it appears).
 void quickVictory(LevelScene& s) {
     s.build([&](SpawnManager& m) {
         SpawnManager::LevelSettings l;
@@ -160,6 +161,7 @@ TEST(Results, TheFinishedLineAndTheExperienceBars) {
     std::vector<std::string> seen;
     ASSERT_TRUE(s.runUntil([&] {
         if (seen.empty() || seen.back() != s.stats->getText()) seen.push_back(s.stats->getText());
+        s.killAll();
         return s.sm->finish && !s.sm->nabor;
     }));
     const std::string c = SpawnManager::kStatsColor;
@@ -211,7 +213,10 @@ TEST(Results, AFinishGameVictoryWaitsForAKeyAfterFourSeconds) {
         l.Garbage = {s.garbage.ref};
         m.levelSettings.assign(15, l);
     });
-    ASSERT_TRUE(s.runUntil([&] { return s.sm->finish && !s.sm->nabor; }));
+    ASSERT_TRUE(s.runUntil([&] {
+        s.killAll();
+        return s.sm->finish && !s.sm->nabor;
+    }));
     EXPECT_TRUE(s.data().FinishGame());
     EXPECT_EQ(s.log.count("Victory"), 0);  // the finish-game panel instead of the ordinary one
     s.h.seconds(3);

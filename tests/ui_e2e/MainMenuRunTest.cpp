@@ -126,6 +126,18 @@ TEST(MainMenuRun, AFreshStartReachesTheMenuAndReturnPlaysTheFirstLevel) {
     EXPECT_EQ(menuErrors(r.log), "");
 }
 
+// Open world is three down from Play: it loads the endless level, whose spawn manager
+// starts its one wave (and places no boss at the announcement).
+TEST(MainMenuRun, TheOpenWorldButtonStartsTheEndlessLevel) {
+    const GameRun r = runGame("openworld", presses(300, {"Down", "Down", "Down", "Return"}), 1400, "1280x720");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.contains("[info] Selected: Canvas/Main/Open World\n")) << r.log;
+    EXPECT_TRUE(r.contains("LOADED SCENE: OpenWorld")) << r.log;
+    EXPECT_FALSE(r.contains("LOADED SCENE: Level0"));
+    EXPECT_FALSE(r.contains("Boss = "));
+    EXPECT_EQ(menuErrors(r.log), "");
+}
+
 // Settings is two down from Play; in the panel the language list is two down from the
 // resolution. Escape closes the panel and selects Play again; Quit is four down from Play.
 const std::string kOpenSettings = presses(300, {"Down", "Down", "Return"});

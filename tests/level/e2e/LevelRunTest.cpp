@@ -1,5 +1,6 @@
 // Whole levels in the real game binary, headless: a defeat in the first level of
-// the chapter, and a won test level that moves the saved record on.
+// the chapter, a won test level that moves the saved record on, and the ends of
+// chapter 2 and of the whole game.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,10 +38,17 @@ struct GameRun {
     fs::path data;
 };
 
-GameRun runGame(const std::string& name, const std::string& args, const std::string& script = "") {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("level_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+fs::path runDir(const std::string& name) {
+    return fs::path(::testing::TempDir()) / ("level_" + name + "_" + std::to_string(::getpid()));
+}
+
+GameRun runGame(const std::string& name, const std::string& args, const std::string& script = "",
+                bool freshData = true) {
+    const fs::path dir = runDir(name);
+    if (freshData) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
     std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --seed 3 --window 480x270 --data-dir " + (dir / "data").string() +
                       " --log " + (dir / "game.log").string() + " " + args;
     if (!script.empty()) {
@@ -62,6 +70,43 @@ int savedNumber(const fs::path& data, const std::string& field) {
 }
 
 int savedActiveLevel(const fs::path& data) { return savedNumber(data, "activeLevel"); }
+
+// Rewrites one whole-number field in a save file, in the file's own encoding
+// (UTF-16 big-endian for the first two files); false when it is not there.
+bool setSaved(const fs::path& file, const std::string& field, int value, bool utf16) {
+    const auto encode = [utf16](const std::string& ascii) {
+        if (!utf16) return ascii;
+        std::string out;
+        for (char c : ascii) out += std::string(1, '\0') + c;
+        return out;
+    };
+    std::string s = readFile(file);
+    const std::string open = encode("<" + field + ">"), close = encode("</" + field + ">");
+    const auto at = s.find(open);
+    if (at == std::string::npos) return false;
+    const auto end = s.find(close, at);
+    if (end == std::string::npos) return false;
+    s.replace(at + open.size(), end - at - open.size(), encode(std::to_string(value)));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << s;
+    return true;
+}
+
+// A saved record at a chapter and level (0-based): a fresh record saved at quit, then
+// moved there in all three save files.
+void recordAt(const std::string& name, int chapter, int level) {
+    const GameRun fresh = runGame(name, "--frames 5");
+    ASSERT_EQ(fresh.exitCode, 0);
+    for (const auto& [file, utf16] : {std::pair{"sd45.kv7", true}, {"sda45.kv7", true}, {"sdt45.kv7", false}}) {
+        ASSERT_TRUE(setSaved(fresh.data / file, "activeChapter", chapter, utf16)) << file;
+        ASSERT_TRUE(setSaved(fresh.data / file, "activeLevel", level, utf16)) << file;
+    }
+}
+
+// The log from the first occurrence of `from` on ("" when it is not there).
+std::string logFrom(const std::string& log, const std::string& from) {
+    const auto at = log.find(from);
+    return at == std::string::npos ? std::string() : log.substr(at);
+}
 
 // Presses Return now and then: the only input, to turn the pages of the level's dialogs.
 std::string pageTurns(int from, int to, int every) {
@@ -106,6 +151,50 @@ TEST(LevelRun, TheOpenWorldRunsItsEndlessWave) {
     EXPECT_NE(r.log.find("LOADED SCENE: OpenWorld"), std::string::npos) << r.log;
     EXPECT_EQ(levelErrors(r.log), "");
     EXPECT_EQ(r.log.find("Boss = "), std::string::npos);  // no boss at the announcement in the open world
+}
+
+// The last level of chapter 2 with every enemy a dud that leaves on its own: the
+// level's dialogs and waves run through to a victory, the record moves to chapter 3,
+// the finish panel's Next (Return) opens chapter 3's intro and the intro its level.
+TEST(LevelRun, WinningTheLastLevelOfChapterTwoOpensChapterThreesIntro) {
+    recordAt("chapter2", 1, 9);
+    if (HasFatalFailure()) return;
+    const GameRun r = runGame("chapter2", "--scene Level1 --set wave_enemies=WaveTestDud --frames 14000",
+                              pageTurns(300, 14000, 150), false);
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string level = logFrom(r.log, "LOADED SCENE: Level1");
+    ASSERT_NE(level, "") << r.log;
+    const std::string won = logFrom(level, "[info] Victory\n");
+    ASSERT_NE(won, "") << r.log;
+    EXPECT_EQ(level.find("[info] Defeat\n"), std::string::npos);
+    const std::string intro = logFrom(won, "LOADED SCENE: Screensaver2");
+    ASSERT_NE(intro, "") << r.log;
+    // Return skips the intro, which goes on to chapter 3's own scene.
+    EXPECT_NE(intro.find("LOADED SCENE: Level2"), std::string::npos) << r.log;
+    EXPECT_EQ(levelErrors(r.log), "");
+    EXPECT_EQ(savedNumber(r.data, "activeChapter"), 2);
+}
+
+// The last level of the game: its victory opens the game-finished panel (which logs
+// no "Victory", unlike an ordinary win), and a key after it returns to the main menu
+// with the record finished.
+TEST(LevelRun, WinningTheLastLevelOfTheGameEndsAtTheMainMenu) {
+    recordAt("chapter3", 2, 14);
+    if (HasFatalFailure()) return;
+    const GameRun r = runGame("chapter3", "--scene Level2 --set wave_enemies=WaveTestDud --frames 12000",
+                              pageTurns(300, 12000, 150), false);
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string level = logFrom(r.log, "LOADED SCENE: Level2");
+    ASSERT_NE(level, "") << r.log;
+    const auto menu = level.find("LOADED SCENE: MainMenu");
+    ASSERT_NE(menu, std::string::npos) << r.log;
+    const std::string played = level.substr(0, menu);
+    EXPECT_NE(played.find("Boss = WaveTestDud"), std::string::npos) << "the last wave's boss was placed";
+    EXPECT_EQ(played.find("[info] Victory\n"), std::string::npos);
+    EXPECT_EQ(played.find("[info] Defeat\n"), std::string::npos);
+    EXPECT_EQ(levelErrors(r.log), "");
+    EXPECT_EQ(savedNumber(r.data, "activeChapter"), 3);  // past the last chapter: the game is finished
+    EXPECT_EQ(savedActiveLevel(r.data), 0);
 }
 
 }  // namespace
