@@ -154,3 +154,47 @@ TEST_F(PictureTest, UpdatedPixelsShowInTheNextDraw) {
     EXPECT_EQ(tex->pixel(1, 0), kBlue);
     EXPECT_FALSE(Texture::renderTarget(2, 2)->update(frameWords, 8)) << "targets have no pixels of their own";
 }
+
+TEST_F(PictureTest, UnderATintedSkyACameraOfItsOwnPictureMultipliesItOnceWithTheSameColours) {
+    // The same sprites through a camera drawing straight to the screen (each sprite tinted)
+    // and through one with its own picture (drawn plain, the picture multiplied once).
+    const Color sky{0.5f, 0.25f, 1, 1};
+    const Color grey{0.5f, 0.5f, 0.5f, 1};
+    struct Result {
+        Color solid, half, background;
+        std::size_t draws = 0;
+    };
+    auto run = [&](bool ownPicture) {
+        auto* c = camera(6);
+        c->backgroundColor = grey;
+        if (ownPicture) c->renderSize = {16, 12};
+        auto* solid = sprite(solidSprite(2, 2, kWhite), {-4, 0, 0});
+        auto* half = sprite(solidSprite(2, 2, kWhite), {4, 0, 0});
+        half->color = {1, 1, 1, 0.5f};
+        RenderSettings::setAmbientLight(sky);
+        std::vector<Graphics::Call> calls;
+        Graphics::setRecorder(&calls);
+        frame();
+        Graphics::setRecorder(nullptr);
+        Result r{unpackRgba(at(16, 24)), unpackRgba(at(48, 24)), unpackRgba(at(2, 2)), 0};
+        for (auto& call : calls) r.draws += call.kind == Graphics::Call::Kind::Fill && call.multiply;
+        RenderSettings::setAmbientLight(Color::white());
+        h.world().clear();
+        return r;
+    };
+    const Result tinted = run(false), multiplied = run(true);
+    for (const Result* r : {&tinted, &multiplied}) {
+        EXPECT_NEAR(r->solid.r, 0.5f, 0.01f);
+        EXPECT_NEAR(r->solid.g, 0.25f, 0.01f);
+        EXPECT_NEAR(r->solid.b, 1.0f, 0.01f);
+    }
+    // Half white over the grey: tinted sprite over a plain background, or the blend multiplied.
+    EXPECT_NEAR(tinted.half.r, 0.5f * 0.5f + 0.5f * 0.5f, 0.02f);
+    EXPECT_NEAR(tinted.half.g, 0.5f * 0.25f + 0.5f * 0.5f, 0.02f);
+    EXPECT_NEAR(multiplied.half.r, 0.75f * 0.5f, 0.02f);
+    EXPECT_NEAR(multiplied.half.g, 0.75f * 0.25f, 0.02f);
+    EXPECT_NEAR(tinted.background.g, 0.5f, 0.01f) << "straight to the screen the background is not tinted";
+    EXPECT_NEAR(multiplied.background.g, 0.125f, 0.01f) << "in its own picture it is";
+    EXPECT_EQ(tinted.draws, 0u);
+    EXPECT_EQ(multiplied.draws, 1u) << "one multiply for the whole picture";
+}
