@@ -10,7 +10,6 @@
 #include "ui/Dialogs.h"
 #include "ui/UIMenu.h"
 #include "level/SeriesKills.h"
-#include "level/LevelAudio.h"
 #include "level/SpawnManager.h"
 
 namespace game {
@@ -86,15 +85,6 @@ void registerLevelComponents() {
         .op("Pause", &SpawnManager::Pause)
         .op("Reload", &SpawnManager::Reload)
         .op("Next", &SpawnManager::Next);
-
-    r.component<LevelAudio>("LevelAudio")
-        .field("music", &LevelAudio::music)
-        .field("bossMusic", &LevelAudio::bossMusic)
-        .field("waveSound", &LevelAudio::waveSound)
-        .field("streakSound", &LevelAudio::streakSound)
-        .op("BossFight", &LevelAudio::BossFight)
-        .op("PlayWaveSound", &LevelAudio::PlayWaveSound)
-        .op("PlayStreakSound", &LevelAudio::PlayStreakSound);
 
     r.component<SeriesKills>("SeriesKills")
         .field("numberKills", &SeriesKills::numberKills)

@@ -1,5 +1,6 @@
 #include "presentation/AudioSpeakers.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -10,6 +11,12 @@ namespace game {
 void AudioSpeakers::onStart() {
     // The speakers choose what comes next; a looping source would never end.
     if (engine::AudioSource* s = audioSource.get()) s->loop = false;
+    preload();
+}
+
+void AudioSpeakers::preload() {
+    for (const auto& c : audioClips)
+        if (c) c->preload();
 }
 
 void AudioSpeakers::lateUpdate() {

@@ -29,6 +29,9 @@ public:
 
     // Chooses the next clip and plays it.
     void NextAudioClip();
+    // Decodes every clip of the list for the mixer now (a minute of music takes
+    // tens of milliseconds), so that no clip stalls a frame when it starts.
+    void preload();
 
     void onStart() override;
     void lateUpdate() override;

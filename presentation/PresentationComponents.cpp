@@ -4,6 +4,7 @@
 #include "presentation/AudioEvent.h"
 #include "presentation/AudioManager.h"
 #include "presentation/AudioSpeakers.h"
+#include "presentation/LevelAudio.h"
 #include "presentation/Parallax.h"
 #include "presentation/PixelPerfectCamera.h"
 #include "presentation/PixelPerfectUI.h"
@@ -78,6 +79,14 @@ void registerPresentationComponents() {
         .field("Scale", &Parallax::Layer::Scale)
         .field("_movement", &Parallax::Layer::_movement);
     r.component<Parallax>("Parallax").field("_layers", &Parallax::_layers).field("speed", &Parallax::speed);
+    r.component<LevelAudio>("LevelAudio")
+        .field("music", &LevelAudio::music)
+        .field("bossMusic", &LevelAudio::bossMusic)
+        .field("waveSound", &LevelAudio::waveSound)
+        .field("streakSound", &LevelAudio::streakSound)
+        .op("BossFight", &LevelAudio::BossFight)
+        .op("PlayWaveSound", &LevelAudio::PlayWaveSound)
+        .op("PlayStreakSound", &LevelAudio::PlayStreakSound);
 }
 
 }  // namespace game

@@ -41,6 +41,8 @@ public:
 
     // The sound in the mixer's format; decoded on first use (null without a device).
     Mix_Chunk* chunk();
+    // Decodes it now, so that its first play does not wait (nothing without a device).
+    void preload() { chunk(); }
 
 private:
     std::string name_, path_;

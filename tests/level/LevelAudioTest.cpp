@@ -11,7 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "level/LevelAudio.h"
+#include "presentation/LevelAudio.h"
 #include "presentation/AudioSpeakers.h"
 
 namespace {

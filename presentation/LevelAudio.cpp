@@ -1,13 +1,17 @@
-#include "level/LevelAudio.h"
+#include "presentation/LevelAudio.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "level/SpawnManager.h"
+#include "presentation/AudioSpeakers.h"
 
 namespace game {
 
 void LevelAudio::onStart() {
+    // The boss music waits inactive; decoded now, its first bars do not stall the fight.
+    if (engine::Object* b = bossMusic.get())
+        if (AudioSpeakers* speakers = b->getComponent<AudioSpeakers>()) speakers->preload();
     SpawnManager* sm = SpawnManager::spawnManager();
     if (!sm) {
         engine::Log::warning(engine::cat(object().path(), ": LevelAudio: the scene has no spawn manager; only the level music plays"));

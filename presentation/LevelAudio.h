@@ -2,7 +2,8 @@
 // The sound of a level that follows its spawn manager: the level music gives way
 // to the boss music while a boss lives, and the wave announcements and kill-streak
 // badges have their sounds. It lives in the shared level camera, so every level
-// scene has it without a binding of its own.
+// scene has it without a binding of its own. The boss music is decoded at the
+// level's start, before it is needed.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
