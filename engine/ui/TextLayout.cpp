@@ -7,6 +7,8 @@ namespace engine::ui {
 namespace {
 
 bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u00A0'; }
+// A line may break after these; a no-break space draws as a blank but holds its neighbours together.
+bool breaksAfter(char32_t c) { return c == U' ' || c == U'\t'; }
 
 // Blanks never start a wrapped line: a wrap happens only at a non-blank, and
 // what moves to the new line starts after a run of blanks.
@@ -42,7 +44,7 @@ TextLayout layoutText(const std::vector<RichChar>& input, const TextStyle& style
         }
         Line* line = &lines.back();
         const int a = adv(rc.code);
-        if (style.wrap && !isBlank(rc.code) && width + a > boxWidth && !line->chars.empty()) {
+        if (style.wrap && !breaksAfter(rc.code) && width + a > boxWidth && !line->chars.empty()) {
             Line next;
             if (breakAt > 0) {
                 next.chars.assign(line->chars.begin() + breakAt, line->chars.end());
@@ -58,7 +60,7 @@ TextLayout layoutText(const std::vector<RichChar>& input, const TextStyle& style
         }
         line->chars.push_back(rc);
         width += a;
-        if (isBlank(rc.code)) breakAt = static_cast<int>(line->chars.size());
+        if (breaksAfter(rc.code)) breakAt = static_cast<int>(line->chars.size());
     }
 
     // 2. Measure and align.

@@ -115,6 +115,7 @@ TEST(TextLayout, LineBreaksWrappingAndAlignment) {
         {"abcdefghij", 4 * A, {"abcd", "efgh", "ij"}},           // a word wider than the box is split
         {"ab    cd", 3 * A, {"ab", "cd"}},                       // blanks at the wrap are dropped
         {"<color=red>Жёлтый</color> цвет", 7 * A, {"Жёлтый", "цвет"}},  // tags take no room
+        {"a 999\u00A0999", 8 * A, {"a", "999999"}},  // a no-break space (Russian digit groups) holds
     };
     for (const Case& c : cases) EXPECT_EQ(lines(lay(c.text, c.width)), c.want) << c.text;
 

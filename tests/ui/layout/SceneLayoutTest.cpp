@@ -155,7 +155,7 @@ struct LayoutCheck {
             // The widest word decides whether the box split a word.
             int word = 0, widest = 0;
             for (const auto& c : chars) {
-                if (c.code == U' ' || c.code == U'\n' || c.code == U'\u00A0') word = 0;
+                if (c.code == U' ' || c.code == U'\n' || c.code == U'\t') word = 0;  // a no-break space joins
                 else widest = std::max(widest, word += font->advance(c.code) * scale);
             }
             const bool oneLineBox = h < 2 * layout.lineHeight - label.lineSpacing;
