@@ -3,8 +3,9 @@
 // out with the text it shows, and with the longest texts the game's routines
 // write into it (announcements, the results line, dialog pages, the player card).
 // A text that reaches outside its rectangle, wraps where it must not, splits a
-// word, is clipped, or touches the edge of the button or panel it sits on is
-// reported with the file, the object path, the language, the key and the pixels.
+// word, is clipped, touches the edge of the button or panel it sits on, or lies
+// under a picture of its own panel drawn after it is reported with the file, the
+// object path, the language, the key and the pixels.
 //
 // Reading a report: "box 96x16" is the label's rectangle in art pixels (the
 // UiRect's size), "text 102x10" what the words need in it; widen the box (or the
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -31,12 +33,14 @@
 #include "engine/data/SceneData.h"
 #include "engine/l10n/Localization.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Animator.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LocalizedLabel.h"
+#include "engine/ui/PanelGroup.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextLayout.h"
@@ -118,10 +122,26 @@ engine::Object* frameOf(const Label& label) {
     return nullptr;
 }
 
+// The panel a label or picture is shown with: its nearest PanelGroup, its own included (null: the canvas).
+engine::Object* groupOf(const engine::Object& o) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+        if (t->object().getComponent<engine::ui::PanelGroup>()) return &t->object();
+    return nullptr;
+}
+
+// A picture drawn in a given place of its canvas's order.
+struct Cover {
+    const engine::ui::Image* image;
+    int order;
+};
+
 struct LayoutCheck {
     std::string file;      // "scenes/Level0.json"
     std::string language;  // "ru"
     std::vector<std::string> findings;
+    // Pictures in drawing order and each label's place in it: a picture drawn later over a text hides it.
+    const std::vector<Cover>* covers = nullptr;
+    const std::map<const Label*, int>* order = nullptr;
 
     void report(const Label& label, const std::string& key, const std::string& text, const std::string& what) {
         std::ostringstream s;
@@ -202,6 +222,32 @@ struct LayoutCheck {
             s << (!frame ? std::string("the screen") : (widget ? "its widget " : "its panel ") + frame->path())
               << " (wants " << margin << " px; frame " << f.w << "x" << f.h << ")" << size.str();
             report(label, key, text, s.str());
+            return;
+        }
+        // Not hidden by a picture of its own panel drawn after it (another box, a panel placed over it).
+        if (!covers || !order || !order->count(&label)) return;
+        const int at = order->at(&label);
+        engine::Object* group = groupOf(label.object());
+        for (const Cover& c : *covers) {
+            // Panels that an animation opens and closes (the dialog panels) show one at a time.
+            if (c.order <= at || groupOf(c.image->object()) != group || c.image->color.a <= 0 ||
+                !c.image->object().activeInHierarchy() || !c.image->enabled() ||
+                c.image->object().getComponent<engine::Animator>())
+                continue;
+            bool related = false;  // the label's own background, or something it holds
+            for (engine::Transform* t = &c.image->transform(); t && !related; t = t->parent())
+                related = &t->object() == &label.object();
+            if (related || !c.image->rect()) continue;
+            const RectF r = restingRect(*c.image->rect());
+            const float w = std::min(right, r.x + r.w) - std::max(left, r.x);
+            const float h = std::min(top, r.y + r.h) - std::max(bottom, r.y);
+            if (w > 0 && h > 0) {
+                std::ostringstream s;
+                s << "is covered by " << c.image->object().path() << ", drawn after it, over " << w << "x" << h
+                  << " px" << size.str();
+                report(label, key, text, s.str());
+                return;
+            }
         }
     }
 };
@@ -342,6 +388,17 @@ void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
             for (const std::string& option : d->options) check.check(*l, "(option)", option);
 }
 
+// Every picture and label of a world in the order the canvas draws them (the hierarchy's).
+void drawOrder(engine::World& world, std::vector<Cover>& covers, std::map<const Label*, int>& order) {
+    int next = 0;
+    std::function<void(engine::Transform&)> visit = [&](engine::Transform& t) {
+        for (const Label* l : t.object().getComponents<Label>()) order[l] = next++;
+        for (const engine::ui::Image* i : t.object().getComponents<engine::ui::Image>()) covers.push_back({i, next++});
+        for (engine::Transform* ch : t.children()) visit(*ch);
+    };
+    for (engine::Object* root : world.rootObjects()) visit(root->transform());
+}
+
 // Opens every closed panel that holds a label, so that its texts are made as they are when it opens.
 void openEveryPanel(engine::World& world) {
     for (Label* label : all<Label>(world))
@@ -373,11 +430,14 @@ void checkInEveryLanguage(const std::string& file, const std::function<bool(engi
         h.frames(1);  // the start hooks write their first texts
         openEveryPanel(h.world());
         const auto keys = keysOfLabels(h.world());
+        std::vector<Cover> covers;
+        std::map<const Label*, int> order;
+        drawOrder(h.world(), covers, order);
         for (const char* language : {"en", "ru", "es"}) {
             // Changing to the language loaded already delivers nothing: go through another one.
             l10n.changeLanguage(std::string(language) == "en" ? "ru" : "en");
             l10n.changeLanguage(language);
-            LayoutCheck check{file, language, {}};
+            LayoutCheck check{file, language, {}, &covers, &order};
             std::vector<Label*> labels = all<Label>(h.world());
             // The developer console shows raw log lines, cut at its edges on purpose.
             std::set<const Label*> console;
@@ -404,6 +464,7 @@ TEST(SceneLayout, TheCheckReportsEachWayATextFailsToFit) {
         engine::Vec2 size;  // of the label
         bool onButton, wrap, clip;
         const char* expected;  // in the report; empty: nothing reported
+        bool covered = false;  // a box of the panel is drawn after the label, over its lower half
     };
     const Case cases[] = {
         {"Resume", {96, 16}, true, true, false, ""},
@@ -417,6 +478,7 @@ TEST(SceneLayout, TheCheckReportsEachWayATextFailsToFit) {
         {"A long sentence that wraps in a tall box", {100, 40}, false, true, false, ""},
         {"There are no winners! Only the survivors", {300, 12}, false, true, false,
          "px outside its panel Canvas/Panel "},
+        {"Resume", {96, 16}, false, true, false, "is covered by Canvas/Panel/Box, drawn after it", true},
     };
     engine::Screen::setResolution(1280, 720, false);
     for (const Case& c : cases) {
@@ -442,7 +504,17 @@ TEST(SceneLayout, TheCheckReportsEachWayATextFailsToFit) {
         label->wrap = c.wrap;
         label->clip = c.clip;
         label->text = c.text;
-        LayoutCheck check{"fixture", "en", {}};
+        if (c.covered) {
+            engine::Object* box = h.object("Box", panel);
+            auto* r = box->addComponent<UiRect>();
+            r->sizeDelta = {96, 8};
+            r->anchoredPosition = {0, -4};
+            box->addComponent<engine::ui::Image>();
+        }
+        std::vector<Cover> covers;
+        std::map<const Label*, int> order;
+        drawOrder(h.world(), covers, order);
+        LayoutCheck check{"fixture", "en", {}, &covers, &order};
         check.check(*label, "key", label->text);
         if (std::string(c.expected).empty()) {
             EXPECT_TRUE(check.findings.empty()) << check.findings.front();
