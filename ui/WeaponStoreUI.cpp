@@ -90,9 +90,14 @@ void WeaponStoreUI::ClickButton() {
     if (UIMenu* m = _uiMenu.get()) m->OpenItemMenuButton(_item);
 }
 
+namespace {
+// The language-changed listener among the two text refreshes.
+constexpr void (WeaponStoreUI::*kRelabel)(engine::Localization&) = &WeaponStoreUI::UploadText;
+}  // namespace
+
 void WeaponStoreUI::onEnable() {
     if (engine::Localization* lm = engine::Localization::instance()) {
-        lm->languageChanged().add(this, static_cast<void (WeaponStoreUI::*)(engine::Localization&)>(&WeaponStoreUI::UploadText));
+        lm->languageChanged().add(this, kRelabel);
         languageSource_ = lm;
     }
     UploadText();
@@ -100,8 +105,7 @@ void WeaponStoreUI::onEnable() {
 
 void WeaponStoreUI::onDisable() {
     if (languageSource_ && engine::Localization::instance() == languageSource_)
-        languageSource_->languageChanged().remove(
-            this, static_cast<void (WeaponStoreUI::*)(engine::Localization&)>(&WeaponStoreUI::UploadText));
+        languageSource_->languageChanged().remove(this, kRelabel);
     languageSource_ = nullptr;
 }
 

@@ -91,7 +91,8 @@ struct StoreScene : UiScene {
             o->addComponent<engine::ui::UiRect>();
             Card card{o->addComponent<WeaponStoreUI>(), h.object("Name", o)->addComponent<engine::ui::Label>(),
                       h.object("Index", o)->addComponent<engine::ui::Label>(),
-                      h.object("Price", o)->addComponent<engine::ui::Label>(), o->addComponent<engine::ui::PanelGroup>()};
+                      h.object("Price", o)->addComponent<engine::ui::Label>(),
+                      o->addComponent<engine::ui::PanelGroup>()};
             card.ui->Name = card.name;
             card.ui->Index = card.index;
             card.ui->Price = card.price;
@@ -309,7 +310,8 @@ TEST(StoreItemMenu, AnEmptySlotOrAnInconsistentWeaponOpensNothing) {
 TEST(FixInventoryPos, PutsThePanelBackAndSaysSoOnlyWhenItMoved) {
     UiScene s;
     std::vector<std::string> lines;
-    engine::Log::messageReceived().add(&lines, [&lines](const std::string& t, engine::LogLevel) { lines.push_back(t); });
+    engine::Log::messageReceived().add(&lines,
+                                       [&lines](const std::string& t, engine::LogLevel) { lines.push_back(t); });
     engine::Object* o = s.h.object("Panel");
     auto* rect = o->addComponent<engine::ui::UiRect>();
     auto* pin = o->addComponent<game::FixInventoryPos>();

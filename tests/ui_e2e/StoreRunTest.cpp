@@ -50,7 +50,8 @@ std::string click(int frame, Point p) {
 }
 std::string tap(int frame, Point p) {
     const std::string at = std::to_string(p.x / 1280.0) + " " + std::to_string(p.y / 720.0);
-    return std::to_string(frame) + " touch down 1 " + at + "\n" + std::to_string(frame + 2) + " touch up 1 " + at + "\n";
+    return std::to_string(frame) + " touch down 1 " + at + "\n" + std::to_string(frame + 2) + " touch up 1 " + at +
+           "\n";
 }
 std::string padPress(int frame, const std::string& button) {
     return std::to_string(frame) + " pad button down " + button + "\n" + std::to_string(frame + 2) +
@@ -156,7 +157,8 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(::testing::TempDir()) / ("store_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        dir = fs::path(::testing::TempDir()) /
+              ("store_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -169,7 +171,8 @@ protected:
                           " --headless --seed 5 --window 1280x720 --frames " + std::to_string(frames) +
                           " --data-dir " + (dir / "data").string() + " --log " + (dir / "game.log").string() +
                           " --input " + (dir / "input.txt").string();
-        for (const auto& [frame, file] : shots) cmd += " --screenshot " + std::to_string(frame) + ":" + (dir / file).string();
+        for (const auto& [frame, file] : shots)
+            cmd += " --screenshot " + std::to_string(frame) + ":" + (dir / file).string();
         const int code = runCommand(cmd + " > " + (dir / "stderr.txt").string() + " 2>&1");
         log = readFile(dir / "game.log");
         saved = readFile(dir / "data" / "sdt45.kv7");
@@ -200,7 +203,8 @@ protected:
             {"<PlayerLevel>" + field(saved, "PlayerLevel") + "</PlayerLevel>", "<PlayerLevel>60</PlayerLevel>"}};
         for (const char* slot : {"_itemsDressedCentralIndex", "_itemsDressedLateralIndex", "_itemsDressedExtremeIndex"})
             if (const std::string key = field(saved, slot); !key.empty())
-                changes.emplace_back("<" + std::string(slot) + ">" + key + "</" + slot + ">", "<" + std::string(slot) + " />");
+                changes.emplace_back("<" + std::string(slot) + ">" + key + "</" + slot + ">",
+                                     "<" + std::string(slot) + " />");
         fixture(changes);
         ASSERT_EQ(dressedWeapon(saved), "");
     }
@@ -217,9 +221,10 @@ protected:
 TEST_F(StoreRun, BuyingOnTheSecondPageDressesTheWeaponAndPaysItsPrice) {
     richRecordWithEmptySlots(5000);
     // Next page, the first card, Buy (the action button is selected), OK on the notice; then
-    // Escape back to the main menu and Play (a second Return skips the chapter's intro).
+    // Escape back to the main menu (on its Store button), up to Play (a second Return skips
+    // the chapter's intro).
     const std::string script = kOpenStore + click(350, kNextPage) + click(370, cardRow(0)) + press(420, "Return") +
-                               press(460, "Return") + press(520, "Escape") + press(560, "Return") +
+                               press(460, "Return") + press(520, "Escape") + press(540, "Up") + press(560, "Return") +
                                press(920, "Return");
     ASSERT_EQ(run(script, 1500, {{345, "page1.png"}, {365, "page2.png"}, {500, "after.png"}}), 0) << log;
     EXPECT_TRUE(logged("[info] Selected: Canvas/Store/ItemMenu/Frame/Action\n")) << log;
@@ -257,7 +262,8 @@ TEST_F(StoreRun, ABonusAndASkinBoughtInTheStoreStartTheFirstLevel) {
     const std::string script = kOpenStore + click(350, window(70, 86)) + click(370, cardRow(0)) +
                                press(410, "Return") + press(440, "Return") + click(470, window(174, 86)) +
                                click(490, cardRow(1)) + press(530, "Return") + press(560, "Return") +
-                               press(600, "Escape") + press(640, "Return") + press(1000, "Return");
+                               press(600, "Escape") + press(620, "Up") + press(640, "Return") +
+                               press(1000, "Return");
     ASSERT_EQ(run(script, 1500), 0) << log;
     const int paid = bonus["_Price"].get<int>() + skin["_Price"].get<int>();
     EXPECT_EQ(field(saved, "PlayerScore"), std::to_string(5000 - paid));
@@ -278,7 +284,7 @@ TEST_F(StoreRun, TooLittleScoreShowsTheNoMoneyNoticeAndChangesNothing) {
     ASSERT_EQ(run(script, 560), 0) << log;
     EXPECT_TRUE(logged("[info] Selected: Canvas/Store/NoMoney/OK\n")) << log;
     EXPECT_FALSE(logged("Canvas/Store/Buy/OK")) << log;
-    EXPECT_TRUE(logged("[info] Selected: Canvas/Store/Shop/Weapons\n")) << "Escape closed the notice, back on the store";
+    EXPECT_TRUE(logged("[info] Selected: Canvas/Store/Shop/Weapons\n")) << "pad B closed the notice: back on the store";
     EXPECT_EQ(field(saved, "PlayerScore"), "0");
     EXPECT_EQ(dressedWeapon(saved), "");
     // Every weapon the record had not bought is still not bought (the slots the fixture
@@ -329,6 +335,10 @@ TEST_F(StoreRun, RemoveTakesTheDressedWeaponOffAndALockedCardTakesNoClick) {
     EXPECT_TRUE(logged("[info] Selected: Canvas/Store/ItemMenu/Frame/Action\n")) << log;
     EXPECT_EQ(field(saved, "_itemsDressedCentralIndex"), "");
     EXPECT_EQ(weaponState(saved, worn), "NotDressed") << worn << " is back in the store list, owned";
+    const auto lastSelected = log.rfind("[info] Selected: ");
+    EXPECT_EQ(log.substr(lastSelected, log.find('\n', lastSelected) - lastSelected),
+              "[info] Selected: Canvas/Main/Store")
+        << "Escape leaves the store for its own button on the main menu";
     EXPECT_EQ(errors(), "");
 }
 
