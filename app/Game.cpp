@@ -175,6 +175,8 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     struct Devices {
         explicit Devices(bool headless) {
             Input::start();
+            // The player's own controller mappings, after those SDL knows.
+            Input::loadControllerMappings(Application::dataPath() + "/gamecontrollerdb.txt");
             Input::connect(Platform::sdlEvents());
             InputMapping::loadBindings();
             Audio::start(headless);

@@ -32,12 +32,22 @@ std::string achievementIdentifier(const Achievement& a) {
     return engine::Application::setting(a.settingKey, a.defaultId);
 }
 
+engine::Event<const Achievement&>& achievementUnlocked() {
+    static engine::Event<const Achievement&> unlocked;
+    return unlocked;
+}
+
 void GameManager::UpdateAchievements() {
     if (!data_) return;
     for (const Achievement& a : achievementTable()) {
         if (!a.earned(*data_)) continue;
-        GameServices::instance().reportProgress(achievementIdentifier(a), 100.0, [](bool) {});
+        const std::string id = achievementIdentifier(a);
+        const auto& kept = GameServices::instance().reports();
+        const auto before = kept.find(id);
+        const bool first = before == kept.end() || before->second < 100.0;
+        GameServices::instance().reportProgress(id, 100.0, [](bool) {});
         engine::Log::info(engine::cat("ОТКРЫТО ДОСТИЖЕНИЕ: ", a.name));
+        if (first) achievementUnlocked().raise(a);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "engine/core/Event.h"
 
 namespace game {
 
@@ -18,5 +19,9 @@ struct Achievement {
 
 const std::array<Achievement, 12>& achievementTable();
 std::string achievementIdentifier(const Achievement& a);
+
+// Raised by the achievement check for each achievement reported for the first
+// time (the account had no full report of it before), after its report.
+engine::Event<const Achievement&>& achievementUnlocked();
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputMapping.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 
 namespace game {
@@ -15,6 +16,8 @@ using engine::Vec2;
 using engine::ui::UiRect;
 
 namespace {
+
+constexpr engine::Color kHeldTint{0.65f, 0.65f, 0.7f, 1};
 
 Vec2 centreOf(const UiRect& r) {
     const engine::ui::RectF c = r.canvasRect();
@@ -152,6 +155,11 @@ void TouchControls::update() {
     }
     engine::InputMapping::setVirtualAxis("Move Horizontal", stick_.x);
     engine::InputMapping::setVirtualAxis("Move Vertical", stick_.y);
+    // A held button sinks a little, so the thumb feels it took.
+    for (auto [button, finger] : {std::pair{Fire1Button.get(), &fire1Finger_}, std::pair{Fire2Button.get(), &fire2Finger_},
+                                  std::pair{PauseButton.get(), &pauseFinger_}})
+        if (engine::ui::Image* image = button ? button->object().getComponent<engine::ui::Image>() : nullptr)
+            image->color = finger->down() ? kHeldTint : engine::Color::white();
     engine::InputMapping::setVirtualButton("Fire1", fire1Finger_.down());
     engine::InputMapping::setVirtualButton("Fire2", fire2Finger_.down());
     engine::InputMapping::setVirtualButton("Pause", pauseFinger_.down());

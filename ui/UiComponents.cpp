@@ -10,6 +10,7 @@
 #include "engine/ui/SelectionSystem.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Widgets.h"
+#include "ui/AchievementNotice.h"
 #include "ui/BindingsPanel.h"
 #include "ui/ControlsSettings.h"
 #include "ui/Dialogs.h"
@@ -192,6 +193,13 @@ void registerUiComponents() {
         .field("After", &Language::After)
         .field("languageText", &Language::languageText)
         .op("NewLanguage", static_cast<void (Language::*)()>(&Language::NewLanguage));
+    r.component<AchievementNotice>("AchievementNotice")
+        .field("Panel", &AchievementNotice::Panel)
+        .field("Icon", &AchievementNotice::Icon)
+        .field("Name", &AchievementNotice::Name)
+        .field("IconSprite", &AchievementNotice::IconSprite)
+        .field("Seconds", &AchievementNotice::Seconds)
+        .op("Show", &AchievementNotice::Show);
     using BR = BindingsPanel::Row;
     r.record<BR>("BindingsPanel.Row")
         .field("Action", &BR::Action)

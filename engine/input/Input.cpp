@@ -6,9 +6,11 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/Application.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -278,6 +280,41 @@ void Input::start() {
         return;
     }
     s.started = true;
+}
+
+int Input::loadControllerMappings(const std::string& path) {
+    const FileRead read = readWholeFile(path);
+    if (read.status == FileReadStatus::Missing) return 0;
+    if (!read) {
+        Log::error(cat("Game controllers: ", read.error(path)));
+        return 0;
+    }
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        Log::warning(cat("Game controllers: ", path, " not read: controllers are not available"));
+        return 0;
+    }
+    const std::string platform = std::string("platform:") + SDL_GetPlatform() + ",";
+    std::istringstream in(read.bytes);
+    std::string line;
+    int number = 0, added = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        line.erase(0, start);
+        const auto at = line.find("platform:");
+        if (at != std::string::npos && line.compare(at, platform.size(), platform) != 0 &&
+            line.substr(at) + "," != platform)
+            continue;  // another platform's mapping
+        if (SDL_GameControllerAddMapping(line.c_str()) < 0) {
+            Log::warning(cat("Game controllers: ", path, ":", number, ": ", SDL_GetError(), "; the line is skipped"));
+            continue;
+        }
+        ++added;
+    }
+    Log::info(cat("Game controllers: ", added, added == 1 ? " mapping" : " mappings", " from ", path));
+    return added;
 }
 
 void Input::shutdown() {

@@ -48,6 +48,12 @@ public:
     // hot-plugged ones arrive as events). Headless, pad events are taken
     // without window focus. Safe to call more than once.
     static void start();
+    // Adds the game controller mappings of a file in SDL's gamecontrollerdb.txt
+    // format (one mapping a line, '#' comments) to those SDL knows, later lines
+    // winning. Lines for another platform are passed over; a line SDL refuses
+    // is reported with its number and skipped. A missing file is no error.
+    // The number of mappings added.
+    static int loadControllerMappings(const std::string& path);
     // Closes the controllers and forgets every state.
     static void shutdown();
     // Forgets every state: keys up, no touches, nothing held on the controllers

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -32,6 +33,23 @@ void updatePaused(World& world) {
     if (now == s.paused) return;
     s.paused = now;
     world.applicationPause(now);
+}
+
+// screenshots/screenshot-YYYY-MM-DD-HHMMSS.png in the data folder, -2, -3 ... when taken within one second.
+std::string newScreenshotPath() {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(Application::dataPath()) / "screenshots";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    fs::path file = folder / (std::string("screenshot-") + stamp + ".png");
+    for (int n = 2; fs::exists(file, ec) && n < 1000; ++n)
+        file = folder / (std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png");
+    return file.string();
 }
 
 void handle(World& world, const SDL_Event& e) {
@@ -72,6 +90,11 @@ void handle(World& world, const SDL_Event& e) {
                               ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
                                (e.key.keysym.mod & KMOD_ALT))))
             s.toggleFullScreen();
+        if (!e.key.repeat && e.key.keysym.sym == SDLK_F12) {
+            // This frame's picture, when it is presented; a headless run makes its pixels for it.
+            Platform::requestScreenshot(world.time().frameCount - 1, newScreenshotPath());
+            Graphics::setMakingPixels(true);
+        }
         break;
     default: break;
     }

@@ -11,7 +11,8 @@
 //     sdlEvents() (input listens there) before anything else of the frame; a
 //     quit event requests the quit, losing focus or being minimised calls the
 //     application-pause hooks with true, getting it back with false; F11 and
-//     Alt+Enter toggle full screen.
+//     Alt+Enter toggle full screen; F12 writes the frame's picture into
+//     screenshots/ of the data folder (the log names the file).
 //   - World::present: the screenshots requested for this frame are written
 //     (frames count from 0), then the picture is presented.
 //

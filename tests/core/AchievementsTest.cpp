@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "core/Achievements.h"
+#include "core/GameServices.h"
 #include "core/PlayServicesManager.h"
 
 using namespace coretest;
@@ -96,4 +98,21 @@ TEST(Achievements, ServicesSignInOnceAndASecondComponentRemovesItself) {
     EXPECT_EQ(game::PlayServicesManager::Instance(), first);
     EXPECT_EQ(h.world().findComponents<game::PlayServicesManager>().size(), 1u);
     EXPECT_EQ(log.count("Game services: local player signed in"), 1);
+}
+
+TEST(Achievements, OnlyTheFirstReportOfAnAchievementRaisesItsUnlocking) {
+    TempDataFolder folder;
+    // Newbie was reported in an earlier run; Tactician is new.
+    folder.write("achievements.txt", "newbie\t100\n");
+    game::GameServices::instance().reset();
+    ManagerWorld w;
+    folder.write("sd45.kv7", game::SaveDocument::write(*recordFrom("<NumberOfDeaths>1</NumberOfDeaths><NumberOfKills>30</NumberOfKills>"),
+                                                         game::SaveEncoding::Utf16BigEndian));
+    ASSERT_TRUE(w.gm->LoadData());
+    std::vector<std::string> unlocked;
+    game::achievementUnlocked().add(&unlocked, [&](const game::Achievement& a) { unlocked.emplace_back(a.name); });
+    w.gm->UpdateAchievements();
+    w.gm->UpdateAchievements();
+    game::achievementUnlocked().remove(&unlocked);
+    EXPECT_EQ(unlocked, std::vector<std::string>{"Tactician"});
 }

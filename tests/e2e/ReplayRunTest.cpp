@@ -116,3 +116,14 @@ TEST_F(ReplayRun, AReplayUnderAnotherSeedOrByAnotherBuildSaysSo) {
 }
 
 }  // namespace
+
+TEST(ReplayRecording, AFileThatCannotBeMadeStopsTheRunBeforeItStarts) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("record_fail_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const GameRun r = runGame(dir, "--frames 5 --record " + (dir / "no" / "such" / "folder" / "run.replay").string());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.log.find("[error] Recording: " + (dir / "no" / "such" / "folder" / "run.replay").string() +
+                         ": cannot be written\n"),
+              std::string::npos) << r.log;
+    fs::remove_all(dir);
+}
