@@ -86,7 +86,7 @@ struct SeasonScene {
 };
 
 TEST(SeasonScenes, EachSeasonShowsItsOwnDecorationAndWeatherOnly) {
-    for (const char* scene : {"Level0", "OpenWorld", "MainMenu"}) {
+    for (const char* scene : {"Level0", "Level1", "Level2", "OpenWorld", "MainMenu"}) {
         for (const SeasonCase& c : seasons()) {
             SCOPED_TRACE(std::string(scene) + " in " + c.setting);
             SeasonScene s(scene, c.setting);
@@ -118,7 +118,7 @@ TEST(SeasonScenes, EachSeasonShowsItsOwnDecorationAndWeatherOnly) {
 }
 
 TEST(SeasonScenes, LevelsHaveWeatherWithDayAndNightAndScrollingScenery) {
-    for (const char* scene : {"Level0", "OpenWorld"}) {
+    for (const char* scene : {"Level0", "Level1", "Level2", "OpenWorld"}) {
         SCOPED_TRACE(scene);
         SeasonScene s(scene, "winter");
         auto* weather = s.h.world().findComponent<game::WeatherManager>();
