@@ -21,7 +21,7 @@ void Shield::setUp(bool on) {
 void Shield::onStart() { setUp(up); }
 
 void Shield::update() {
-    if (const Health* h = health.get(); !h || h->health() <= 0) {
+    if (const Health* h = health.get(); h && h->health() <= 0) {
         if (up) setUp(false);
         return;
     }

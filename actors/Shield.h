@@ -18,7 +18,7 @@ namespace game {
 class Shield : public engine::Component {
 public:
     // --- authored ----------------------------------------------------------------
-    engine::Ref<game::Health> health;  // the owner's hit points
+    engine::Ref<game::Health> health;  // the owner's hit points; without one the shield never drops for good
     SpriteRendererRef sprite;          // the shield's picture, shown while it is up
     float Duration = 3;
     float Cooldown = 3;
