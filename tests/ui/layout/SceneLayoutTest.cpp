@@ -48,6 +48,7 @@
 #include "engine/ui/Widgets.h"
 #include "level/SpawnManager.h"
 #include "presentation/VideoSubtitles.h"
+#include "ui/AchievementNotice.h"
 #include "ui/Dialogs.h"
 #include "ui/Language.h"
 #include "ui/Texts.h"
@@ -302,6 +303,21 @@ const std::vector<StoreItem>& storeItems() {
     return items;
 }
 
+// The names of the achievements, as the English table lists them.
+const std::vector<std::string>& achievementKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::ifstream in(engine::Assets::path("l10n/achievements.en.json"));
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<std::string> out;
+        const nlohmann::json table = nlohmann::json::parse(text.str());
+        for (const auto& [key, value] : table.items())
+            if (key != "achievement/Unlocked") out.push_back(key);
+        return out;
+    }();
+    return keys;
+}
+
 // The longest texts the game's routines write into the labels of a scene, in the current language.
 void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
     using game::texts::T;
@@ -382,6 +398,10 @@ void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
         if (Label* l = menu->StoreScore.get()) check.check(*l, "(score)", game::texts::count(999999999));
         if (Label* l = menu->StorePage.get()) check.check(*l, "(page)", "9/9");
     }
+    // Achievement notices: every achievement's name in the notice.
+    for (game::AchievementNotice* n : all<game::AchievementNotice>(world))
+        if (Label* l = n->Name.get())
+            for (const std::string& key : achievementKeys()) check.check(*l, key, T(key));
     // Each option of a drop-down shows in its caption.
     for (engine::ui::Dropdown* d : all<engine::ui::Dropdown>(world))
         if (Label* l = d->captionText.get())
