@@ -33,10 +33,13 @@ struct SoundRun {
     std::string log;
     std::vector<Play> plays;
 
-    // The index of the first play of `clip`, or -1.
+    // The index of the first play of `clip` (or, with a trailing '*', of any clip it
+    // begins), or -1.
     long first(const std::string& clip) const {
+        const bool prefix = !clip.empty() && clip.back() == '*';
+        const std::string stem = prefix ? clip.substr(0, clip.size() - 1) : clip;
         for (std::size_t i = 0; i < plays.size(); ++i)
-            if (plays[i].clip == clip) return static_cast<long>(i);
+            if (prefix ? plays[i].clip.rfind(stem, 0) == 0 : plays[i].clip == stem) return static_cast<long>(i);
         return -1;
     }
     long count(const std::string& clip) const {
@@ -96,8 +99,9 @@ TEST(SoundRun, TheFirstLevelIsHeardInItsOrderAndBurstsDoNotStack) {
     EXPECT_EQ(r.count("music_loop"), 1);
     EXPECT_EQ(r.count("music_menu"), 0);
 
-    // The wave is announced before the fight, shots come before hits, hits before the first kill.
-    const std::vector<std::string> order = {"music_loop", "wave_announce", "shot_fast", "hit", "explosion_small"};
+    // The wave is announced before the fight, shots (whatever the guns) come before hits,
+    // hits before the first kill.
+    const std::vector<std::string> order = {"music_loop", "wave_announce", "shot_*", "hit", "explosion_*"};
     std::vector<long> at;
     for (const std::string& c : order) {
         at.push_back(r.first(c));
