@@ -107,6 +107,14 @@ void Label::draw(DrawList& out, const DrawContext& ctx) {
     c.bitmapId = id_;
     c.bitmapVersion = version_;
     c.source = this;
+    if (shadow.a > 0) {
+        DrawCommand under = c;
+        under.dst.x += s;
+        under.dst.y += s;
+        under.color = shadow;
+        under.color.a *= tint.a;
+        out.commands.push_back(under);
+    }
     out.commands.push_back(c);
 }
 

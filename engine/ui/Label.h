@@ -31,6 +31,9 @@ public:
     int lineSpacing = 0;
     // Cuts off whatever text reaches outside the rectangle (text fields, fixed boxes).
     bool clip = false;
+    // A copy of the text one canvas unit down and right in this colour, drawn first, so that a
+    // caption over the play area reads on snow and on night alike. Alpha 0: no shadow.
+    Color shadow{0, 0, 0, 0};
 
     void setText(const std::string& t) { text = t; }
     const std::string& getText() const { return text; }

@@ -84,6 +84,7 @@ void registerUiComponents() {
         .field("richText", &Label::richText)
         .field("lineSpacing", &Label::lineSpacing)
         .field("clip", &Label::clip)
+        .field("shadow", &Label::shadow)
         .field("raycastTarget", &Label::raycastTarget)
         .op("SetText", &Label::setText);
     r.component<Image>("Image")

@@ -102,3 +102,24 @@ TEST_F(UiTest, ACameraCanvasLaysOutInTheCamerasPixelPassPicture) {
     cam->setEnabled(false);
     EXPECT_EQ(canvas->targetSize(), (Vec2{1920, 1080}));
 }
+
+TEST_F(UiTest, ALabelsShadowIsTheSameTextOneUnitDownAndRightDrawnFirst) {
+    auto* label = box("Caption", nullptr, {0, 0}, {100, 12})->addComponent<ui::Label>();
+    label->text = "Wave 3";
+    h.frames(1);
+    ui::DrawList plain;
+    canvas->buildDrawList(plain);
+    ASSERT_EQ(plain.commands.size(), 1U) << "no shadow unless one is given";
+
+    label->shadow = {0.05f, 0.05f, 0.1f, 0.8f};
+    ui::DrawList list;
+    canvas->buildDrawList(list);
+    ASSERT_EQ(list.commands.size(), 2U);
+    const ui::DrawCommand& under = list.commands[0];
+    const ui::DrawCommand& text = list.commands[1];
+    EXPECT_EQ(text.dst.x, plain.commands[0].dst.x);
+    EXPECT_EQ(under.bitmap, text.bitmap);
+    EXPECT_FLOAT_EQ(under.dst.x - text.dst.x, 4) << "one canvas unit is 4 screen pixels here";
+    EXPECT_FLOAT_EQ(under.dst.y - text.dst.y, 4);
+    EXPECT_EQ(under.color, label->shadow);
+}
