@@ -1,0 +1,29 @@
+// The browser's frame loop: one frame per animation-frame callback.
+#include <emscripten.h>
+
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+namespace {
+struct Loop {
+    std::function<bool()> frame;
+    std::function<void()> ended;
+};
+
+void step(void* arg) {
+    auto* loop = static_cast<Loop*>(arg);
+    if (loop->frame()) return;
+    emscripten_cancel_main_loop();
+    loop->ended();
+    delete loop;
+}
+}  // namespace
+
+void Platform::runFrames(const std::function<bool()>& frame, const std::function<void()>& ended) {
+    // fps 0: requestAnimationFrame. The simulated infinite loop keeps the caller's frame
+    // (and the objects on its stack) for the frames to come.
+    emscripten_set_main_loop_arg(step, new Loop{frame, ended}, 0, 1);
+}
+
+}  // namespace engine
