@@ -1,5 +1,12 @@
 #include "app/BuildId.h"
 
+#ifdef __EMSCRIPTEN__
+// A WebAssembly module has no ELF notes to read.
+namespace app {
+std::string buildId() { return "unknown"; }
+}  // namespace app
+#else
+
 #include <elf.h>
 #include <link.h>
 
@@ -48,3 +55,5 @@ std::string buildId() {
 }
 
 }  // namespace app
+
+#endif  // __EMSCRIPTEN__

@@ -201,8 +201,9 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     Log::info(cat("Game started (data folder ", Application::dataPath(), ")"));
     if (!scenes.loadSceneNow("StartScane")) return 1;
 
-    while (!world.quitRequested()) {
-        if (o.frames >= 0 && frame >= o.frames) break;
+    const auto oneFrame = [&]() -> bool {
+        if (world.quitRequested()) return false;
+        if (o.frames >= 0 && frame >= o.frames) return false;
         float dt = Platform::nextFrameTime(frameTime);  // measured windowed, fixed headless
         if (replay)
             if (auto it = replay->frameTimes.find(frame); it != replay->frameTimes.end()) dt = it->second;
@@ -211,23 +212,31 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
         if (beforeFrame) beforeFrame(world, frame);
         world.runFrame(dt);
         ++frame;
-    }
-    world.applicationQuit();
-    script.reset();  // unplugs its virtual pad
-    Log::info(cat("Game ended after ", frame, " frames"));
-    if (recorder.isOpen()) {
-        if (recorder.close()) {
-            Log::info(cat("Recording written to ", o.recordFile));
-        } else {
-            Log::error(cat("Recording: ", o.recordFile, " could not be written whole"));
-            Application::setExitCode(1);
+        return true;
+    };
+    // What follows the last frame (in the browser, only once the page's game has quit).
+    const auto finishGame = [&]() -> int {
+        world.applicationQuit();
+        script.reset();  // unplugs its virtual pad
+        Log::info(cat("Game ended after ", frame, " frames"));
+        if (recorder.isOpen()) {
+            if (recorder.close()) {
+                Log::info(cat("Recording written to ", o.recordFile));
+            } else {
+                Log::error(cat("Recording: ", o.recordFile, " could not be written whole"));
+                Application::setExitCode(1);
+            }
         }
-    }
-    for (auto& [n, file] : Platform::pendingScreenshots())
-        Log::warning(cat("Screenshot of frame ", n, " not written to ", file, ": the run ended after ", frame, " frames"));
-    world.clear();
-    Log::closeFile();
-    return Application::exitCode();
+        for (auto& [n, file] : Platform::pendingScreenshots())
+            Log::warning(
+                cat("Screenshot of frame ", n, " not written to ", file, ": the run ended after ", frame, " frames"));
+        world.clear();
+        Log::closeFile();
+        return Application::exitCode();
+    };
+    int exitCode = 0;
+    Platform::runFrames(oneFrame, [&] { exitCode = finishGame(); });
+    return exitCode;
 }
 
 }  // namespace app

@@ -1,4 +1,9 @@
 # Every library comes from Debian's packages (scripts/setup installs them).
+# The browser build brings its own, built from Debian's sources by scripts/build-web.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

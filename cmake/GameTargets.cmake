@@ -1,6 +1,18 @@
 # game_library(NAME DIR [DEPS...]): a static library of every .cpp in DIR.
+# A file X.web.cpp is the browser build's X.cpp: it replaces X.cpp there and is left out elsewhere.
 function(game_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS ${dir}/*.web.cpp)
+  if(web_sources)
+    list(REMOVE_ITEM sources ${web_sources})
+  endif()
+  if(EMSCRIPTEN)
+    foreach(w ${web_sources})
+      string(REGEX REPLACE "\\.web\\.cpp$" ".cpp" native ${w})
+      list(REMOVE_ITEM sources ${native})
+      list(APPEND sources ${w})
+    endforeach()
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})

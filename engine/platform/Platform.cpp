@@ -300,7 +300,12 @@ float Platform::nextFrameTime(float fixed) {
         return fixed;
     }
     float dt = std::chrono::duration<float>(now - s.last).count();
-    if (dt < s.shortestFrame) {
+#ifdef __EMSCRIPTEN__
+    const bool mayWait = false;  // the browser paces the frames; a wait here would only stall the page
+#else
+    const bool mayWait = true;
+#endif
+    if (mayWait && dt < s.shortestFrame) {
         std::this_thread::sleep_for(std::chrono::duration<float>(s.shortestFrame - dt));
         const auto after = Clock::now();
         dt = std::chrono::duration<float>(after - s.last).count();

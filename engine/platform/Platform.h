@@ -23,6 +23,7 @@
 // that nothing of the game depends on whether its picture was made. Every
 // picture of a frame is made afresh from the game's state (cameras clear
 // their pictures), so a frame drawn after unseen ones is the same picture.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,11 @@ public:
     static std::vector<std::pair<long long, std::string>> pendingScreenshots();
     // Writes the screen's current picture now.
     static bool saveScreenshot(const std::string& file);
+
+    // Runs `frame` until it returns false, then `ended`. Natively a plain loop; in the
+    // browser one call per animation frame (the caller's stack stays as it is and the
+    // call does not return), because a page must hand control back to draw.
+    static void runFrames(const std::function<bool()>& frame, const std::function<void()>& ended);
 
     // True while the application counts as paused (focus lost or minimised).
     static bool paused();

@@ -171,7 +171,12 @@ void VideoPlayer::prepare() {
     worker_->path = clip->path();
     worker_->wantSound = audioOutputMode == AudioOutputMode::AudioSource && trackEnabled_;
     Worker* w = worker_.get();
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads, and its decoder ends at once (it cannot decode).
+    w->run();
+#else
     worker_->thread = std::thread([w] { w->run(); });
+#endif
 }
 
 void VideoPlayer::play() {

@@ -1,0 +1,57 @@
+// Runs before the game's C++ starts. The saves' folder (the game's data folder under
+// $HOME) lives in the browser's IndexedDB: it is read before the game starts and
+// written back after every file written or renamed there.
+var Module = typeof Module !== 'undefined' ? Module : {};
+
+// Starts the game. Its frame loop ends main by an exception that leaves the stack
+// pointer where main began; it goes back below the game's objects at once, before
+// any other wasm call can run (engine/platform/FrameLoop.web.cpp).
+Module.startGame = function (args) {
+  Module.gameStackTop = undefined;
+  callMain(args);
+  if (Module.gameStackTop !== undefined) stackRestore(Module.gameStackTop);
+};
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  var dataRoot = '/home/web_user/.local/share';
+  FS.mkdirTree(dataRoot);
+  FS.mount(IDBFS, {}, dataRoot);
+  addRunDependency('saves');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('Saves could not be read from the browser storage: ' + err);
+    removeRunDependency('saves');
+  });
+
+  // The copy starts once the C++ call that wrote has returned: a save is written to a
+  // temporary file and renamed over the old one, and only the end result is copied.
+  var syncing = false, again = false, queued = false, retried = false;
+  function sync() {
+    queued = false;
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err && !retried) { retried = true; again = true; }  // a file went away while it was copied
+      else if (err) console.error('Saves could not be written to the browser storage: ' + err);
+      if (!err) retried = false;
+      if (!err && !again && Module.onSavesSynced) Module.onSavesSynced();
+      if (again) { again = false; persist(); }
+    });
+  }
+  function persist() {
+    if (!queued) { queued = true; setTimeout(sync, 0); }
+  }
+  function underData(path) { return typeof path === 'string' && path.indexOf(dataRoot + '/') === 0; }
+  var close = FS.close, rename = FS.rename;
+  FS.close = function (stream) {
+    var wrote = stream && (stream.flags & 3) !== 0 && underData(stream.path);
+    var r = close.apply(this, arguments);
+    if (wrote) persist();
+    return r;
+  };
+  FS.rename = function (from, to) {
+    var r = rename.apply(this, arguments);
+    if (underData(to)) persist();
+    return r;
+  };
+});
