@@ -37,6 +37,10 @@ public:
     const std::string& Key() const { return _key; }
     const engine::TemplateRef& Template() const { return _Template; }
     const std::shared_ptr<engine::Sprite>& Sprite() const { return _Sprite; }
+    // The icon for the store's 16x16 cards and slots: "NAME_small" beside the
+    // icon in its sheet, drawn by hand to read at that size; the full icon when
+    // the sheet has none. Looked up once.
+    const std::shared_ptr<engine::Sprite>& SmallSprite() const;
     int Price() const { return _Price; }
     int Level() const { return _Level; }
     TypeItem Type() const { return _Type; }
@@ -58,6 +62,8 @@ private:
     std::string _key;
     engine::TemplateRef _Template;
     std::shared_ptr<engine::Sprite> _Sprite;
+    mutable std::shared_ptr<engine::Sprite> _smallSprite;
+    mutable bool _smallLookedUp = false;
     int _Price = 0;
     int _Level = 0;
     TypeItem _Type = TypeItem::Central;

@@ -9,7 +9,7 @@ namespace game {
 
 void WeaponStorePlayerUI::SetData(const GameManager::ItemPtr& item) {
     _item = item;
-    if (engine::ui::Image* i = Icon.get()) i->setSprite(item ? item->Sprite() : IconNull);
+    if (engine::ui::Image* i = Icon.get()) i->setSprite(item ? item->SmallSprite() : IconNull);
 }
 
 void WeaponStorePlayerUI::ClickButton() {

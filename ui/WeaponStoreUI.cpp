@@ -47,7 +47,7 @@ void WeaponStoreUI::SetData(const GameManager::ItemPtr& item, int index, int i) 
     if (engine::ui::UiRect* r = rect()) r->anchoredPosition = {77, -21.0f * static_cast<float>(i) - 11};
     if (engine::ui::Label* l = Index.get()) l->setText(std::to_string(index + 1));
     if (!item) return;
-    if (engine::ui::Image* icon = Icon.get()) icon->setSprite(item->Sprite());
+    if (engine::ui::Image* icon = Icon.get()) icon->setSprite(item->SmallSprite());
     UploadText();
     const std::size_t badge = badgeOf(item->Type());
     if (engine::ui::Image* t = Type.get(); t && badge < spritesType.size()) t->setSprite(spritesType[badge]);

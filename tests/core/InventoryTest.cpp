@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "engine/render/RenderComponents.h"
 
 using namespace coretest;
 
@@ -185,4 +186,25 @@ TEST(Inventory, StorageNeverGoesBackToTheStore) {
     EXPECT_EQ(i->Storage(), TypePurchase::Dressed);
     i->Storage(TypePurchase::NotDressed);
     EXPECT_EQ(i->Storage(), TypePurchase::NotDressed);
+}
+
+// Store cards take the hand-drawn small icon beside the item's icon, and the
+// icon itself where its sheet has no small one; no icon stays no icon.
+TEST(Inventory, SmallIconFallsBackToTheIcon) {
+    engine::testing::Harness h;
+    engine::registerRenderAssets();  // the sheet loader
+    std::string error;
+    GameManager::Item::Fields f;
+    f.sprite = engine::loadSprite("icons/item_armor", error);
+    ASSERT_TRUE(f.sprite) << error;
+    const GameManager::Item drawn(f);
+    ASSERT_TRUE(drawn.SmallSprite());
+    EXPECT_EQ(drawn.SmallSprite()->name, "icons/item_armor_small");
+
+    f.sprite = engine::loadSprite("icons/bonus_armor", error);
+    ASSERT_TRUE(f.sprite) << error;
+    const GameManager::Item undrawn(f);
+    EXPECT_EQ(undrawn.SmallSprite(), f.sprite);
+
+    EXPECT_FALSE(GameManager::Item{}.SmallSprite());
 }

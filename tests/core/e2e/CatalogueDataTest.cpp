@@ -1,7 +1,7 @@
 // The store's catalogue as authored in the start scene: every item spawns what it
-// sells (a weapon of its slot, a bonus, a drone bonus, a skin), has a store card
-// icon, a preview picture for the inventory's ship figure and a name and
-// description in every language; every weapon, bonus and skin template of the
+// sells (a weapon of its slot, a bonus, a drone bonus, a skin), has an icon and
+// a small one for the store's cards, a preview picture for the inventory's ship
+// figure and a name and description in every language; every weapon, bonus and skin template of the
 // game is on sale, and each weapon slot offers a real choice.
 #include <gtest/gtest.h>
 
@@ -92,8 +92,13 @@ struct Catalogue : ::testing::Test {
         const std::string& key = item.Key();
         EXPECT_FALSE(key.empty());
         if (item.Sprite()) {
-            EXPECT_EQ(item.Sprite()->width(), 32) << key << ": store card icons are 32x32";
+            EXPECT_EQ(item.Sprite()->width(), 32) << key << ": item menu icons are 32x32";
             EXPECT_EQ(item.Sprite()->height(), 32) << key;
+            // The store's cards draw a hand-made 16x16 icon, not the big one halved.
+            const engine::Sprite& small = *item.SmallSprite();
+            EXPECT_EQ(small.name, item.Sprite()->name + "_small") << key << ": no small icon";
+            EXPECT_EQ(small.width(), 16) << key << ": store card icons are 16x16";
+            EXPECT_EQ(small.height(), 16) << key;
         } else {
             ADD_FAILURE() << key << ": no icon";
         }
