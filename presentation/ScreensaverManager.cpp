@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
@@ -34,6 +35,8 @@ engine::Routine ScreensaverManager::playVideo() {
     videoPlayer->play();
     if (engine::AudioSource* s = audioSource.get()) s->play();
     while (videoPlayer && videoPlayer->isPlaying()) co_await engine::NextFrame{};
+    // A clip shorter than the fade ends before the scene has faded in.
+    while (GameManager::LoadingLevel()) co_await engine::NextFrame{};
     StopVideo();
 }
 
@@ -55,7 +58,17 @@ bool ScreensaverManager::skipPressed() {
 }
 
 void ScreensaverManager::update() {
-    if (skipPressed()) StopVideo();
+    if (skipPressed() && !skipHeld) {
+        if (GameManager::LoadingLevel() && hasNext) {
+            skipHeld = true;
+            engine::Log::info("Intro skip held until the scene has faded in");
+            return;
+        }
+        StopVideo();
+    } else if (skipHeld && !GameManager::LoadingLevel()) {
+        skipHeld = false;
+        StopVideo();
+    }
 }
 
 }  // namespace game

@@ -8,7 +8,10 @@
 // left mouse button, pad A), and also Escape, Return, a tap and pad A or Start:
 // a player expects any of them to skip an intro. It works from the first
 // frame, even while the video is still being prepared. A video that cannot be
-// prepared leaves the screen waiting for the skip.
+// prepared leaves the screen waiting for the skip. A skip while the scene is
+// still fading in would ask for the next scene while the change to this one is
+// under way, and the game manager drops such a request: the skip is held and
+// counts as soon as the fade has finished.
 #include <memory>
 #include <string>
 
@@ -39,6 +42,8 @@ public:
     // False stands for a screen without a Next event: skips and the end of the
     // video then do nothing at all.
     bool hasNext = true;
+    // A skip seen while a scene change was still under way, to be made when it ends.
+    bool skipHeld = false;
 
     engine::Routine playVideo();
     void StopVideo();

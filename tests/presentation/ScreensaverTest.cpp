@@ -20,6 +20,7 @@
 #include "engine/ui/Label.h"
 #include "engine/video/VideoClip.h"
 #include "engine/video/VideoPlayer.h"
+#include "core/GameManager.h"
 #include "presentation/ScreensaverManager.h"
 #include "presentation/VideoSubtitles.h"
 #include "support/ScriptedSdl.h"
@@ -162,6 +163,25 @@ TEST_F(ScreensaverTest, AVideoThatCannotBePreparedWaitsForTheSkipAndEachPressRai
     EXPECT_EQ(nexts, 1) << "a skip while nothing is prepared moves on at once";
     h.frames(3);
     EXPECT_EQ(nexts, 2) << "a second press before the scene has gone raises Next again";
+}
+
+// The intro's own scene change is still under way (it fades in) when the press
+// comes: the manager would drop a new scene request then, so the skip waits.
+TEST_F(ScreensaverTest, ASkipDuringTheSceneChangeCountsOnceWhenTheChangeIsOver) {
+    game::GameManager::resetStaticState();
+    game::GameManager::LoadScane("Screensaver0");
+    ASSERT_TRUE(game::GameManager::LoadingLevel());
+    build(clipPath());
+    script("3 key down Return\n4 key up Return\n6 key down Escape\n7 key up Escape");
+    h.frames(8);
+    EXPECT_EQ(nexts, 0) << "no scene can be asked for yet";
+    EXPECT_EQ(manager->runningRoutines(), 1u);
+    game::GameManager::resetStaticState();  // the fade has finished
+    h.frames(1);
+    EXPECT_EQ(nexts, 1) << "the held skip counts in the first frame after the change";
+    EXPECT_EQ(manager->runningRoutines(), 0u);
+    h.frames(20);
+    EXPECT_EQ(nexts, 1) << "two presses during the change make one skip";
 }
 
 TEST_F(ScreensaverTest, WithoutNextASkipDoesNothingAndTheLastPictureStays) {

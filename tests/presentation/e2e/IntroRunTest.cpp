@@ -58,10 +58,14 @@ TEST(IntroRun, PlayOnAFreshRecordShowsChapterOnesIntroThenLevel0WhenSkippedOrOve
         const char* name;
         const char* input;
         int frames;
+        bool skipInFadeIn;  // pressed while the intro still fades in: held, then made
     } cases[] = {
-        {"skipped", "300 key down Return\n302 key up Return\n800 key down Return\n802 key up Return\n", 1100},
+        {"skipped", "300 key down Return\n302 key up Return\n800 key down Return\n802 key up Return\n", 1100, false},
         // Play at 5 s, 2 s of fade, 20 s of video, the fade to the level.
-        {"watched", "300 key down Return\n302 key up Return\n", 2000},
+        {"watched", "300 key down Return\n302 key up Return\n", 2000, false},
+        // The intro is loaded near frame 420 and fades in until about 540.
+        {"skipped-fading-in", "300 key down Return\n302 key up Return\n450 key down Return\n452 key up Return\n",
+         800, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,6 +88,12 @@ TEST(IntroRun, PlayOnAFreshRecordShowsChapterOnesIntroThenLevel0WhenSkippedOrOve
         ASSERT_NE(next, std::string::npos) << "the intro moves on to the chapter's level\n" << log;
         EXPECT_NE(log.find("LOADED SCENE: Level0", next), std::string::npos) << log;
         EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+        if (c.skipInFadeIn) {
+            const auto held = log.find("Intro skip held until the scene has faded in", intro);
+            EXPECT_LT(held, next) << "the press came during the fade-in\n" << log;
+            fs::remove_all(dir);
+            continue;  // the level shows by frame 700, not the video
+        }
 
         // Mid-video: the fields of the home sector, in many colours, over the whole screen.
         const Picture mid = look(dir / "mid.png");
