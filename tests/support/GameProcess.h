@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,21 @@ inline std::string readFile(const std::filesystem::path& p) {
 inline int runCommand(const std::string& command) {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Scripted input: a key pressed at `frame` and let go two frames later.
+inline std::string press(int frame, const std::string& key) {
+    return std::to_string(frame) + " key down " + key + "\n" + std::to_string(frame + 2) + " key up " + key + "\n";
+}
+
+// Presses one after the other, `gap` frames apart, from `frame`.
+inline std::string presses(int frame, std::initializer_list<const char*> keys, int gap = 10) {
+    std::string s;
+    for (const char* k : keys) {
+        s += press(frame, k);
+        frame += gap;
+    }
+    return s;
 }
 
 }  // namespace test_support

@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using test_support::press;
+using test_support::presses;
 using test_support::readFile;
 using test_support::runCommand;
 
@@ -45,20 +47,7 @@ GameRun runGame(const std::string& name, const std::string& script, int frames, 
     return r;
 }
 
-// A key pressed at `frame` and let go two frames later.
-std::string press(int frame, const std::string& key) {
-    return std::to_string(frame) + " key down " + key + "\n" + std::to_string(frame + 2) + " key up " + key + "\n";
-}
 
-// Presses one after the other, eight frames apart, from `frame`.
-std::string presses(int frame, std::initializer_list<const char*> keys) {
-    std::string s;
-    for (const char* k : keys) {
-        s += press(frame, k);
-        frame += 8;
-    }
-    return s;
-}
 
 // A finger put down at `frame` on (x, y) and lifted three frames later.
 std::string tap(int frame, const char* x, const char* y) {
@@ -84,10 +73,10 @@ TEST(ControlsPanelRun, TapsOpenTheControlsAndTurnAutoFireOnInThePlayersBindingsF
 }
 
 // Settings by keys, then a click on its Controls button: the panel opens on "Move up", keyboard.
-const std::string kOpenControls = presses(300, {"Down", "Down", "Return"}) +
+const std::string kOpenControls = presses(300, {"Down", "Down", "Return"}, 8) +
                                   "340 mouse move 427 547\n342 mouse down left\n344 mouse up left\n";
 // "Central gun" (Fire2) is five rows down.
-const std::string kToCentralGun = presses(380, {"Down", "Down", "Down", "Down", "Down"});
+const std::string kToCentralGun = presses(380, {"Down", "Down", "Down", "Down", "Down"}, 8);
 
 TEST(ControlsPanelRun, AKeyBoundToTheCentralGunFiresItInTheFirstLevelAndIsSaved) {
     const GameRun menu = runGame("rebind", kOpenControls + kToCentralGun + press(430, "Return") + press(440, "F") +

@@ -16,12 +16,15 @@
 #include <vector>
 
 #include "support/GameProcess.h"
+#include "support/ScreenPicture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using test_support::runCommand;
+using test_support::press;
+using test_support::presses;
 using test_support::readFile;
 
 struct GameRun {
@@ -68,20 +71,7 @@ GameRun runGame(const std::string& name, const std::string& script, int frames, 
     return r;
 }
 
-// A key pressed at `frame` and let go two frames later.
-std::string press(int frame, const std::string& key) {
-    return std::to_string(frame) + " key down " + key + "\n" + std::to_string(frame + 2) + " key up " + key + "\n";
-}
 
-// Presses one after the other, ten frames apart, from `frame`.
-std::string presses(int frame, std::initializer_list<const char*> keys) {
-    std::string s;
-    for (const char* k : keys) {
-        s += press(frame, k);
-        frame += 10;
-    }
-    return s;
-}
 
 // Error lines of the menus and scenes.
 std::string menuErrors(const std::string& log) {
@@ -92,28 +82,7 @@ std::string menuErrors(const std::string& log) {
     return out;
 }
 
-struct Picture {
-    SDL_Surface* s = nullptr;
-    explicit Picture(const fs::path& file) {
-        IMG_Init(IMG_INIT_PNG);
-        if (SDL_Surface* raw = IMG_Load(file.string().c_str())) {
-            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Picture() { SDL_FreeSurface(s); }
-    std::uint32_t rgb(int x, int y) const {
-        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch +
-                        static_cast<std::ptrdiff_t>(x) * 4;
-        return static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
-    }
-    int differing(const Picture& o, int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += rgb(x, y) != o.rgb(x, y);
-        return n;
-    }
-};
+using Picture = test_support::ScreenPicture;
 
 TEST(MainMenuRun, AFreshStartReachesTheMenuAndReturnPlaysTheFirstLevel) {
     // The second Return skips the chapter's intro where the build has one (a dialog page otherwise).

@@ -23,11 +23,13 @@
 #include <vector>
 
 #include "support/GameProcess.h"
+#include "support/ScreenPicture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test_support::press;
 using test_support::readFile;
 using test_support::runCommand;
 
@@ -41,9 +43,6 @@ Point cardRow(int row) { return window(72, 65 - 21 * row); }
 const Point kNextPage = window(122, -44);
 const Point kCentralSlot = window(-162, -10);
 
-std::string press(int frame, const std::string& key) {
-    return std::to_string(frame) + " key down " + key + "\n" + std::to_string(frame + 2) + " key up " + key + "\n";
-}
 std::string click(int frame, Point p) {
     return std::to_string(frame) + " mouse move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n" +
            std::to_string(frame + 1) + " mouse down left\n" + std::to_string(frame + 3) + " mouse up left\n";
@@ -123,32 +122,13 @@ int catalogueField(const std::string& key, const char* name) {
     return -1;
 }
 
-struct Picture {
-    SDL_Surface* s = nullptr;
-    explicit Picture(const fs::path& file) {
-        IMG_Init(IMG_INIT_PNG);
-        if (SDL_Surface* raw = IMG_Load(file.string().c_str())) {
-            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Picture() { SDL_FreeSurface(s); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-    std::uint32_t rgb(int x, int y) const {
-        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch +
-                        static_cast<std::ptrdiff_t>(x) * 4;
-        return static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
-    }
-    // Differing pixels in the canvas rectangle from (x0, y0) to (x1, y1).
-    int differing(const Picture& o, double x0, double y0, double x1, double y1) const {
-        const Point a = window(x0, y1), b = window(x1, y0);
-        int n = 0;
-        for (int y = a.y; y < b.y; ++y)
-            for (int x = a.x; x < b.x; ++x) n += rgb(x, y) != o.rgb(x, y);
-        return n;
-    }
-};
+using Picture = test_support::ScreenPicture;
+
+// Differing pixels in the canvas rectangle from (x0, y0) to (x1, y1).
+int differing(const Picture& p, const Picture& o, double x0, double y0, double x1, double y1) {
+    const Point a = window(x0, y1), b = window(x1, y0);
+    return p.differing(o, a.x, a.y, b.x, b.y);
+}
 
 class StoreRun : public ::testing::Test {
 protected:
@@ -247,8 +227,8 @@ TEST_F(StoreRun, BuyingOnTheSecondPageDressesTheWeaponAndPaysItsPrice) {
 
     const Picture page1(dir / "page1.png"), page2(dir / "page2.png"), after(dir / "after.png");
     ASSERT_TRUE(page1.s && page2.s && after.s);
-    EXPECT_GT(page1.differing(page2, -78, -30, 222, 76), 500) << "the second page shows other cards";
-    EXPECT_GT(page1.differing(after, -232, -64, -92, 0), 20) << "a slot card shows the bought weapon";
+    EXPECT_GT(differing(page1, page2, -78, -30, 222, 76), 500) << "the second page shows other cards";
+    EXPECT_GT(differing(page1, after, -232, -64, -92, 0), 20) << "a slot card shows the bought weapon";
     EXPECT_EQ(errors(), "");
 }
 
