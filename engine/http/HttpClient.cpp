@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 
 namespace engine {
 
@@ -128,15 +127,6 @@ void HttpClient::poll() {
             else r->error_ = r->errorBuffer_[0] ? std::string(r->errorBuffer_) : std::string(curl_easy_strerror(code));
         }
     }
-}
-
-void HttpClient::pollOncePerFrame() {
-    if (World* w = World::current()) {
-        const long long frame = w->time().frameCount;
-        if (frame == lastFrame_) return;
-        lastFrame_ = frame;
-    }
-    poll();
 }
 
 }  // namespace engine

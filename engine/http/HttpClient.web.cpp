@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
 
 namespace engine {
@@ -129,15 +128,6 @@ void HttpClient::poll() {
         fetchOf(it->first)->userData = nullptr;
         it = running_.erase(it);
     }
-}
-
-void HttpClient::pollOncePerFrame() {
-    if (World* w = World::current()) {
-        const long long frame = w->time().frameCount;
-        if (frame == lastFrame_) return;
-        lastFrame_ = frame;
-    }
-    poll();
 }
 
 }  // namespace engine
