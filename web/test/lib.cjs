@@ -1,0 +1,132 @@
+// What the browser test's stages share: the page's server, the console watch, taps,
+// screenshots and the checks. See browser-test.cjs for how stages are run.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+
+const phone = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 1, isLandscape: true };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream', '.png': 'image/png' };
+
+// A static server of the build folder on loopback; nothing outside the folder is served.
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const failures = [];
+let stageName = '';
+function check(ok, what) {
+  const line = `${stageName ? stageName + ': ' : ''}${what}`;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${line}`);
+  if (!ok) failures.push(line);
+  return ok;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The console of one page load: every line, and whatever counts as an error.
+let lastSeen = null;  // printed when something failed
+function watch(page) {
+  const seen = { lines: [], errors: [] };
+  lastSeen = seen;
+  page.on('console', (m) => {
+    const text = m.text();
+    seen.lines.push(text);
+    // The intro videos are the one known gap of the web build: they are skipped with this line.
+    if ((m.type() === 'error' || text.startsWith('[error]')) && !/videos are not played in the web build/.test(text))
+      seen.errors.push(text);
+  });
+  page.on('pageerror', (e) => seen.errors.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => seen.errors.push(`request failed: ${r.url()}`));
+  page.on('response', (r) => { if (r.status() >= 400) seen.errors.push(`${r.status()} for ${r.url()}`); });
+  return seen;
+}
+
+// The first console line (from line `from` on) that matches, or null after the timeout.
+async function waitForLine(seen, pattern, timeoutMs, from = 0) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const line = seen.lines.slice(from).find((l) => pattern.test(l));
+    if (line) return line;
+    if (Date.now() > end) return null;
+    await sleep(50);
+  }
+}
+
+// How many different colours a screenshot has (drawn back into a 2D canvas to read it).
+async function colours(page, png) {
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const set = new Set();
+    for (let i = 0; i < px.length; i += 4 * 7) set.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+    return set.size;
+  }, png.toString('base64'));
+}
+
+let shotDir = '';
+async function shot(page, name) {
+  const png = await page.screenshot({ type: 'png' });
+  fs.writeFileSync(path.join(shotDir, name), png);
+  return png;
+}
+
+async function tapToStart(page, seen, viewport = phone) {
+  await page.waitForFunction(() => document.getElementById('start').textContent === 'Tap to start',
+                             { timeout: 120000 });
+  await page.touchscreen.tap(viewport.width / 2, viewport.height / 2);
+  return waitForLine(seen, /Game started/, 30000);
+}
+
+// A new page in a browser context of its own (its own storage), at the phone's size.
+async function phonePage(browser, viewport = phone) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({ viewport, userAgent: (await browser.userAgent()) + ' Mobile' });
+  return { context, page };
+}
+
+async function frameRate(page, ms) {
+  return page.evaluate((span) => new Promise((resolve) => {
+    let frames = 0;
+    const t0 = performance.now();
+    function tick() {
+      frames++;
+      if (performance.now() - t0 < span) requestAnimationFrame(tick);
+      else resolve(frames * 1000 / (performance.now() - t0));
+    }
+    requestAnimationFrame(tick);
+  }), ms);
+}
+
+function noErrors(seen, when) {
+  return check(seen.errors.length === 0,
+               `no errors in the console ${when}${seen.errors.length ? ': ' + seen.errors.join(' | ') : ''}`);
+}
+
+module.exports = {
+  phone, serve, check, failures, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, frameRate,
+  noErrors,
+  setStage(name) { stageName = name; },
+  setShotDir(d) { shotDir = d; },
+  lastSeen() { return lastSeen; },
+};
