@@ -105,8 +105,11 @@ async function phonePage(browser, viewport = phone) {
   return { context, page };
 }
 
+// Animation frames per second over `ms`, and the main thread's busy time per frame
+// (all of the page's tasks: the game's wasm frame, WebGL calls, events).
 async function frameRate(page, ms) {
-  return page.evaluate((span) => new Promise((resolve) => {
+  const before = await page.metrics();
+  const fps = await page.evaluate((span) => new Promise((resolve) => {
     let frames = 0;
     const t0 = performance.now();
     function tick() {
@@ -116,6 +119,9 @@ async function frameRate(page, ms) {
     }
     requestAnimationFrame(tick);
   }), ms);
+  const after = await page.metrics();
+  const busyMs = ((after.TaskDuration - before.TaskDuration) * 1000) / ((fps * ms) / 1000);
+  return { fps, busyMs, toString() { return `${fps.toFixed(1)} (main thread busy ${busyMs.toFixed(2)} ms a frame)`; } };
 }
 
 function noErrors(seen, when) {

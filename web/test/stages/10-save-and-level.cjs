@@ -59,7 +59,7 @@ module.exports = {
       noErrors(seen, 'after the reload');
       if (figures) {
         console.log(`figures: page load to main menu ${toMenu} ms (first load, tap included)`);
-        console.log(`figures: animation frames per second: main menu ${menuFps.toFixed(1)}, Level0 ${levelFps.toFixed(1)}`);
+        console.log(`figures: animation frames per second: main menu ${menuFps}, Level0 ${levelFps}`);
       }
     } finally {
       await context.close();
