@@ -193,20 +193,29 @@ void GameManager::applySavedScreen() {
     services::restoreScreen(saved.x, saved.y);
 }
 
+// The scene shows and its buttons answer while it fades in, so a button pressed then (a
+// quick tap on Play as the menu appears) turns the fade round from where it is, as Quit
+// does; only a request during the fade to black, or before the scene has loaded, is dropped.
+bool GameManager::sceneChangeTakesRequests() {
+    return !loadingLevel || (!fadeOut && levelIsLoaded && !g_sceneRequested);
+}
+
 void GameManager::LoadScane(const std::string& nameScane) {
-    if (loadingLevel) return;
+    if (!sceneChangeTakesRequests()) return;
     toNameScane = nameScane;
+    if (loadingLevel) levelIsLoaded = false;  // turned round: fade in again only after the new load
     fadeOut = true;
     loadingLevel = true;
     Log::info(cat("LOADING SCANE: ", nameScane));
 }
 
 void GameManager::ReloadScane() {
-    if (loadingLevel) return;
+    if (!sceneChangeTakesRequests()) return;
     if (toNameScane.empty()) {
         Log::warning("ReloadScane: no scene has been loaded yet, nothing to reload");
         return;
     }
+    if (loadingLevel) levelIsLoaded = false;
     fadeOut = true;
     loadingLevel = true;
 }

@@ -151,6 +151,8 @@ private:
     };
     std::vector<DamagedFile> damagedFiles_;
 
+    static bool sceneChangeTakesRequests();
+
     static bool activeJoystick;
     static float alpha;
     static bool fadeOut;

@@ -227,7 +227,7 @@ Finger* fingerOf(long long id) {
 void pruneFingers() {
     auto& f = state().fingers;
     const long long now = Input::frame();
-    f.erase(std::remove_if(f.begin(), f.end(), [now](const Finger& x) { return x.upFrame >= 0 && x.upFrame != now; }),
+    f.erase(std::remove_if(f.begin(), f.end(), [now](const Finger& x) { return x.upFrame >= 0 && x.upFrame < now; }),
             f.end());
 }
 
@@ -424,7 +424,9 @@ void Input::handleEvent(const SDL_Event& e) {
         case SDL_FINGERUP:
             if (Finger* f = fingerOf(e.tfinger.fingerId)) {
                 f->position = {e.tfinger.x, e.tfinger.y};
-                f->upFrame = now;
+                // A quick tap (or a slow frame) can bring the finger down and up in one pump; it
+                // still begins in this frame and ends in the next, so buttons see the whole tap.
+                f->upFrame = f->downFrame == now ? now + 1 : now;
             }
             break;
         case SDL_JOYDEVICEADDED:
@@ -548,7 +550,7 @@ std::vector<Touch> Input::touches() {
     std::vector<Touch> out;
     for (const Finger& f : state().fingers) {
         TouchPhase phase = TouchPhase::Stationary;
-        if (f.upFrame >= 0) phase = TouchPhase::Ended;
+        if (f.upFrame >= 0 && f.upFrame <= now) phase = TouchPhase::Ended;
         else if (f.downFrame == now) phase = TouchPhase::Began;
         else if (f.moveFrame == now) phase = TouchPhase::Moved;
         out.push_back({f.id, f.position, phase});

@@ -116,6 +116,36 @@ TEST(GameManager, SceneRequestsDuringAChangeAreDroppedButQuitTakesOver) {
     EXPECT_EQ(g.scene(), "Level1") << "Quit is no scene";
 }
 
+TEST(GameManager, ASceneAskedForWhileTheLastFadesInTurnsTheFadeRound) {
+    TempDataFolder folder;
+    LogCapture log;
+    StartedGame g;
+    g.startAndSettle();
+    GameManager::LoadScane("Level0");
+    g.h.frames(kFadeFrames + 32);  // black, Level0 loaded, a quarter of the way back
+    ASSERT_EQ(g.scene(), "Level0");
+    const float before = GameManager::Alpha();
+    ASSERT_GT(before, 0.0f);
+    ASSERT_LT(before, 1.0f);
+    GameManager::LoadScane("MainMenu");  // a button pressed as the level appears
+    EXPECT_TRUE(log.has("LOADING SCANE: MainMenu"));
+    g.h.frames(1);
+    EXPECT_GT(GameManager::Alpha(), before) << "back to black from where the fade was";
+    g.untilIdle();
+    EXPECT_EQ(g.scene(), "MainMenu");
+    EXPECT_EQ(GameManager::Alpha(), 0.0f);
+    EXPECT_FALSE(GameManager::LoadingLevel());
+
+    // Try again pressed as the level fades in reloads it.
+    GameManager::LoadScane("Level1");
+    g.h.frames(kFadeFrames + 32);
+    ASSERT_EQ(g.scene(), "Level1");
+    const int loads = log.count("LOADED SCENE: Level1");
+    GameManager::ReloadScane();
+    g.untilIdle();
+    EXPECT_EQ(log.count("LOADED SCENE: Level1"), loads + 1);
+}
+
 TEST(GameManager, ReloadLoadsTheLastRequestedSceneAgain) {
     TempDataFolder folder;
     LogCapture log;

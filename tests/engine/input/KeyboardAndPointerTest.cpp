@@ -167,6 +167,28 @@ TEST_F(InputTest, TouchFingersMoveThroughTheirPhases) {
     EXPECT_EQ(Input::touchCount(), 1u);
 }
 
+TEST_F(InputTest, AFingerDownAndUpInOnePumpBeginsThenEndsInTheNextFrame) {
+    // A quick tap on a slow frame: both events arrive before the frame runs.
+    script("0 touch down 4 0.5 0.5\n"
+           "0 touch up 4 0.6 0.5\n"
+           "2 touch down 4 0.2 0.2\n");
+    step();
+    auto t = Input::touches();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].phase, TouchPhase::Began);
+    EXPECT_FALSE(Input::anyKey()) << "the finger is already off the screen";
+    step();
+    t = Input::touches();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].phase, TouchPhase::Ended);
+    EXPECT_FLOAT_EQ(t[0].position.x, 0.6f);
+    step();
+    t = Input::touches();
+    ASSERT_EQ(t.size(), 1u) << "the same finger id touches again";
+    EXPECT_EQ(t[0].phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(t[0].position.x, 0.2f);
+}
+
 TEST_F(InputTest, CyrillicTextArrivesWholeAndOnlyInItsFrame) {
     // 57 letters of two bytes each: more than one SDL text event can carry.
     const std::string text = "Съешь же ещё этих мягких французских булок, да выпей чаю";
