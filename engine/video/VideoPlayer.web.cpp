@@ -42,12 +42,42 @@ EM_JS(int, webVideoOpen, (const char* path, const char* type), {
     var st = { el: el, url: URL.createObjectURL(new Blob([bytes], { type: UTF8ToString(type) })),
                ready: false, ended: false, error: "", refused: "", frames: 0, mediaTime: 0,
                byFrames: typeof el.requestVideoFrameCallback === "function", copiedFrames: -1,
-               copiedTime: -1, canvas: null, ctx: null, openedAt: performance.now(), pictures: 0 };
+               copiedTime: -1, canvas: null, ctx: null, openedAt: performance.now(), pictures: 0,
+               playing: false, hiddenPause: false };
     el.playsInline = true;
     el.setAttribute("playsinline", "");
     el.preload = "auto";
     el.disablePictureInPicture = true;
     el.style.cssText = "position:fixed;left:0;top:0;width:2px;height:2px;opacity:0;pointer-events:none;z-index:-1";
+    st.playMuted = function(why) {
+        if (st.refused) return;
+        st.refused = why;
+        el.muted = true;
+        el.play().catch(function(e) {
+            if (v.all[id] === st && e.name !== "AbortError" && !st.error)
+                st.error = "the browser refused to play it, even muted (" + e.name + ": " + e.message + ")";
+        });
+    };
+    st.start = function() {
+        var started = el.play();
+        if (!started || !started.catch) return;
+        started.catch(function(e) {
+            if (v.all[id] !== st || e.name === "AbortError") return;
+            if (e.name === "NotAllowedError" && !st.refused) st.playMuted(e.name + ": " + e.message);
+            else if (e.name !== "NotAllowedError" && !st.error)
+                st.error = "the browser refused to play it (" + e.name + ": " + e.message + ")";
+        });
+    };
+    st.onVisibility = function() {
+        if (document.hidden && !el.paused) {
+            st.hiddenPause = true;
+            el.pause();
+        } else if (!document.hidden && st.hiddenPause) {
+            st.hiddenPause = false;
+            if (st.playing) st.start();
+        }
+    };
+    document.addEventListener("visibilitychange", st.onVisibility);
     el.addEventListener("canplay", function() { st.ready = true; });
     el.addEventListener("ended", function() { st.ended = true; });
     el.addEventListener("error", function() {
@@ -79,6 +109,8 @@ EM_JS(void, webVideoClose, (int id), {
     var st = Module.gameVideos.all[id];
     if (!st) return;
     delete Module.gameVideos.all[id];
+    document.removeEventListener("visibilitychange", st.onVisibility);
+    st.playing = false;
     st.el.pause();
     st.el.removeAttribute("src");
     st.el.load();
@@ -109,38 +141,39 @@ EM_JS(void, webVideoText, (int id, int refused, char* out, int size), {
     stringToUTF8(st ? (refused ? st.refused : st.error) : "", out, size);
 });
 
-// Plays; a browser that refuses sound without a user's gesture gets the video muted.
+// Plays (a hidden page's video starts when the page is shown); a browser that refuses
+// sound without a user's gesture gets the video muted.
 EM_JS(void, webVideoPlay, (int id), {
     var st = Module.gameVideos.all[id];
     if (!st) return;
-    var started = st.el.play();
-    if (!started || !started.catch) return;
-    started.catch(function(e) {
-        if (Module.gameVideos.all[id] !== st || e.name === "AbortError") return;
-        if (e.name !== "NotAllowedError" || st.el.muted) {
-            if (!st.error) st.error = "the browser refused to play it (" + e.name + ": " + e.message + ")";
-            return;
-        }
-        st.refused = e.name + ": " + e.message;
-        st.el.muted = true;
-        st.el.play().catch(function(e2) {
-            if (Module.gameVideos.all[id] === st && e2.name !== "AbortError" && !st.error)
-                st.error = "the browser refused to play it, even muted (" + e2.name + ": " + e2.message + ")";
-        });
-    });
+    st.playing = true;
+    if (document.hidden) {
+        st.hiddenPause = true;
+        return;
+    }
+    st.start();
 });
 
 EM_JS(void, webVideoPause, (int id), {
     var st = Module.gameVideos.all[id];
-    if (st) st.el.pause();
+    if (!st) return;
+    st.playing = false;
+    st.hiddenPause = false;
+    st.el.pause();
 });
 
 // Volume 0 mutes: some phones' browsers ignore an element's volume, none its muting.
+// A browser may pause a video that was started muted when its sound comes on
+// without a user's gesture: it then goes on muted.
 EM_JS(void, webVideoSetVolume, (int id, double volume), {
     var st = Module.gameVideos.all[id];
     if (!st) return;
-    st.el.volume = Math.min(1, Math.max(0, volume));
-    st.el.muted = volume <= 0 || !!st.refused;
+    var el = st.el;
+    var wasPaused = el.paused;
+    el.volume = Math.min(1, Math.max(0, volume));
+    el.muted = volume <= 0 || !!st.refused;
+    if (st.playing && !wasPaused && el.paused && !el.ended)
+        st.playMuted("NotAllowedError: the browser paused it when its sound came on");
 });
 
 // Copies the element's picture into `out` (w x h words 0xAARRGGBB) when it has a

@@ -1,8 +1,10 @@
 // The chapter intro in the browser: a new player taps Play and sees Screensaver0's video
 // (the page's video element, copied onto the game's picture), its subtitles, a tap that
 // skips to Level0; then the video watched to its end leading to Level0 by itself; then a
-// clip the browser cannot read, which gives one error line and waits for the skip.
+// clip the browser cannot read, which gives one error line and waits for the skip; and
+// a browser that refuses sound without a gesture, where the video plays muted.
 'use strict';
+const puppeteer = require('puppeteer-core');
 const { phone, check, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, noErrors } =
   require('../lib.cjs');
 
@@ -218,6 +220,40 @@ module.exports = {
       check(seen.errors.length === 1, `exactly one error line (${seen.errors.join(' | ')})`);
     } finally {
       await context.close();
+    }
+
+    // 4. Started without a user's gesture in a browser that then refuses sound: the video
+    // plays muted, with one warning line. Nothing may touch the page before the check
+    // (the test's own calls count as gestures), so the page starts the game itself.
+    const strict = await puppeteer.launch({
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      headless: true,
+      args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+             '--autoplay-policy=document-user-activation-required'],
+    });
+    try {
+      ({ page } = await phonePage(strict));
+      const seen = watch(page);
+      await page.evaluateOnNewDocument((viewport) => {
+        const wait = setInterval(() => {
+          const start = document.getElementById('start');
+          if (!start || start.textContent !== 'Tap to start') return;
+          clearInterval(wait);
+          start.style.display = 'none';
+          Module.startGame(['--window', `${viewport.width}x${viewport.height}`, '--scene', 'Screensaver0']);
+        }, 50);
+      }, phone);
+      await page.goto(url);
+      const refused = await waitForLine(seen, /Video "intro0": the browser refused its sound .* so it plays muted/, 60000);
+      check(!!refused, `a refused sound gives a warning line (${refused})`);
+      await sleep(2000);
+      const s = await videoState(page);
+      check(s.muted === true && s.paused === false && s.time > 1,
+            `the video plays on, muted (${s.time && s.time.toFixed(2)} s, muted ${s.muted})`);
+      check(seen.lines.filter((l) => /refused its sound/.test(l)).length === 1, 'the warning is written once');
+      noErrors(seen, 'with the sound refused');
+    } finally {
+      await strict.close();
     }
   },
 };
