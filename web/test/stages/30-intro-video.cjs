@@ -5,7 +5,7 @@
 // a browser that refuses sound without a gesture, where the video plays muted.
 'use strict';
 const puppeteer = require('puppeteer-core');
-const { phone, check, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, noErrors } =
+const { phone, check, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, frameRate, noErrors } =
   require('../lib.cjs');
 
 // The state of the page's video elements (web engine/video/VideoPlayer.web.cpp keeps them).
@@ -183,6 +183,8 @@ module.exports = {
       const entered = await toIntro(page, seen, url);
       if (!entered) return;
       const from = seen.lines.length;
+      await sleep(3000);  // after the fade
+      const introFps = figures ? await frameRate(page, 5000) : null;
       const level = await waitForLine(seen, /LOADED SCENE: Level0/, 45000, from);
       check(!!level, `the video played to its end leads to Level0 (after ${((Date.now() - entered) / 1000).toFixed(1)} s)`);
       const s = await videoState(page);
@@ -193,6 +195,7 @@ module.exports = {
       if (figures && f) {
         console.log(`figures: picture copy ${(f.copyMs / f.copies).toFixed(2)} ms a picture on average over ` +
                     `${f.copies} pictures, ${f.maxCopyMs.toFixed(2)} ms at most`);
+        console.log(`figures: animation frames per second while the intro plays: ${introFps}`);
         const p = f.firstPictures[0];
         const enteredAt = await page.evaluate(() => window.introEnteredAt);
         console.log(`figures: Screensaver0 loaded to its first picture ${(p.shown - enteredAt).toFixed(0)} ms ` +
