@@ -1,5 +1,6 @@
-// The browser build has no FFmpeg: every clip fails to open with one clear reason,
-// and the players that show it go on as after any unreadable clip.
+// The browser build has no FFmpeg: its video player lets the page's video element
+// decode the clips (VideoPlayer.web.cpp). Nothing in the game reads a clip through
+// this decoder there; a caller that tries gets one clear reason.
 #include "engine/video/VideoDecoder.h"
 
 namespace engine {
@@ -9,9 +10,11 @@ struct VideoDecoder::Impl {};
 VideoDecoder::VideoDecoder() = default;
 VideoDecoder::~VideoDecoder() = default;
 
-bool VideoDecoder::open(const std::string&, Track) { return fail("videos are not played in the web build"); }
+bool VideoDecoder::open(const std::string&, Track) {
+    return fail("the browser build reads videos in the page's video element only");
+}
 bool VideoDecoder::openMemory(const std::uint8_t*, std::size_t, Track) {
-    return fail("videos are not played in the web build");
+    return fail("the browser build reads videos in the page's video element only");
 }
 bool VideoDecoder::nextFrame(VideoFrame&) { return false; }
 bool VideoDecoder::readAllSound(DecodedAudio&, double) { return false; }

@@ -13,7 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "engine/data/Registry.h"
 #include "engine/render/Texture.h"
 #include "engine/video/VideoClip.h"
 #include "engine/video/VideoDecoder.h"
@@ -133,32 +132,6 @@ struct VideoPlayer::Worker {
 VideoPlayer::VideoPlayer() = default;
 VideoPlayer::~VideoPlayer() = default;  // the worker's end joins its thread
 
-std::string VideoPlayer::clipName() const { return clip ? clip->name() : std::string("(none)"); }
-
-void VideoPlayer::reportError(const std::string& why) {
-    if (!error_.empty()) return;
-    error_ = why;
-    Log::error(cat("Video \"", clipName(), "\"", clip ? " (" + clip->path() + ")" : std::string(), ": ", why));
-}
-
-void VideoPlayer::enableAudioTrack(int track, bool on) {
-    if (track != 0) {
-        Log::warning(cat("Video player on \"", object().path(), "\": there is no sound track ", track, ", only track 0"));
-        return;
-    }
-    trackEnabled_ = on;
-}
-
-bool VideoPlayer::isAudioTrackEnabled(int track) const { return track == 0 && trackEnabled_; }
-
-void VideoPlayer::setTargetAudioSource(int track, AudioSource* s) {
-    if (track != 0) {
-        Log::warning(cat("Video player on \"", object().path(), "\": there is no sound track ", track, ", only track 0"));
-        return;
-    }
-    targetAudioSource = s;
-}
-
 void VideoPlayer::prepare() {
     if (worker_ || prepared_) return;
     error_.clear();
@@ -171,23 +144,7 @@ void VideoPlayer::prepare() {
     worker_->path = clip->path();
     worker_->wantSound = audioOutputMode == AudioOutputMode::AudioSource && trackEnabled_;
     Worker* w = worker_.get();
-#ifdef __EMSCRIPTEN__
-    // The browser build has no threads, and its decoder ends at once (it cannot decode).
-    w->run();
-#else
     worker_->thread = std::thread([w] { w->run(); });
-#endif
-}
-
-void VideoPlayer::play() {
-    if (playing_) return;
-    if (reachedEnd_) stop();  // again from the first picture
-    if (!prepared_) {
-        wantPlay_ = true;
-        prepare();
-        return;
-    }
-    startPlaying();
 }
 
 void VideoPlayer::pause() {
@@ -206,12 +163,6 @@ std::size_t VideoPlayer::queuedFrames() const {
     std::lock_guard lock(worker_->mutex);
     return worker_->queue.size();
 }
-
-void VideoPlayer::onEnable() {
-    if (playOnCreation && clip) play();
-}
-
-void VideoPlayer::onDisable() { stop(); }
 
 void VideoPlayer::update() {
     if (worker_ && !prepared_ && error_.empty()) {
@@ -314,26 +265,6 @@ void VideoPlayer::advance() {
         worker_.reset();
         ended.raise();
     }
-}
-
-void registerVideoComponents() {
-    VideoClip::registerAssetLoader();
-    auto& r = Registry::get();
-    r.enumeration<VideoPlayer::Source>("VideoSource", {{"VideoClip", VideoPlayer::Source::VideoClip}});
-    r.enumeration<VideoPlayer::AudioOutputMode>(
-        "VideoAudioOutputMode",
-        {{"None", VideoPlayer::AudioOutputMode::None}, {"AudioSource", VideoPlayer::AudioOutputMode::AudioSource}});
-    r.component<VideoPlayer>("VideoPlayer")
-        .field("clip", &VideoPlayer::clip)
-        .field("source", &VideoPlayer::source)
-        .field("playOnCreation", &VideoPlayer::playOnCreation)
-        .field("audioOutputMode", &VideoPlayer::audioOutputMode)
-        .field("targetAudioSource", &VideoPlayer::targetAudioSource)
-        .field("ended", &VideoPlayer::ended)
-        .op("Prepare", &VideoPlayer::prepare)
-        .op("Play", &VideoPlayer::play)
-        .op("Pause", &VideoPlayer::pause)
-        .op("Stop", &VideoPlayer::stop);
 }
 
 }  // namespace engine

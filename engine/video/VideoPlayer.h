@@ -13,6 +13,10 @@
 // A file that is missing, damaged or cut short gives one error line naming the
 // clip and what is wrong. One that fails before its first picture never becomes
 // prepared; one that breaks later ends where it breaks. Nothing waits forever.
+//
+// The browser build has its own player (VideoPlayer.web.cpp) with this interface:
+// the page's video element decodes the clip and plays its sound, its clock is the
+// video's time, and each frame tick copies its picture onto texture().
 #include <memory>
 #include <string>
 

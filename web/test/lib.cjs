@@ -44,8 +44,7 @@ function watch(page) {
   page.on('console', (m) => {
     const text = m.text();
     seen.lines.push(text);
-    // The intro videos are the one known gap of the web build: they are skipped with this line.
-    if ((m.type() === 'error' || text.startsWith('[error]')) && !/videos are not played in the web build/.test(text))
+    if (m.type() === 'error' || text.startsWith('[error]'))
       seen.errors.push(text);
   });
   page.on('pageerror', (e) => seen.errors.push(`page error: ${e.message}`));
