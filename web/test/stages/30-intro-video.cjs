@@ -165,6 +165,21 @@ module.exports = {
             `the subtitle band shows the first line at ${stopped.toFixed(2)} s (${onPixels} text pixels) ` +
             `and is off at ${between.toFixed(2)} s (${offPixels})`);
 
+      // Another tab in front hides the page: the video waits, and goes on when the page is back.
+      const other = await context.newPage();
+      await other.bringToFront();
+      await sleep(500);
+      const hidden = await videoState(page);
+      await sleep(1500);
+      const stillHidden = await videoState(page);
+      await page.bringToFront();
+      await other.close();
+      await sleep(1000);
+      const back = await videoState(page);
+      check(hidden.paused && stillHidden.time === hidden.time && !back.paused && back.time > hidden.time + 0.5,
+            `a hidden page pauses the video (${hidden.time.toFixed(2)} s, then ${stillHidden.time.toFixed(2)} s), ` +
+            `shown again it goes on (${back.time.toFixed(2)} s)`);
+
       const before = seen.lines.length;
       await page.touchscreen.tap(phone.width * 0.5, phone.height * 0.5);
       check(!!(await waitForLine(seen, /LOADED SCENE: Level0/, 8000, before)), 'a tap skips the intro to Level0');
