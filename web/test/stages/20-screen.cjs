@@ -226,6 +226,39 @@ module.exports = {
     } finally {
       await context.close();
     }
+    // An intro's video stands still under the notice with the game, and goes on after it.
+    ({ context, page, seen, ok } = await menuAt(browser, url, phone));
+    try {
+      let intro = null;
+      for (let i = 0; i < 4 && !intro; i++) {
+        await page.touchscreen.tap(phone.width * 0.17, phone.height * 0.455);  // Play: a new player's intro
+        intro = await waitForLine(seen, /LOADED SCENE: Screensaver0/, 3000);
+      }
+      const video = () => page.evaluate(() => {
+        const st = Module.gameVideos && Object.values(Module.gameVideos.all)[0];
+        return st ? { paused: st.el.paused, time: st.el.currentTime } : null;
+      });
+      let v = null;
+      for (let i = 0; i < 100 && !(v && !v.paused && v.time > 0.2); i++) {
+        await sleep(100);
+        v = await video();
+      }
+      if (check(!!intro && v && !v.paused, 'the intro video plays')) {
+        await page.setViewport({ ...phone, width: phone.height, height: phone.width, isLandscape: false });
+        await sleep(500);
+        const under = await video();
+        await sleep(700);
+        const later = await video();
+        check(under && under.paused && later.time === under.time, `the video stands still under the notice (${under && under.time}, ${later && later.time})`);
+        await page.setViewport(phone);
+        await sleep(1000);
+        const after = await video();
+        check(after && !after.paused && after.time > later.time, 'turned back, the video goes on');
+      }
+      noErrors(seen, 'with the intro under the notice');
+    } finally {
+      await context.close();
+    }
     if (figures)
       console.log(`figures: game frames per second at the main menu, 844x390: ${Object.entries(rates)
         .map(([d, r]) => `${d} device pixels a point ${r.toFixed(1)}`).join(', ')}`);
