@@ -24,9 +24,10 @@ Module.preRun.push(function () {
 
   // The copy starts once the C++ call that wrote has returned: a save is written to a
   // temporary file and renamed over the old one, and only the end result is copied.
-  var syncing = false, again = false, queued = false, retried = false;
+  var syncing = false, again = false, queued = false, retried = false, timer = 0;
   function sync() {
     queued = false;
+    clearTimeout(timer);
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (err) {
@@ -39,8 +40,11 @@ Module.preRun.push(function () {
     });
   }
   function persist() {
-    if (!queued) { queued = true; setTimeout(sync, 0); }
+    if (!queued) { queued = true; timer = setTimeout(sync, 0); }
   }
+  // A page being hidden or left may get no later turn: the copy starts now (the
+  // game calls it once its save is written, engine/platform/BrowserPage.web.cpp).
+  Module.syncSavesNow = function () { if (queued) sync(); };
   function underData(path) { return typeof path === 'string' && path.indexOf(dataRoot + '/') === 0; }
   var close = FS.close, rename = FS.rename;
   FS.close = function (stream) {
@@ -55,3 +59,33 @@ Module.preRun.push(function () {
     return r;
   };
 });
+
+// Full screen is the page's (web/index.html), so that its notices show over the game.
+// A browser grants it only within a short while of the player's tap or key: the game
+// asks in the frame after the tap that chose it. Refusals are quiet: the game's
+// display of the setting follows what the page really does.
+(function () {
+  var asked = null;  // the state asked for, until the browser has answered
+  function now() { return !!(document.fullscreenElement || document.webkitFullscreenElement); }
+  // Phones let a page keep landscape only in full screen, and some not even then.
+  Module.lockLandscape = function () {
+    try {
+      var o = screen.orientation;
+      if (o && o.lock) o.lock('landscape').catch(function () {});
+    } catch (e) { /* not offered here */ }
+  };
+  Module.setPageFullScreen = function (on) {
+    if (on === now()) { asked = null; return; }
+    var el = document.documentElement;
+    var call = on ? (el.requestFullscreen || el.webkitRequestFullscreen) : (document.exitFullscreen || document.webkitExitFullscreen);
+    if (!call) return;  // a browser without the Fullscreen API (iPhone Safari): the page stays as it is
+    asked = on;
+    var answered = function () { asked = null; };
+    try {
+      var p = on ? call.call(el, { navigationUI: 'hide' }) : call.call(document);
+      if (p && p.then) p.then(function () { answered(); if (on) Module.lockLandscape(); }, answered);
+      else answered();
+    } catch (e) { answered(); }
+  };
+  Module.pageFullScreen = function () { return asked !== null ? asked : now(); };
+})();

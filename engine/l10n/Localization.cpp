@@ -1,6 +1,9 @@
 #include "engine/l10n/Localization.h"
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -72,12 +75,22 @@ void Localization::readTables() {
         Log::error(cat("Localisation: no table for the default language \"", default_, "\" in ", folder_));
 }
 
+namespace {
+// A browser page's own notices speak the interface's language (web/index.html).
+void tellPage([[maybe_unused]] const std::string& code) {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ Module.gameLanguage = UTF8ToString($0); if (Module.onGameLanguage) Module.onGameLanguage(); }, code.c_str());
+#endif
+}
+}  // namespace
+
 void Localization::use(const std::string& code) {
     static const TextTable kEmpty;
     auto it = languages_.find(code);
     if (it != languages_.end() && !it->second.broken) {
         loaded_ = code;
         texts_ = &it->second.table;
+        tellPage(loaded_);
         return;
     }
     if (it != languages_.end() && code != default_)
@@ -86,6 +99,7 @@ void Localization::use(const std::string& code) {
     loaded_ = default_;
     auto def = languages_.find(default_);
     texts_ = def != languages_.end() && !def->second.broken ? &def->second.table : &kEmpty;
+    tellPage(loaded_);
 }
 
 bool Localization::supports(const std::string& code) const {

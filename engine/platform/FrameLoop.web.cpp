@@ -1,7 +1,9 @@
 // The browser's frame loop: one frame per animation-frame callback.
 #include <emscripten.h>
 
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/PlatformState.h"
 
 // The call below ends main by a JavaScript exception, and the exception handling
 // of C++ calls on its way out resets the stack pointer to where main began: the
@@ -9,6 +11,8 @@
 // the objects the game keeps on its stack. The page's start (web/pre.js) moves
 // the stack pointer back below them as soon as main has returned.
 EM_JS(void, keepGameStack, (), { Module.gameStackTop = stackSave(); });
+// The frames run, for the page (and its test) to see the game go on or stand still.
+EM_JS(void, countFrame, (), { Module.gameFrames = (Module.gameFrames || 0) + 1; });
 
 namespace engine {
 
@@ -20,6 +24,14 @@ struct Loop {
 
 void step(void* arg) {
     auto* loop = static_cast<Loop*>(arg);
+    // Under the page's notice the game stands still, as a hidden page's does: after the
+    // frame that paused it, none runs until the notice goes. The frame clock starts
+    // afresh then, so that the time under the notice is not played.
+    if (Platform::coveredByPage() && browser::covered()) {
+        platformState().clockStarted = false;
+        return;
+    }
+    countFrame();
     if (loop->frame()) return;
     emscripten_cancel_main_loop();
     loop->ended();

@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/PlatformState.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
@@ -26,14 +27,6 @@ PlatformState& platformState() {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void updatePaused(World& world) {
-    PlatformState& s = platformState();
-    const bool now = s.focusLost || s.minimized || s.background;
-    if (now == s.paused) return;
-    s.paused = now;
-    world.applicationPause(now);
-}
 
 // screenshots/screenshot-YYYY-MM-DD-HHMMSS.png in the data folder, -2, -3 ... when taken within one second.
 std::string newScreenshotPath() {
@@ -52,6 +45,28 @@ std::string newScreenshotPath() {
     return file.string();
 }
 
+// Mouse positions in screen pixels, as the rest of the picture: a window whose drawable
+// has more pixels than the window has points (a browser page on a phone's dense screen)
+// reports the mouse in points.
+void toScreenPixels(SDL_Event& e, SDL_Window* window) {
+    if (e.type != SDL_MOUSEMOTION && e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const SizeI screen = Graphics::screenSize();
+    if (w <= 0 || h <= 0 || (screen.w == w && screen.h == h)) return;
+    const auto sx = [&](Sint32 v) { return static_cast<Sint32>(static_cast<long long>(v) * screen.w / w); };
+    const auto sy = [&](Sint32 v) { return static_cast<Sint32>(static_cast<long long>(v) * screen.h / h); };
+    if (e.type == SDL_MOUSEMOTION) {
+        e.motion.x = sx(e.motion.x);
+        e.motion.y = sy(e.motion.y);
+        e.motion.xrel = sx(e.motion.xrel);
+        e.motion.yrel = sy(e.motion.yrel);
+    } else {
+        e.button.x = sx(e.button.x);
+        e.button.y = sy(e.button.y);
+    }
+}
+
 void handle(World& world, const SDL_Event& e) {
     PlatformState& s = platformState();
     switch (e.type) {
@@ -60,30 +75,34 @@ void handle(World& world, const SDL_Event& e) {
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         s.background = true;
-        updatePaused(world);
+        s.updatePaused(&world);
         break;
     case SDL_APP_DIDENTERFOREGROUND:
         s.background = false;
-        updatePaused(world);
+        s.updatePaused(&world);
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: s.focusLost = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: s.focusLost = false; break;
         case SDL_WINDOWEVENT_MINIMIZED: s.minimized = true; break;
+        // A minimised window is hidden too (X11 says both); a browser's hidden page only this.
+        case SDL_WINDOWEVENT_HIDDEN: s.hidden = true; break;
+        case SDL_WINDOWEVENT_SHOWN: s.hidden = false; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: s.minimized = false; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             const SizeI size = Graphics::screenSize();
             if (!(size == s.lastSize)) {
                 s.lastSize = size;
+                Log::info(cat("Screen resized to ", size.w, " x ", size.h));
                 s.resized.raise(size.w, size.h);
             }
             break;
         }
         default: break;
         }
-        updatePaused(world);
+        s.updatePaused(&world);
         break;
     case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
@@ -107,11 +126,29 @@ void openUrlInBrowser(const std::string& url) {
 
 }  // namespace
 
+void PlatformState::updatePaused(World* to) {
+    const bool now = focusLost || minimized || hidden || background || covered;
+    if (now == paused) return;
+    paused = now;
+    if (World* w = to ? to : world) w->applicationPause(now);
+}
+
+void PlatformState::pausePulse() {
+    if (paused || !world) return;
+    world->applicationPause(true);
+    world->applicationPause(false);
+}
+
 void PlatformState::toggleFullScreen() {
     setFullScreen(!fullScreen);
 }
 
 void PlatformState::setFullScreen(bool on) {
+    // In a browser the page goes full screen (the display follows the page's state).
+    if (window && !headless && browser::requestFullScreen(on)) {
+        fullScreen = on;
+        return;
+    }
     // Headless there is no display to fill: the flag changes, the screen does not.
     if (window && !headless) {
         if (on && !fullScreen) SDL_GetWindowSize(window, &windowedSize.w, &windowedSize.h);
@@ -160,8 +197,11 @@ bool Platform::init(const PlatformOptions& o) {
         Log::warning(cat("A window of ", o.width, "x", o.height, " does not fit the display (", usable.w, "x", usable.h,
                          "); it opens at ", width, "x", height));
     }
+    // A browser page's canvas keeps a pixel for each of the device's (two or three to a
+    // point on a phone): the game draws its picture at that size, sharp.
+    const Uint32 dense = browser::inPage() ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
     s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE);
+                                SDL_WINDOW_RESIZABLE | dense);
     if (!s.window) {
         Log::error(cat("The window cannot be opened: ", SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -202,9 +242,10 @@ bool Platform::init(const PlatformOptions& o) {
         pacing = ", vsync";
     }
     Graphics::attachRenderer(s.renderer);
+    browser::attachPage();
     s.initialized = true;
     s.lastSize = Graphics::screenSize();
-    s.paused = s.focusLost = s.minimized = s.background = false;
+    s.paused = s.focusLost = s.minimized = s.hidden = s.background = s.covered = false;
     s.clockStarted = false;
     Log::info(cat("Screen ", s.lastSize.w, " x ", s.lastSize.h, ", renderer ", info.name ? info.name : "?",
                   o.headless ? ", headless" : "", pacing, o.headless && !o.drawUnseenFrames ? ", drawing only the frames of screenshots" : ""));
@@ -223,6 +264,7 @@ void Platform::shutdown() {
     s.renderer = nullptr;
     s.window = nullptr;
     s.initialized = false;
+    s.world = nullptr;
     s.fullScreen = false;
     s.lock = CursorLockMode::None;
     s.shots.clear();
@@ -236,11 +278,13 @@ bool Platform::headless() { return platformState().headless; }
 SDL_Window* Platform::window() { return platformState().window; }
 SDL_Renderer* Platform::renderer() { return platformState().renderer; }
 bool Platform::paused() { return platformState().paused; }
+bool Platform::coveredByPage() { return platformState().covered; }
 
 Event<const SDL_Event&>& Platform::sdlEvents() { return platformState().events; }
 
 void Platform::attach(World& world) {
     World* w = &world;
+    platformState().world = w;
     world.beginFrame().add(&platformState(), [w] {
         Graphics::setMakingPixels(Platform::picturesFrame(w->time().frameCount - 1));
         Platform::pumpEvents(*w);
@@ -250,6 +294,7 @@ void Platform::attach(World& world) {
 }
 
 void Platform::detach(World& world) {
+    if (platformState().world == &world) platformState().world = nullptr;
     world.beginFrame().remove(&platformState());
     world.present().remove(&platformState());
     Graphics::setMakingPixels(true);
@@ -264,11 +309,19 @@ bool Platform::picturesFrame(long long frame) {
 }
 
 void Platform::pumpEvents(World& world) {
-    if (!platformState().initialized) return;
+    PlatformState& s = platformState();
+    if (!s.initialized) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        platformState().events.raise(e);
+        toScreenPixels(e, s.window);
+        s.events.raise(e);
         handle(world, e);
+    }
+    if (browser::inPage()) {
+        // The browser's own way out of full screen (Escape, a back gesture) ends it too.
+        s.fullScreen = browser::fullScreen();
+        s.covered = browser::covered();
+        s.updatePaused(&world);
     }
 }
 

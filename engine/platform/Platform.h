@@ -9,8 +9,9 @@
 // Once attached to a world:
 //   - World::beginFrame: every pending SDL event is polled and raised through
 //     sdlEvents() (input listens there) before anything else of the frame; a
-//     quit event requests the quit, losing focus or being minimised calls the
-//     application-pause hooks with true, getting it back with false; F11 and
+//     quit event requests the quit, losing focus or being minimised or hidden
+//     calls the application-pause hooks with true, getting it back with false
+//     (a size change logs "Screen resized to W x H"); F11 and
 //     Alt+Enter toggle full screen; F12 writes the frame's picture into
 //     screenshots/ of the data folder (the log names the file).
 //   - World::present: the screenshots requested for this frame are written
@@ -94,8 +95,11 @@ public:
     // call does not return), because a page must hand control back to draw.
     static void runFrames(const std::function<bool()>& frame, const std::function<void()>& ended);
 
-    // True while the application counts as paused (focus lost or minimised).
+    // True while the application counts as paused (focus lost, minimised, hidden).
     static bool paused();
+    // True while a browser page's notice covers the game (see BrowserPage.h); the page's
+    // frame loop runs no frames then, after the one that paused the game.
+    static bool coveredByPage();
 };
 
 }  // namespace engine

@@ -15,6 +15,8 @@ struct SDL_Renderer;
 
 namespace engine {
 
+class World;
+
 struct PlatformState {
     bool initialized = false;
     bool headless = false;
@@ -23,7 +25,10 @@ struct PlatformState {
     SDL_Renderer* renderer = nullptr;
     Event<const SDL_Event&> events;
     std::vector<std::pair<long long, std::string>> shots;
-    bool paused = false, focusLost = false, minimized = false, background = false;
+    World* world = nullptr;  // the attached world, for the pauses that come between frames
+    // Paused while any of these holds: focus lost, minimised, the window hidden (a
+    // browser's page too), the app in the background, the page's notice over the game.
+    bool paused = false, focusLost = false, minimized = false, hidden = false, background = false, covered = false;
     bool fullScreen = false;
     bool cursorVisible = true;
     CursorLockMode lock = CursorLockMode::None;
@@ -37,6 +42,11 @@ struct PlatformState {
     float shortestFrame = 1.0f / 240.0f;
     bool vsync = false;  // the renderer's present waits for the display's refresh
 
+    // Calls the world's (by default the attached one's) application-pause hooks when `paused` changes.
+    void updatePaused(World* to = nullptr);
+    // The pause hooks' save, without a lasting pause (a page that may be going away): a
+    // pause and a resume, unless the game is paused already.
+    void pausePulse();
     void toggleFullScreen();
     void setFullScreen(bool on);
     // Raises resized() when the screen size differs from the last one seen.

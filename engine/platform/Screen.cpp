@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/PlatformState.h"
 #include "engine/render/Graphics.h"
 
@@ -80,6 +81,12 @@ void Screen::setResolution(int w, int h, bool full) {
         return;
     }
     PlatformState& s = platformState();
+    if (s.initialized && s.window && !s.headless && browser::inPage()) {
+        // A page's canvas is as large as the browser shows the page; only full screen can change.
+        Log::info(cat("Screen resolution ", w, " x ", h, " not applied: in a browser the page sets the screen size"));
+        s.setFullScreen(full);
+        return;
+    }
     if (!s.initialized || !s.window) {
         Graphics::setScreenSize({w, h});
         s.fullScreen = full;

@@ -68,16 +68,20 @@ EM_JS(int, webVideoOpen, (const char* path, const char* type), {
                 st.error = "the browser refused to play it (" + e.name + ": " + e.message + ")";
         });
     };
+    // Hidden, or under the page's notice to turn the phone (web/index.html), the game's
+    // frames stop: the video waits with them.
     st.onVisibility = function() {
-        if (document.hidden && !el.paused) {
+        var away = document.hidden || !!Module.screenCovered;
+        if (away && !el.paused) {
             st.hiddenPause = true;
             el.pause();
-        } else if (!document.hidden && st.hiddenPause) {
+        } else if (!away && st.hiddenPause) {
             st.hiddenPause = false;
             if (st.playing) st.start();
         }
     };
     document.addEventListener("visibilitychange", st.onVisibility);
+    window.addEventListener("gamecoveredchange", st.onVisibility);
     el.addEventListener("canplay", function() { st.ready = true; });
     el.addEventListener("ended", function() { st.ended = true; });
     el.addEventListener("error", function() {
@@ -110,6 +114,7 @@ EM_JS(void, webVideoClose, (int id), {
     if (!st) return;
     delete Module.gameVideos.all[id];
     document.removeEventListener("visibilitychange", st.onVisibility);
+    window.removeEventListener("gamecoveredchange", st.onVisibility);
     st.playing = false;
     st.el.pause();
     st.el.removeAttribute("src");
@@ -141,13 +146,13 @@ EM_JS(void, webVideoText, (int id, int refused, char* out, int size), {
     stringToUTF8(st ? (refused ? st.refused : st.error) : "", out, size);
 });
 
-// Plays (a hidden page's video starts when the page is shown); a browser that refuses
+// Plays (a hidden or covered page's video starts when the page is shown); a browser that refuses
 // sound without a user's gesture gets the video muted.
 EM_JS(void, webVideoPlay, (int id), {
     var st = Module.gameVideos.all[id];
     if (!st) return;
     st.playing = true;
-    if (document.hidden) {
+    if (document.hidden || Module.screenCovered) {
         st.hiddenPause = true;
         return;
     }

@@ -162,6 +162,49 @@ TEST_F(HeadlessPlatform, EventsArePumpedAtTheStartOfTheFrameAndQuitAndFocusFollo
     Platform::sdlEvents().remove(&seen);
 }
 
+// A window that is hidden pauses as a minimised one: X11 says both on minimising and
+// both again on restoring; a browser's hidden page says only hidden and shown.
+TEST_F(HeadlessPlatform, AHiddenWindowPausesUntilItIsShownAndNotMinimised) {
+    start(320, 180);
+    auto* rec = h_.object("Recorder")->addComponent<PauseRecorder>();
+    struct Step {
+        std::vector<Uint8> events;
+        std::vector<bool> calls;  // all pause calls so far
+        const char* why;
+    };
+    const Step steps[] = {
+        {{SDL_WINDOWEVENT_HIDDEN}, {true}, "a hidden page pauses"},
+        {{SDL_WINDOWEVENT_SHOWN}, {true, false}, "shown again it resumes"},
+        {{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED}, {true, false, true}, "minimised: one pause for both"},
+        {{SDL_WINDOWEVENT_SHOWN}, {true, false, true}, "shown but still minimised"},
+        {{SDL_WINDOWEVENT_RESTORED}, {true, false, true, false}, "restored and shown"},
+        {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, {true, false, true, false, true},
+         "shown again without focus"},
+    };
+    for (const Step& step : steps) {
+        for (Uint8 e : step.events) push(SDL_WINDOWEVENT, e);
+        h_.frames(1);
+        EXPECT_EQ(rec->calls, step.calls) << step.why;
+    }
+    EXPECT_TRUE(Platform::paused());
+}
+
+// A window resized by its user (or a browser's window) is logged with its new size and raised once.
+TEST_F(HeadlessPlatform, AWindowResizedFromOutsideIsLoggedAndRaisedOnce) {
+    start(640, 360);
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<std::string> lines;
+    Screen::resized().add(&sizes, [&](int w, int h) { sizes.emplace_back(w, h); });
+    Log::messageReceived().add(&lines, [&](const std::string& text, LogLevel) { lines.push_back(text); });
+    SDL_SetWindowSize(Platform::window(), 700, 400);  // SDL queues its own size events
+    h_.frames(2);
+    Log::messageReceived().remove(&lines);
+    Screen::resized().remove(&sizes);
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{700, 400}}));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Screen resized to 700 x 400"), 1);
+    EXPECT_EQ(Screen::width(), 700);
+}
+
 TEST_F(HeadlessPlatform, FullScreenTogglesOnF11AndAltEnterAndResolutionsResizeTheScreen) {
     start(640, 360);
     EXPECT_FALSE(Screen::fullScreen());

@@ -1,0 +1,12 @@
+#include "engine/platform/BrowserPage.h"
+
+// A native build has no page around it.
+namespace engine::browser {
+
+bool inPage() { return false; }
+void attachPage() {}
+bool requestFullScreen(bool) { return false; }
+bool fullScreen() { return false; }
+bool covered() { return false; }
+
+}  // namespace engine::browser
