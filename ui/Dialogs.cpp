@@ -43,9 +43,9 @@ void Dialogs::ActiveDialog(int level, int index) {
     }
 }
 
-std::string Dialogs::prompt() const {
+std::string Dialogs::prompt(bool touch) const {
     std::string p = kPromptFormat;
-    const std::string t = texts::T("Press any key");
+    const std::string t = texts::T("Press any key", touch);
     p.replace(p.find("{0}"), 3, t);
     return p;
 }
@@ -78,7 +78,9 @@ engine::Routine Dialogs::NextDialog(Dialog* dialog) {
         if (engine::Animator* a = panel->animator.get()) a->setTrigger("Play");
 
         for (const std::string& key : m.Keys) {
-            const std::string page = texts::T(key);
+            // A page that names keys speaks of the on-screen controls to a player on a touch screen.
+            const bool touch = texts::playingByTouch();
+            const std::string page = texts::T(key, touch);
             if (engine::AudioSource* s = audioSource.get()) s->play();
             if (engine::ui::Label* l = panel->Text.get()) l->setText("");
             engine::Routine typing = engine::typeText({.text = page,
@@ -90,7 +92,7 @@ engine::Routine Dialogs::NextDialog(Dialog* dialog) {
                                                            replaceText();
                                                        }});
             co_await std::move(typing);
-            if (engine::ui::Label* l = panel->Text.get()) l->setText(l->getText() + prompt());
+            if (engine::ui::Label* l = panel->Text.get()) l->setText(l->getText() + prompt(touch));
             co_await engine::WaitForPhysicsStep{};
             currrentPanel = panel;
             replaceText();

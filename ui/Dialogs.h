@@ -70,8 +70,9 @@ public:
 
     void ActiveDialog(int level, int index);
     bool DialogActive() const { return dialogActive; }
-    // What follows a typed page: a new line and the orange "Press any key..." of the current language.
-    std::string prompt() const;
+    // What follows a typed page: a new line and the orange "Press any key..." of the current
+    // language ("Tap the screen..." for a player on a touch screen).
+    std::string prompt(bool touch) const;
 
     void onCreate() override;
 

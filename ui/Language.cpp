@@ -1,12 +1,13 @@
 #include "ui/Language.h"
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/l10n/Localization.h"
 
 namespace game {
 
 std::string Language::Compose(const engine::Localization& languageManager) const {
-    return Before + languageManager.T(Key) + After;
+    return Before + languageManager.T(Key, touch_) + After;
 }
 
 void Language::NewLanguage(engine::Localization& languageManager) { languageText.raise(Compose(languageManager)); }
@@ -17,6 +18,7 @@ void Language::NewLanguage() {
 }
 
 void Language::onCreate() {
+    touch_ = engine::Input::lastDevice() == engine::InputDevice::Touch;
     engine::Localization* l = engine::Localization::instance();
     if (!l || !engine::Localization::available()) {
         // Without texts the listeners keep what the scene gave them.
@@ -26,6 +28,15 @@ void Language::onCreate() {
     NewLanguage(*l);
     l->languageChanged().add(this, static_cast<void (Language::*)(engine::Localization&)>(&Language::NewLanguage));
     subscribed_ = l;
+}
+
+void Language::update() {
+    const bool touch = engine::Input::lastDevice() == engine::InputDevice::Touch;
+    if (touch == touch_) return;
+    touch_ = touch;
+    if (engine::Localization* l = subscribed_; l && l == engine::Localization::instance() &&
+                                               l->hasKey(Key + engine::Localization::kTouchSuffix))
+        NewLanguage(*l);
 }
 
 void Language::onDestroy() {

@@ -1,5 +1,6 @@
 #include "ui/Texts.h"
 
+#include "engine/input/Input.h"
 #include "engine/l10n/Localization.h"
 
 namespace game::texts {
@@ -8,6 +9,13 @@ std::string T(const std::string& key) {
     if (engine::Localization* l = engine::Localization::instance()) return l->T(key);
     return key;
 }
+
+std::string T(const std::string& key, bool touch) {
+    if (engine::Localization* l = engine::Localization::instance()) return l->T(key, touch);
+    return key;
+}
+
+bool playingByTouch() { return engine::Input::lastDevice() == engine::InputDevice::Touch; }
 
 std::string TOr(const std::string& key, const std::string& fallback) {
     engine::Localization* l = engine::Localization::instance();

@@ -7,6 +7,11 @@
 namespace game::texts {
 
 std::string T(const std::string& key);
+// The key's touch twin (KEY/touch) when `touch` and the language has one, else T(key):
+// for texts that name keys, shown to a player who plays by touch.
+std::string T(const std::string& key, bool touch);
+// The player's last input was a touch of the screen.
+bool playingByTouch();
 // T(key) when the current language has a text for the key, else `fallback`.
 std::string TOr(const std::string& key, const std::string& fallback);
 

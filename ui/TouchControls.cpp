@@ -46,6 +46,15 @@ bool TouchControls::blocked() const {
 void TouchControls::show(bool on) {
     shown_ = on;
     if (engine::Object* c = Controls.get(); c && c->activeSelf() != on) c->setActive(on);
+    keepClear(on);
+}
+
+void TouchControls::keepClear(bool on) {
+    if (lifted_ == on) return;
+    lifted_ = on;
+    const float dy = on ? KeepClearLift : -KeepClearLift;
+    for (const auto& r : KeepClear)
+        if (UiRect* rect = r.get()) rect->anchoredPosition = {rect->anchoredPosition.x, rect->anchoredPosition.y + dy};
 }
 
 void TouchControls::releaseAll() {
@@ -60,6 +69,7 @@ void TouchControls::releaseAll() {
 void TouchControls::onDisable() {
     if (shown_ || stickFinger_.down() || fire1Finger_.down() || fire2Finger_.down() || pauseFinger_.down())
         releaseAll();
+    keepClear(false);
 }
 
 Vec2 TouchControls::toLocal(Vec2 touch) const {
@@ -94,6 +104,7 @@ void TouchControls::update() {
         return;
     }
     if (!shown_) show(true);
+    keepClear(true);  // again after the component was switched off and on
 
     const UiRect* area = object().getComponent<UiRect>();
     const engine::ui::RectF bounds = area ? area->canvasRect() : engine::ui::RectF{};

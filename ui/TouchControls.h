@@ -41,6 +41,11 @@ public:
     float StickRadius = 18;   // how far the knob travels, art pixels
     float ButtonMargin = 4;   // a thumb this close to a button still presses it, art pixels
     std::vector<engine::Ref<engine::Object>> BlockingPanels;
+    // Panels that sit where the thumbs are (the dialogs at the bottom of the screen):
+    // raised by KeepClearLift art pixels while the controls show, so that the buttons
+    // cover none of them.
+    std::vector<engine::Ref<engine::ui::UiRect>> KeepClear;
+    float KeepClearLift = 34;
 
     // The stick as it reads now, each axis -1..1 with y up.
     engine::Vec2 stickValue() const { return stick_; }
@@ -66,7 +71,10 @@ private:
     bool over(const engine::ui::UiRect* button, engine::Vec2 local) const;
     void placeStick(engine::Vec2 centre, engine::Vec2 knob);
 
+    void keepClear(bool on);
+
     Finger stickFinger_, fire1Finger_, fire2Finger_, pauseFinger_;
+    bool lifted_ = false;
     engine::Vec2 stickOrigin_;
     engine::Vec2 stickRest_;
     engine::Vec2 stick_;

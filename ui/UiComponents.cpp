@@ -227,6 +227,8 @@ void registerUiComponents() {
         .field("StickKnob", &TouchControls::StickKnob)
         .field("Fire1Button", &TouchControls::Fire1Button)
         .field("Fire2Button", &TouchControls::Fire2Button)
+        .field("KeepClear", &TouchControls::KeepClear)
+        .field("KeepClearLift", &TouchControls::KeepClearLift)
         .field("PauseButton", &TouchControls::PauseButton)
         .field("StickRadius", &TouchControls::StickRadius)
         .field("ButtonMargin", &TouchControls::ButtonMargin)

@@ -119,6 +119,12 @@ bool Localization::changeLanguage(const std::string& code) {
     return true;
 }
 
+std::string Localization::T(const std::string& key, bool touch) const {
+    if (touch)
+        if (const std::string twin = key + kTouchSuffix; hasKey(twin)) return T(twin);
+    return T(key);
+}
+
 std::string Localization::T(const std::string& key) const {
     if (texts_) {
         auto it = texts_->texts.find(key);

@@ -42,6 +42,11 @@ public:
 
     std::string T(const std::string& key) const;
     bool hasKey(const std::string& key) const;
+    // A text that names keys may have a twin for players on a touch screen, under
+    // KEY/touch ("Tap the screen" for "Press any key"): that one when `touch` and the
+    // language has it, else T(key).
+    std::string T(const std::string& key, bool touch) const;
+    static constexpr const char* kTouchSuffix = "/touch";
 
     // Language codes that have tables, the default language first, the others in alphabetical order.
     const std::vector<std::string>& supportedLanguages() const { return supported_; }

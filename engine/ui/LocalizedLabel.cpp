@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Widgets.h"
@@ -9,6 +10,7 @@
 namespace engine::ui {
 
 void LocalizedLabel::onCreate() {
+    touch_ = Input::lastDevice() == InputDevice::Touch;
     refresh();
     if (Localization* l = Localization::instance()) {
         l->languageChanged().add(this, &LocalizedLabel::languageChanged);
@@ -23,7 +25,14 @@ void LocalizedLabel::onDestroy() {
 }
 
 void LocalizedLabel::languageChanged(Localization& l) {
-    if (Label* label = object().getComponent<Label>()) label->text = before + l.T(key) + after;
+    if (Label* label = object().getComponent<Label>()) label->text = before + l.T(key, touch_) + after;
+}
+
+void LocalizedLabel::update() {
+    const bool touch = Input::lastDevice() == InputDevice::Touch;
+    if (touch == touch_) return;
+    touch_ = touch;
+    if (Localization* l = Localization::instance(); l && l->hasKey(key + Localization::kTouchSuffix)) refresh();
 }
 
 void LocalizedLabel::refresh() {
@@ -33,7 +42,7 @@ void LocalizedLabel::refresh() {
         return;
     }
     Localization* l = Localization::instance();
-    label->text = before + (l ? l->T(key) : key) + after;
+    label->text = before + (l ? l->T(key, touch_) : key) + after;
 }
 
 void LanguageChoice::choose(int index) {

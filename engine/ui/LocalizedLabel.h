@@ -1,7 +1,8 @@
 #pragma once
 // Puts a localised text into the label on the same object: before + T(key) +
 // after, written when it is made and again on every change of language. The
-// colour tags of a label can sit in `before` and `after`.
+// colour tags of a label can sit in `before` and `after`. While the player plays
+// by touch the key's touch twin is shown where the language has one (KEY/touch).
 //
 // LanguageChoice turns a widget's option index into a language: bind a
 // drop-down's onValueChanged to its Choose operation.
@@ -24,12 +25,14 @@ public:
 
     void onCreate() override;
     void onDestroy() override;
+    void update() override;
     // Writes the text again with the service of the run.
     void refresh();
 
 private:
     void languageChanged(Localization& l);
     Localization* subscribed_ = nullptr;
+    bool touch_ = false;  // the text written is the touch twin's
 };
 
 class LanguageChoice : public Component {

@@ -1,5 +1,6 @@
 #include "engine/ui/SelectionSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -110,6 +111,21 @@ PointerTarget SelectionSystem::pointerTarget(Vec2 window) {
     return out;
 }
 
+PointerTarget SelectionSystem::fingerTarget(Vec2 window, float reach) {
+    const PointerTarget direct = pointerTarget(window);
+    auto takes = [](const PointerTarget& t) { return t.selectable && t.selectable->isInteractable(); };
+    if (takes(direct) || reach <= 0) return direct;
+    // Rings of probes, nearest first; up and down before the sides, as the menus stack their buttons.
+    constexpr float kDirections[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-0.7071f, -0.7071f}, {0.7071f, -0.7071f},
+                                         {-0.7071f, 0.7071f}, {0.7071f, 0.7071f}};
+    for (const float ring : {0.5f, 1.0f})
+        for (const auto& d : kDirections) {
+            const PointerTarget t = pointerTarget({window.x + d[0] * reach * ring, window.y + d[1] * reach * ring});
+            if (takes(t)) return t;
+        }
+    return direct;
+}
+
 void SelectionSystem::update() {
     UiInput in = UiInput::fromEngineInput();
     process(in, Time::unscaledDeltaTime());
@@ -130,7 +146,11 @@ void SelectionSystem::processPointer(const UiInput::Pointer& p, bool hoverAllowe
             }
         }
     }
-    const PointerTarget t = pointerTarget(p.position);
+    // A finger's press and lift reach a little beside the point; the mouse's hit only what is under it.
+    const Vec2 screen = Canvas::screenSize();
+    const PointerTarget t = p.id >= 0 && (p.pressed || p.released)
+                                ? fingerTarget(p.position, fingerReach * std::min(screen.x, screen.y))
+                                : pointerTarget(p.position);
     Selectable* under = t.selectable && t.selectable->isInteractable() ? t.selectable : nullptr;
     if (hoverAllowed) hovered_ = Ref<Selectable>(under);
 

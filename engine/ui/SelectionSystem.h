@@ -95,6 +95,15 @@ public:
 
     // The topmost graphic under a window point that takes the pointer.
     static PointerTarget pointerTarget(Vec2 window);
+    // The same for a fingertip: where nothing interactable is right under the point,
+    // the nearest interactable widget within `fingerReach` of it (a finger covers more
+    // than a point, and the art's buttons are small on a phone). What covers the
+    // widget there still covers it.
+    static PointerTarget fingerTarget(Vec2 window, float reach);
+
+    // How far a tap reaches beside the point, as a part of the window's shorter side
+    // (about 11 CSS pixels on a phone held sideways).
+    float fingerReach = 0.03f;
 
     void onCreate() override;
     void onStart() override;

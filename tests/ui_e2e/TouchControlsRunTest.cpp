@@ -5,6 +5,7 @@
 // is 480 x 270, one screen pixel an art pixel; touches are 0..1 of the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +19,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputBindings.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/Label.h"
+#include "ui/Dialogs.h"
 #include "ui/TouchControls.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +31,9 @@ namespace {
 struct Seen {
     float x = 0;
     bool fire1 = false, fire2 = false, shown = false, paused = false;
+    // Art pixels from the bottom of the canvas: the lower edge of the dialog panels, the top of the fire buttons.
+    float dialogsBottom = 0, buttonsTop = 0;
+    std::string dialog;  // the text of the dialog panels
 };
 
 // Runs Level0 with `script` and notes what the frames of `watch` saw, before each of them runs.
@@ -60,8 +67,18 @@ std::map<long long, Seen> runLevel(const std::string& name, const std::string& s
             s.fire1 = players.front()->attack;
             s.fire2 = players.front()->attackR;
         }
-        if (auto* t = world.findComponent<game::TouchControls>()) s.shown = t->shown();
+        if (auto* t = world.findComponent<game::TouchControls>()) {
+            s.shown = t->shown();
+            s.dialogsBottom = 1e9f;
+            for (const auto& panel : t->KeepClear)
+                if (panel) s.dialogsBottom = std::min(s.dialogsBottom, panel->canvasRect().y);
+            for (const auto* button : {t->Fire1Button.get(), t->Fire2Button.get()})
+                if (button) s.buttonsTop = std::max(s.buttonsTop, button->canvasRect().y + button->canvasRect().h);
+        }
         s.paused = engine::Time::timeScale() == 0;
+        if (auto* d = world.findComponent<game::Dialogs>())
+            for (const auto& panel : d->panels)
+                if (const engine::ui::Label* l = panel.Text.get()) s.dialog += l->getText();
         seen[frame] = s;
     });
     game::GameManager::resetStaticState();
@@ -91,6 +108,9 @@ TEST(TouchControlsRun, TheStickMovesThePlayerAndTheFireButtonHoldsFire) {
     EXPECT_FALSE(seen[470].fire1) << "only the button under the finger fires";
     EXPECT_FALSE(seen[485].fire2);
     EXPECT_FALSE(seen[495].shown) << "a key press hides the controls";
+    EXPECT_GE(seen[470].dialogsBottom, seen[470].buttonsTop) << "the dialogs sit above the thumbs' buttons";
+    EXPECT_LT(seen[399].dialogsBottom, seen[399].buttonsTop) << "and go back down without the controls";
+    EXPECT_EQ(seen[399].dialogsBottom, seen[515].dialogsBottom);
     EXPECT_NEAR(seen[515].x, seen[495].x, 1.0f) << "and the stick no longer steers, though the thumb is still down";
 }
 
@@ -126,6 +146,30 @@ TEST(TouchControlsRun, ThePauseButtonPausesAndATapOnResumeGoesOn) {
     EXPECT_TRUE(seen[410].paused);
     EXPECT_FALSE(seen[410].shown) << "the controls give way to the pause panel";
     EXPECT_FALSE(seen[550].paused) << "the tap pressed Resume";
+}
+
+// The first dialog of Level0 teaches the controls; a player on a touch screen reads of
+// the on-screen ones, and every page asks for a tap rather than a key.
+TEST(TouchControlsRun, TheTutorialSpeaksOfTheTouchControlsToATouchPlayer) {
+    auto pages = [](const std::map<long long, Seen>& seen) {
+        std::string all;
+        for (const auto& [frame, s] : seen) all += s.dialog + "\n";
+        return all;
+    };
+    // A first tap on an empty spot, one on the first page once it is typed, and the second page types.
+    const std::string touch = pages(runLevel("tutorial_touch",
+                                             "100 touch down 0 0.5 0.3\n103 touch up 0 0.5 0.3\n"
+                                             "560 touch down 0 0.5 0.3\n563 touch up 0 0.5 0.3\n", 900));
+    EXPECT_NE(touch.find("Steer with your left thumb"), std::string::npos) << touch.substr(0, 2000);
+    EXPECT_NE(touch.find("Tap the screen..."), std::string::npos);
+    EXPECT_EQ(touch.find("Press any key"), std::string::npos);
+    EXPECT_EQ(touch.find("Shift"), std::string::npos);
+
+    const std::string keys = pages(runLevel("tutorial_keys", "100 key down F3\n102 key up F3\n"
+                                                             "560 key down F3\n562 key up F3\n", 900));
+    EXPECT_NE(keys.find("Fire with Shift or K"), std::string::npos) << keys.substr(0, 2000);
+    EXPECT_NE(keys.find("Press any key..."), std::string::npos);
+    EXPECT_EQ(keys.find("Tap the screen"), std::string::npos);
 }
 
 }  // namespace

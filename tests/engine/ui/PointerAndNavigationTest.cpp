@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include "UiFixture.h"
 
 using engine::Vec2;
@@ -76,6 +78,37 @@ TEST_F(UiTest, PointerClicksNeedPressAndReleaseOverTheSameWidget) {
     EXPECT_EQ(selection->selected(), nullptr);
     play();
     EXPECT_EQ(clicks.log, (std::vector<std::string>{"B", "A"}));
+}
+
+TEST_F(UiTest, AFingerReachesTheNearestButtonBesideItButTheMouseDoesNot) {
+    // Two small buttons 6 art pixels apart; a finger reaches 8 art pixels (3% of 1080 / 4).
+    auto* upper = widget<ui::Button>("Upper", {0, 0});   // y -7..7
+    auto* lower = widget<ui::Button>("Lower", {0, -20});  // y -27..-13
+    Clicks clicks;
+    clicks.watch(upper);
+    clicks.watch(lower);
+    // A tap at canvas (0, y), down and up two frames apart.
+    auto tap = [](int frame, float y) {
+        std::ostringstream o;
+        o << frame << " touch down 1 0.5 " << (540 - y * 4) / 1080 << "\n" << frame + 2 << " touch up 1 0.5 "
+          << (540 - y * 4) / 1080 << "\n";
+        return o.str();
+    };
+    script(tap(0, -9) +       // 2 below Upper, 4 above Lower: the nearer one
+           tap(10, -12) +     // 5 below Upper, 1 above Lower
+           tap(20, 13) +      // 6 above Upper, nothing else near
+           tap(30, 17) +      // 10 above: out of reach
+           "40 mouse move " + at({0, 9}) + "\n41 mouse down left\n42 mouse up left\n");  // the mouse: a point
+    play();
+    EXPECT_EQ(clicks.log, (std::vector<std::string>{"Upper", "Lower", "Upper"}));
+
+    // What covers the button beside the finger covers it for the finger too.
+    auto* panel = box("Panel", nullptr, {0, 0}, {200, 30});  // y -15..15, over Upper
+    panel->addComponent<ui::Image>();
+    panel->addComponent<ui::PanelGroup>();
+    script(tap(0, 10));
+    play();
+    EXPECT_EQ(clicks.log.size(), 3u) << "the tap is on the panel that hides Upper";
 }
 
 TEST_F(UiTest, NavigationMovesBetweenWidgetsByPosition) {

@@ -347,7 +347,10 @@ void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
                     if (m.NumberPanel < 0 || m.NumberPanel >= static_cast<int>(d->panels.size())) continue;
                     Label* l = d->panels[static_cast<std::size_t>(m.NumberPanel)].Text.get();
                     if (!l) continue;
-                    for (const std::string& key : m.Keys) check.check(*l, key, T(key) + d->prompt());
+                    for (const std::string& key : m.Keys) {
+                        check.check(*l, key, T(key) + d->prompt(false));
+                        check.check(*l, key + " (touch)", T(key, true) + d->prompt(true));
+                    }
                 }
     for (game::UIMenu* menu : all<game::UIMenu>(world)) {
         if (Label* l = menu->CountPlayer.get()) check.check(*l, "(score)", game::texts::count(999999999));
@@ -402,6 +405,17 @@ void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
     for (game::AchievementNotice* n : all<game::AchievementNotice>(world))
         if (Label* l = n->Name.get())
             for (const std::string& key : achievementKeys()) check.check(*l, key, T(key));
+    // The touch twins (KEY/touch) of the texts that name keys, shown while the player plays by touch.
+    if (engine::Localization* l10n = engine::Localization::instance()) {
+        const std::string twin = engine::Localization::kTouchSuffix;
+        for (game::Language* lang : all<game::Language>(world))
+            for (const engine::BoundCall& call : lang->languageText.bound())
+                if (auto* label = dynamic_cast<Label*>(call.target.get()); label && l10n->hasKey(lang->Key + twin))
+                    check.check(*label, lang->Key + twin, lang->Before + T(lang->Key, true) + lang->After);
+        for (engine::ui::LocalizedLabel* ll : all<engine::ui::LocalizedLabel>(world))
+            if (auto* label = ll->object().getComponent<Label>(); label && l10n->hasKey(ll->key + twin))
+                check.check(*label, ll->key + twin, ll->before + T(ll->key, true) + ll->after);
+    }
     // Each option of a drop-down shows in its caption.
     for (engine::ui::Dropdown* d : all<engine::ui::Dropdown>(world))
         if (Label* l = d->captionText.get())

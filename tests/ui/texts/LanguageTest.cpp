@@ -6,6 +6,8 @@
 
 #include "app/Game.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "support/ScriptedSdl.h"
 #include "engine/core/World.h"
 #include "engine/data/Blueprint.h"
 #include "engine/data/SceneData.h"
@@ -94,6 +96,47 @@ TEST(Language, WithoutTextsItRemovesItselfAndTheLabelsKeepTheirAuthoredText) {
     EXPECT_EQ(s.text("Price"), "authored");
     EXPECT_EQ(s.h.world().find("Title")->getComponent<game::Language>(), nullptr);
     EXPECT_EQ(s.h.world().find("Action")->getComponent<game::Language>(), nullptr);
+}
+
+// Texts that name keys have touch twins: a touch of the screen brings them, a key takes them back.
+TEST(Language, APlayerOnATouchScreenReadsTheTouchTwinOfATextThatNamesKeys) {
+    ASSERT_EQ(ScriptedSdl::start(), "");
+    engine::Input::reset();
+    engine::Localization l10n;
+    engine::testing::Harness h;
+    app::registerComponents();
+    auto r = engine::compileDocument("scenes/Hints.json", R"({"objects": [
+      {"name": "Hint", "components": [{"type": "Label"},
+        {"type": "Language", "fields": {"Key": "menu/Hint",
+          "languageText": [{"target": ".", "component": "Label", "operation": "SetText"}]}}]},
+      {"name": "Skip", "components": [{"type": "Label"}, {"type": "LocalizedLabel", "fields": {"key": "intro/Skip"}}]},
+      {"name": "Price", "components": [{"type": "Label"}, {"type": "LocalizedLabel", "fields": {"key": "Price"}}]}
+    ]})", engine::DocumentKind::Scene);
+    ASSERT_TRUE(r.ok());
+    engine::buildScene(*r.blueprint, h.world());
+    ScriptedSdl sdl;
+    h.world().beginFrame().add(&sdl, [&sdl] {
+        sdl.inject();
+        ScriptedSdl::pump();
+    });
+    auto text = [&](const char* name) { return h.world().find(name)->getComponent<engine::ui::Label>()->text; };
+    ASSERT_EQ(sdl.load("1 touch down 0 0.5 0.5\n2 touch up 0 0.5 0.5\n5 key down F3\n6 key up F3\n"), "");
+    h.frames(1);
+    EXPECT_EQ(text("Hint"), l10n.T("menu/Hint"));
+    EXPECT_EQ(text("Skip"), "Enter or Esc: skip");
+    h.frames(2);
+    EXPECT_EQ(text("Hint"), l10n.T("menu/Hint/touch"));
+    EXPECT_EQ(text("Skip"), "Tap: skip");
+    EXPECT_EQ(text("Price"), "Price") << "a text without a twin stays";
+    ASSERT_TRUE(l10n.changeLanguage("ru"));
+    EXPECT_EQ(text("Skip"), "Касание — пропустить") << "a change of language keeps the twin";
+    h.frames(4);
+    EXPECT_EQ(text("Skip"), "Enter или Esc — пропустить");
+    EXPECT_EQ(text("Hint"), l10n.T("menu/Hint"));
+    h.world().beginFrame().remove(&sdl);
+    h.world().clear();
+    ScriptedSdl::drain();
+    ScriptedSdl::stop();
 }
 
 }  // namespace
