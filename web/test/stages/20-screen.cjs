@@ -183,6 +183,31 @@ module.exports = {
       check((await framesOver(page, 800)) > 5, 'shown again, the game goes on');
       noErrors(seen, 'while the screen changed');
 
+      // A phone with a notch: the game keeps out of the screen's unsafe edges, the rest is black.
+      const cdp = await page.createCDPSession();
+      const insets = { left: 44, right: 30, bottom: 20 };
+      let from2 = seen.lines.length;
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+      await page.setViewport({ ...phone, width: phone.width - 1 });  // the page lays out again
+      await page.setViewport(phone);
+      const inside = [phone.width - insets.left - insets.right, phone.height - insets.bottom];
+      const notchLine = await waitForLine(seen, new RegExp(`Screen resized to ${inside[0]} x ${inside[1]}`), 10000, from2);
+      check(!!notchLine, `with a notch the game gets the safe area's size ${inside.join('x')}`);
+      await sleep(800);
+      s = await canvasState(page);
+      const at = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top]; });
+      check(s.box[0] === inside[0] && s.box[1] === inside[1] && at[0] === insets.left && at[1] === 0 &&
+            s.backing[0] === inside[0] && s.backing[1] === inside[1],
+            `with a notch the canvas is the safe area (${s.box} at ${at}, backing ${s.backing})`);
+      await shot(page, 'screen-notch.png');
+      from2 = seen.lines.length;
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+      await page.setViewport({ ...phone, width: phone.width - 1 });
+      await page.setViewport(phone);
+      check(!!(await waitForLine(seen, new RegExp(`Screen resized to ${phone.width} x ${phone.height}`), 10000, from2)),
+            'without the notch the game fills the window again');
+      await sleep(500);
+
       // Leaving the page (here a reload) saves before it goes.
       const before = seen.lines.length;
       await page.reload();
