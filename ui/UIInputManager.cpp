@@ -20,20 +20,28 @@ void UIInputManager::UIMenu::take() {
                                          : UIInteractive[static_cast<std::size_t>(IndexSelectButton)];
 }
 
+namespace {
+// A switched-off entry (one a build does not show) is stepped over.
+bool shown(const engine::Ref<engine::Object>& o) { return o && o->activeInHierarchy(); }
+}  // namespace
+
+void UIInputManager::UIMenu::step(int from, int direction) {
+    for (int i = from; i >= 0 && i < static_cast<int>(UIInteractive.size()); i += direction)
+        if (shown(UIInteractive[static_cast<std::size_t>(i)])) {
+            IndexSelectButton = i;
+            break;
+        }
+    take();
+}
+
 void UIInputManager::UIMenu::Reset() {
     indexSelectButton(0);
-    take();
+    step(0, +1);
 }
 
-void UIInputManager::UIMenu::Up() {
-    indexSelectButton(IndexSelectButton + 1);
-    take();
-}
+void UIInputManager::UIMenu::Up() { step(IndexSelectButton + 1, +1); }
 
-void UIInputManager::UIMenu::Down() {
-    indexSelectButton(IndexSelectButton - 1);
-    take();
-}
+void UIInputManager::UIMenu::Down() { step(IndexSelectButton - 1, -1); }
 
 void UIInputManager::UIMenu::Exit() {
     engine::ui::Button* b = ExitButton.get();

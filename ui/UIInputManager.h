@@ -48,6 +48,8 @@ public:
 
     private:
         void take();
+        // The first shown entry from `from` on in `direction`; none: the entry stays.
+        void step(int from, int direction);
     };
 
     // --- authored ------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "ui/FixInventoryPos.h"
 #include "ui/HelpController.h"
 #include "ui/Language.h"
+#include "ui/NotInBrowser.h"
 #include "ui/TouchControls.h"
 #include "ui/UIInputManager.h"
 #include "ui/UIManager.h"
@@ -145,6 +146,7 @@ void registerUiComponents() {
         .field("audioSource", &WeaponStorePlayerUI::audioSource)
         .op("ClickButton", &WeaponStorePlayerUI::ClickButton);
     r.component<FixInventoryPos>("FixInventoryPos").field("fixPosition", &FixInventoryPos::fixPosition);
+    r.component<NotInBrowser>("NotInBrowser");
 
     using IM = UIInputManager::UIMenu;
     r.record<IM>("UIInputManager.UIMenu")

@@ -42,8 +42,13 @@ UiInput UiInput::fromEngineInput() {
     auto axis = [](const char* neg, const char* pos, const char* padNeg, const char* padPos, const char* stick,
                    float stickSign) {
         float v = 0;
-        if (Input::getKey(pos) || Input::getPadButton(padPos)) v += 1;
-        if (Input::getKey(neg) || Input::getPadButton(padNeg)) v -= 1;
+        // A key let go within the frame it went down in (a quick tap on a slow frame, a
+        // browser's synthetic key) still counts for that frame.
+        auto on = [](const char* key, const char* pad) {
+            return Input::getKey(key) || Input::getKeyDown(key) || Input::getPadButton(pad);
+        };
+        if (on(pos, padPos)) v += 1;
+        if (on(neg, padNeg)) v -= 1;
         if (v == 0) {
             const float s = Input::getPadAxis(stick) * stickSign;
             if (s > 0.5f) v = 1;

@@ -433,6 +433,22 @@ TEST(UIInputManager, StepsThroughTheMenuAndStopsAtTheEnds) {
     EXPECT_EQ(s.im->UIMenus[0].indexSelectButton(), 0);
 }
 
+TEST(UIInputManager, SwitchedOffEntriesAreSteppedOver) {
+    NavigationScene s;
+    s.a[1]->setActive(false);
+    s.im->Up();
+    EXPECT_EQ(s.selected(), "a2");
+    s.im->Up();  // nothing shown above: stays
+    EXPECT_EQ(s.selected(), "a2");
+    s.im->Down();
+    EXPECT_EQ(s.selected(), "a0");
+    s.a[0]->setActive(false);
+    s.im->SelectNewMenu(s.menuA);  // the first shown entry, not a hidden first one
+    EXPECT_EQ(s.selected(), "a2");
+    s.im->Down();
+    EXPECT_EQ(s.selected(), "a2");
+}
+
 TEST(UIInputManager, ExitPressesTheExitButtonOnceAndUnknownMenusClearTheCurrentOne) {
     NavigationScene s;
     s.im->Exit();  // the first menu has no exit button

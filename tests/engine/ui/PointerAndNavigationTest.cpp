@@ -132,6 +132,8 @@ TEST_F(UiTest, NavigationMovesBetweenWidgetsByPosition) {
         {"0 key down Up\n1 key up Up\n", "c"},
         {"0 key down Up\n1 key up Up\n", "c"},  // nothing above: stays
         {"0 key down Left\n1 key up Left\n", "b"},
+        {"0 key down Down\n0 key up Down\n", "e"},  // pressed and let go within one frame
+        {"0 key down Up\n1 key up Up\n", "b"},
         {"0 pad connect\n1 pad button down dpdown\n2 pad button up dpdown\n3 pad disconnect\n", "e"},
         {"0 pad connect\n1 pad axis leftx -1\n2 pad axis leftx 0\n3 pad disconnect\n", "d"},
         {"0 pad connect\n1 pad axis lefty 1\n2 pad axis lefty 0\n3 pad disconnect\n", "g"},  // the stick's y runs down
