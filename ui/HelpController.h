@@ -1,8 +1,9 @@
 #pragma once
 // The control hint: every frame HelpObject shows the picture of the device in
-// use. A connected gamepad wins (even while the mouse moves); otherwise the
-// mouse while it has moved within the interface manager's stillness limit (3 s
-// of game time); otherwise the keyboard.
+// use. A player whose last input was a touch of the screen sees the on-screen
+// controls; otherwise a connected gamepad wins (even while the mouse moves); then
+// the mouse while it has moved within the interface manager's stillness limit
+// (3 s of game time); otherwise the keyboard.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -24,6 +25,7 @@ public:
     std::shared_ptr<engine::Sprite> MouseSprite;
     std::shared_ptr<engine::Sprite> GamepadSprite;
     std::shared_ptr<engine::Sprite> KeyboardSprite;
+    std::shared_ptr<engine::Sprite> TouchSprite;  // none: the other devices' pictures
 
     // The picture for the device in use now.
     const std::shared_ptr<engine::Sprite>& HintSprite() const;

@@ -46,7 +46,6 @@ bool TouchControls::blocked() const {
 void TouchControls::show(bool on) {
     shown_ = on;
     if (engine::Object* c = Controls.get(); c && c->activeSelf() != on) c->setActive(on);
-    keepClear(on);
 }
 
 void TouchControls::keepClear(bool on) {
@@ -96,7 +95,10 @@ void TouchControls::placeStick(Vec2 centre, Vec2 knob) {
 }
 
 void TouchControls::update() {
-    if (engine::Input::lastDevice() != engine::InputDevice::Touch || blocked()) {
+    // The dialogs stay up while a panel hides the controls: the player still plays by touch.
+    const bool touch = engine::Input::lastDevice() == engine::InputDevice::Touch;
+    keepClear(touch);
+    if (!touch || blocked()) {
         if (shown_) {
             releaseAll();
             show(false);
@@ -104,7 +106,6 @@ void TouchControls::update() {
         return;
     }
     if (!shown_) show(true);
-    keepClear(true);  // again after the component was switched off and on
 
     const UiRect* area = object().getComponent<UiRect>();
     const engine::ui::RectF bounds = area ? area->canvasRect() : engine::ui::RectF{};

@@ -42,8 +42,8 @@ public:
     float ButtonMargin = 4;   // a thumb this close to a button still presses it, art pixels
     std::vector<engine::Ref<engine::Object>> BlockingPanels;
     // Panels that sit where the thumbs are (the dialogs at the bottom of the screen):
-    // raised by KeepClearLift art pixels while the controls show, so that the buttons
-    // cover none of them.
+    // raised by KeepClearLift art pixels while the player plays by touch, so that the
+    // buttons cover none of them.
     std::vector<engine::Ref<engine::ui::UiRect>> KeepClear;
     float KeepClearLift = 34;
 

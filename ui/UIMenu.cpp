@@ -119,6 +119,7 @@ void UIMenu::update() {
         MenuOpen(PauseMenuObj.get());
         setCursorVisible(true);
         engine::Time::setTimeScale(0);
+        Log::info("Level paused");
     }
     if (GameManager* gm = GameManager::gameManager()) {
         const std::string score = texts::count(gm->data().PlayerScore());
@@ -242,6 +243,7 @@ void UIMenu::PauseButton() {
     MenuClose(PauseMenuObj.get());
     setCursorVisible(false);
     engine::Time::setTimeScale(1);
+    Log::info("Level resumed");
 }
 
 void UIMenu::FinishButton() {

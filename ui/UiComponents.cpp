@@ -239,7 +239,8 @@ void registerUiComponents() {
         .field("HelpObject", &HelpController::HelpObject)
         .field("MouseSprite", &HelpController::MouseSprite)
         .field("GamepadSprite", &HelpController::GamepadSprite)
-        .field("KeyboardSprite", &HelpController::KeyboardSprite);
+        .field("KeyboardSprite", &HelpController::KeyboardSprite)
+        .field("TouchSprite", &HelpController::TouchSprite);
 }
 
 }  // namespace game

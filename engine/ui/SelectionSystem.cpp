@@ -64,6 +64,7 @@ UiInput UiInput::fromEngineInput() {
     in.text = Input::textThisFrame();
     in.backspaces = Input::getKeyDown("Backspace") ? 1 : 0;
     in.backspaceHeld = Input::getKey("Backspace");
+    in.mouseHovers = Input::lastDevice() != InputDevice::Touch;
     return in;
 }
 
@@ -199,10 +200,10 @@ void SelectionSystem::navigate(Vec2 dir) {
 void SelectionSystem::process(const UiInput& in, float dt) {
     bool mouseSeen = false;
     for (const auto& p : in.pointers) {
-        processPointer(p, p.id == -1);
+        processPointer(p, p.id == -1 && in.mouseHovers);
         mouseSeen = mouseSeen || p.id == -1;
     }
-    if (!mouseSeen) hovered_.reset();
+    if (!mouseSeen || !in.mouseHovers) hovered_.reset();
     if (pressed_ && !pressed_->isInteractable()) pressed_.reset();
 
     Selectable* sel = selectedSelectable();

@@ -55,6 +55,9 @@ struct UiInput {
     std::string text;           // typed this frame
     int backspaces = 0;         // Backspace went down
     bool backspaceHeld = false;
+    // The mouse's position highlights what it is over; not while the player plays by
+    // touch, where it is only where a browser's made-up mouse was left.
+    bool mouseHovers = true;
 
     // The present state of the engine's input.
     static UiInput fromEngineInput();

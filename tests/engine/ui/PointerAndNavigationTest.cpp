@@ -109,6 +109,15 @@ TEST_F(UiTest, AFingerReachesTheNearestButtonBesideItButTheMouseDoesNot) {
     script(tap(0, 10));
     play();
     EXPECT_EQ(clicks.log.size(), 3u) << "the tap is on the panel that hides Upper";
+
+    // The mouse left over Lower highlights it, until the player plays by touch.
+    script("0 mouse move " + at({0, -20}) + "\n");
+    play();
+    EXPECT_EQ(selection->hovered(), lower);
+    script(tap(0, 60));
+    play();
+    EXPECT_EQ(selection->hovered(), nullptr) << "a browser's made-up mouse stays where a tap was";
+    EXPECT_NE(lower->state(), ui::Selectable::State::Highlighted);
 }
 
 TEST_F(UiTest, NavigationMovesBetweenWidgetsByPosition) {

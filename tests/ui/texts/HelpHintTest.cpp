@@ -1,5 +1,5 @@
 // The control hint follows the device in use: a software pad plugged in through
-// SDL, mouse motion and stillness, in a world with the game manager (which
+// SDL, mouse motion and stillness, a finger on the screen, in a world with the game manager (which
 // polls the pads every 2 s) and the interface manager (which times the mouse).
 #include <gtest/gtest.h>
 
@@ -50,6 +50,7 @@ TEST(HelpHint, ShowsThePadWhilePluggedInElseTheMouseWhileItMovesElseTheKeyboard)
             if (image->sprite == hint->GamepadSprite) return "pad";
             if (image->sprite == hint->MouseSprite) return "mouse";
             if (image->sprite == hint->KeyboardSprite) return "keyboard";
+            if (image->sprite && image->sprite == hint->TouchSprite) return "touch";
             return "nothing";
         };
         auto moveMouse = [&](int x, int y) {
@@ -82,6 +83,18 @@ TEST(HelpHint, ShowsThePadWhilePluggedInElseTheMouseWhileItMovesElseTheKeyboard)
         h.seconds(3.1);  // a poll has passed, and the mouse has been still for 3 s
         EXPECT_STREQ(shows(), "keyboard");
         moveMouse(10, 10);
+        EXPECT_STREQ(shows(), "mouse");
+
+        // A finger on the screen: the on-screen controls, until the mouse moves again.
+        hint->TouchSprite = sprite("hints/hint_touch");
+        SDL_Event finger{};
+        finger.type = SDL_FINGERDOWN;
+        finger.tfinger.fingerId = 1;
+        finger.tfinger.x = finger.tfinger.y = 0.5f;
+        SDL_PushEvent(&finger);
+        h.frames(1);
+        EXPECT_STREQ(shows(), "touch");
+        moveMouse(20, 20);
         EXPECT_STREQ(shows(), "mouse");
         h.world().clear();
     }
