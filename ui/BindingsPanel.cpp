@@ -23,9 +23,16 @@ using Source = InputBinding::Source;
 
 namespace {
 
-std::string text(const std::string& key) {
+std::string text(const std::string& key, bool touch = false) {
     engine::Localization* l = engine::Localization::instance();
-    return l && engine::Localization::available() ? l->T(key) : key;
+    return l && engine::Localization::available() ? l->T(key, touch) : key;
+}
+
+// A finger put on the screen this frame: on a phone, the only way out of a capture.
+bool tapped() {
+    const auto touches = engine::Input::touches();
+    return std::any_of(touches.begin(), touches.end(),
+                       [](const engine::Touch& t) { return t.phase == engine::TouchPhase::Began; });
 }
 
 bool isKeyboard(const InputBinding& b) { return b.source == Source::Key || b.source == Source::Mouse; }
@@ -175,7 +182,7 @@ void BindingsPanel::update() {
     // The press that opened the capture (Return, pad A, a click) is not its answer.
     if (engine::Input::frame() <= captureFrame_) return;
     const Row row = Rows[static_cast<std::size_t>(captureRow_)];
-    if (engine::Input::getKeyDown("Escape")) {
+    if (engine::Input::getKeyDown("Escape") || tapped()) {
         engine::Log::info("Controls: rebinding cancelled");
         endCapture();
         return;
@@ -243,7 +250,8 @@ void BindingsPanel::refresh() {
     if (engine::ui::Label* m = Message.get()) {
         std::string line;
         if (capturing()) {
-            line = text(capturePad_ ? "controls/Waiting for the pad" : "controls/Waiting for a key");
+            line = text(capturePad_ ? "controls/Waiting for the pad" : "controls/Waiting for a key",
+                        engine::Input::lastDevice() == engine::InputDevice::Touch);
         } else if (!conflicts.empty()) {
             line = text("controls/Used twice") + " ";
             for (std::size_t i = 0; i < conflicts.size(); ++i) line += (i ? ", " : "") + conflicts[i];

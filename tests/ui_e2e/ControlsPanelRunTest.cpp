@@ -72,6 +72,19 @@ TEST(ControlsPanelRun, TapsOpenTheControlsAndTurnAutoFireOnInThePlayersBindingsF
     EXPECT_NE(readFile(off.data / "input_bindings.json").find("\"autoFire\": false"), std::string::npos);
 }
 
+// On a phone there is no Escape: a tap on a binding cell waits for a key, and the next
+// tap cancels the wait, so that the panel's Back button works again.
+TEST(ControlsPanelRun, ATapCancelsTheWaitForAKeyThatAPhoneCannotPress) {
+    // Settings, Controls, the keyboard cell of "Move up" at canvas (10, 68), a tap beside it, Back at (70, -90).
+    const std::string taps = tap(300, "0.171", "0.618") + tap(340, "0.334", "0.760") + tap(380, "0.521", "0.248") +
+                             tap(420, "0.3", "0.5") + tap(460, "0.646", "0.833");
+    const GameRun r = runGame("tap_cancel", taps, 520);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.contains("[info] Controls: rebinding cancelled\n")) << r.log;
+    EXPECT_TRUE(r.contains("[info] Selected: Canvas/Settings/Controls Menu\n")) << "Back closed the panel:\n" << r.log;
+    EXPECT_FALSE(fs::exists(r.data / "input_bindings.json")) << "nothing was bound";
+}
+
 // Settings by keys, then a click on its Controls button: the panel opens on "Move up", keyboard.
 const std::string kOpenControls = presses(300, {"Down", "Down", "Return"}, 8) +
                                   "340 mouse move 427 547\n342 mouse down left\n344 mouse up left\n";

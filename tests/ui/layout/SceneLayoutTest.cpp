@@ -49,6 +49,7 @@
 #include "level/SpawnManager.h"
 #include "presentation/VideoSubtitles.h"
 #include "ui/AchievementNotice.h"
+#include "ui/BindingsPanel.h"
 #include "ui/Dialogs.h"
 #include "ui/Language.h"
 #include "ui/Texts.h"
@@ -405,6 +406,11 @@ void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
     for (game::AchievementNotice* n : all<game::AchievementNotice>(world))
         if (Label* l = n->Name.get())
             for (const std::string& key : achievementKeys()) check.check(*l, key, T(key));
+    // The controls panel's message line while it waits for a key or the pad, for keys and for touch.
+    for (game::BindingsPanel* b : all<game::BindingsPanel>(world))
+        if (Label* l = b->Message.get())
+            for (const char* key : {"controls/Waiting for a key", "controls/Waiting for the pad"})
+                for (const bool touch : {false, true}) check.check(*l, key, T(key, touch));
     // The touch twins (KEY/touch) of the texts that name keys, shown while the player plays by touch.
     if (engine::Localization* l10n = engine::Localization::instance()) {
         const std::string twin = engine::Localization::kTouchSuffix;
