@@ -1,8 +1,8 @@
 // A newcomer's tour of the game by taps only, at the phone's size: the main menu, the
 // settings (the language changed to Russian and back), the store (a weapon bought and
 // dressed with the score of a saved record), Level0 steered and fired by the on-screen
-// controls, paused and resumed, and back to the menu. Each arrival is checked by the
-// game's log and a screenshot (build-web/test-shots/tour-*.png).
+// controls, paused and resumed, and back to the menu, which has no Quit in a page. Each
+// arrival is checked by the game's log and a screenshot (build-web/test-shots/tour-*.png).
 'use strict';
 const { phone, check, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, noErrors } =
   require('../lib.cjs');
@@ -226,7 +226,15 @@ module.exports = {
       await tap(page, art(0, -8));
       await log.wait(/LOADED SCENE: MainMenu/, 'the pause panel\'s Main menu leads back to the menu', 10000);
       await sleep(800);
-      await shot(page, 'tour-back.png');
+      png = await shot(page, 'tour-back.png');
+      check((await colours(page, png)) > 8, 'the menu shows a picture again');
+
+      // A page has nothing to quit to: the menu offers no Quit, and a tap where it stands natively ends nothing.
+      const quitFrom = seen.lines.length, frames = await page.evaluate(() => Module.gameFrames);
+      await tap(page, art(-158, -72));
+      await sleep(1500);
+      check(!seen.lines.slice(quitFrom).some((l) => /Canvas\/Main\/Quit/.test(l)) &&
+            (await page.evaluate(() => Module.gameFrames)) > frames + 10, 'no Quit in the browser: the game goes on');
       // Chrome's notice for a touch it made uncancellable (seen at the top right of the
       // full-screen page, over the pause button) is the browser's, not the game's.
       const notice = /^Ignored attempt to cancel a touchstart event with cancelable=false/;
