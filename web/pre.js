@@ -12,6 +12,19 @@ Module.startGame = function (args) {
   if (Module.gameStackTop !== undefined) stackRestore(Module.gameStackTop);
 };
 Module.preRun = Module.preRun || [];
+// The assets served beside the page rather than packed into game.data (the intro
+// videos: Module.gameServedFiles, from the build): each is an empty file in /assets that
+// names its address, so that the game finds it; the page's video element streams it
+// from there (engine/video/VideoPlayer.web.cpp). A file written over it is read as usual.
+Module.preRun.push(function () {
+  (Module.gameServedFiles || []).forEach(function (name) {
+    if (!name) return;
+    var path = '/assets/' + name, slash = path.lastIndexOf('/');
+    FS.mkdirTree(path.substring(0, slash));
+    FS.writeFile(path, new Uint8Array(0));
+    FS.lookupPath(path).node.servedAt = 'assets/' + name;
+  });
+});
 Module.preRun.push(function () {
   var dataRoot = '/home/web_user/.local/share';
   FS.mkdirTree(dataRoot);

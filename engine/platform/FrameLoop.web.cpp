@@ -14,6 +14,18 @@ EM_JS(void, keepGameStack, (), { Module.gameStackTop = stackSave(); });
 // The frames run, for the page (and its test) to see the game go on or stand still.
 EM_JS(void, countFrame, (), { Module.gameFrames = (Module.gameFrames || 0) + 1; });
 
+// The time of the game's own frames (the wasm of one callback), for a page that asks:
+// with an object Module.frameStats, each frame adds 1 to its n and its time to its ms.
+// Without it a frame pays two JavaScript calls that read a property.
+EM_JS(double, frameStatsBegin, (), { return Module.frameStats ? performance.now() : 0; });
+EM_JS(void, frameStatsEnd, (double began), {
+    var s = Module.frameStats;
+    if (s && began) {
+        s.n++;
+        s.ms += performance.now() - began;
+    }
+});
+
 namespace engine {
 
 namespace {
@@ -32,7 +44,10 @@ void step(void* arg) {
         return;
     }
     countFrame();
-    if (loop->frame()) return;
+    const double began = frameStatsBegin();
+    const bool more = loop->frame();
+    frameStatsEnd(began);
+    if (more) return;
     emscripten_cancel_main_loop();
     loop->ended();
     delete loop;

@@ -5,8 +5,9 @@
 // over the picture are the same as in the native build. The video's clock is the
 // element's, and its sound plays from the element at the game's sound volume.
 //
-// prepare() hands the clip's bytes (from the packed assets) to a new element as a
-// Blob URL; the player is prepared when the element can play. stop(), the end of
+// prepare() hands the clip to a new element: its address beside the page when it is
+// served there (the intro videos, web/pre.js), else its bytes as a Blob URL; the
+// player is prepared when the element can play. stop(), the end of
 // the video and the player's destruction remove the element.
 #include <emscripten.h>
 
@@ -31,15 +32,19 @@ EM_JS(int, webVideoOpen, (const char* path, const char* type), {
         v = Module.gameVideos = { next: 1, all: {},
                                   figures: { copies: 0, copyMs: 0, maxCopyMs: 0, firstPictures: [] } };
     }
-    var bytes;
+    var bytes, servedAt;
     try {
         bytes = FS.readFile(UTF8ToString(path));
+        servedAt = FS.lookupPath(UTF8ToString(path)).node.servedAt;
     } catch (e) {
         return 0;
     }
     var id = v.next++;
     var el = document.createElement("video");
-    var st = { el: el, url: URL.createObjectURL(new Blob([bytes], { type: UTF8ToString(type) })),
+    // A clip served beside the page (web/pre.js) streams from its address; one in the
+    // packed assets, or written over, plays from its bytes.
+    var blob = !(servedAt && bytes.length === 0);
+    var st = { el: el, url: blob ? URL.createObjectURL(new Blob([bytes], { type: UTF8ToString(type) })) : servedAt, blob: blob,
                ready: false, ended: false, error: "", refused: "", frames: 0, mediaTime: 0,
                byFrames: typeof el.requestVideoFrameCallback === "function", copiedFrames: -1,
                copiedTime: -1, canvas: null, ctx: null, openedAt: performance.now(), pictures: 0,
@@ -120,7 +125,7 @@ EM_JS(void, webVideoClose, (int id), {
     st.el.removeAttribute("src");
     st.el.load();
     st.el.remove();
-    URL.revokeObjectURL(st.url);
+    if (st.blob) URL.revokeObjectURL(st.url);
 });
 
 // 0 loading, 1 can play, 2 ended, -1 failed.

@@ -7,7 +7,7 @@ const path = require('path');
 
 const phone = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 1, isLandscape: true };
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.png': 'image/png' };
+                '.data': 'application/octet-stream', '.png': 'image/png', '.webm': 'video/webm' };
 
 // A static server of the build folder on loopback; nothing outside the folder is served.
 function serve(dir) {
