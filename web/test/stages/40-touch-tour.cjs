@@ -143,7 +143,7 @@ module.exports = {
       // Settings: the language list, Russian, and back to English.
       await tap(page, art(-158, -32));
       await log.wait(/Selected: Canvas\/Main\/Settings$/, 'a tap on Settings selects it');
-      await log.wait(/Selected: Canvas\/Settings\/Resolution$/, 'the settings panel opens');
+      await log.wait(/Selected: Canvas\/Settings\/Full Screen$/, 'the settings panel opens on its first row, full screen');
       await sleep(400);
       await tap(page, art(62, 8));
       await log.wait(/Selected: Canvas\/Settings\/Language$/, 'a tap opens the language list');
