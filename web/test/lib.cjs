@@ -90,7 +90,7 @@ async function shot(page, name) {
 }
 
 async function tapToStart(page, seen, viewport = phone) {
-  await page.waitForFunction(() => document.getElementById('start').textContent === 'Tap to start',
+  await page.waitForFunction(() => document.getElementById('start').dataset.ready === '1',
                              { timeout: 120000 });
   await page.touchscreen.tap(viewport.width / 2, viewport.height / 2);
   return waitForLine(seen, /Game started/, 30000);

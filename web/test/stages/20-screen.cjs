@@ -74,9 +74,11 @@ async function menuAt(browser, url, viewport, language) {
     }, language);
   await page.goto(url);
   if (language) {
-    await page.waitForFunction(() => document.getElementById('start').textContent === 'Tap to start', { timeout: 120000 });
+    await page.waitForFunction(() => document.getElementById('start').dataset.ready === '1', { timeout: 120000 });
     await page.setViewport({ ...viewport, width: viewport.height, height: viewport.width, isLandscape: false });
     await sleep(300);
+    const startText = await page.evaluate(() => document.getElementById('start').textContent);
+    check(startText === 'Toca la pantalla para empezar', `before the game starts the page speaks the browser's language ("${startText}")`);
     const s = await canvasState(page);
     check(s.notice === 'flex' && s.noticeText === 'Gira el teléfono en horizontal para jugar',
           `before the game starts the notice speaks the browser's language ("${s.noticeText}")`);
@@ -212,6 +214,10 @@ module.exports = {
       const before = seen.lines.length;
       await page.reload();
       check(seen.lines.slice(before).some((l) => savedLine.test(l)), 'leaving the page saves the progress');
+      // Back on the page, its own lines speak the language the game was left in.
+      await page.waitForFunction(() => document.getElementById('start').dataset.ready === '1', { timeout: 120000 });
+      const startText = await page.evaluate(() => document.getElementById('start').textContent);
+      check(startText === 'Коснитесь экрана, чтобы начать', `the reloaded page asks for the tap in Russian ("${startText}")`);
     } finally {
       await context.close();
     }

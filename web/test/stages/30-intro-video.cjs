@@ -255,7 +255,7 @@ module.exports = {
       await page.evaluateOnNewDocument((viewport) => {
         const wait = setInterval(() => {
           const start = document.getElementById('start');
-          if (!start || start.textContent !== 'Tap to start') return;
+          if (!start || start.dataset.ready !== '1') return;
           clearInterval(wait);
           start.style.display = 'none';
           Module.startGame(['--window', `${viewport.width}x${viewport.height}`, '--scene', 'Screensaver0']);
