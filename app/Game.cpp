@@ -9,6 +9,7 @@
 #include "actors/GameResolution.h"
 #include "app/BuildId.h"
 #include "core/CoreComponents.h"
+#include "core/GameManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
@@ -101,6 +102,7 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
         Log::error(cat("Log file ", o.logFile, " cannot be opened"));
     }
     Application::setHeadless(o.headless);
+    game::GameManager::restoreSavedScreen = !o.windowGiven;
     Application::setExitCode(0);
     Application::setDataPath(o.dataDir.empty() ? Application::defaultDataPath() : o.dataDir);
     Application::loadSettingsFile();

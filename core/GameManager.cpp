@@ -176,11 +176,21 @@ void GameManager::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMod
 
 engine::Routine GameManager::StartGame() {
     co_await engine::WaitForPhysicsStep{};
-    LoadData();
+    if (LoadData()) applySavedScreen();
     co_await engine::WaitWhile{[] { return LoadingLevel(); }};
     // Development runs may start somewhere else than the main menu.
     LoadScane(engine::Application::setting("start_scene", "MainMenu"));
     co_await engine::NextFrame{};
+}
+
+void GameManager::applySavedScreen() {
+    const auto saved = data_->OldScreenResolutions;
+    if (saved.x <= 0 || saved.y <= 0) return;  // no size saved yet
+    if (!restoreSavedScreen) {
+        Log::info(cat("Saved screen ", saved.x, " x ", saved.y, " not applied: the window size was given"));
+        return;
+    }
+    services::restoreScreen(saved.x, saved.y);
 }
 
 void GameManager::LoadScane(const std::string& nameScane) {

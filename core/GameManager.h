@@ -85,6 +85,9 @@ public:
     static const std::string& ToNameScane() { return toNameScane; }
     // Back to the start values of a run (a test runs many games in one process).
     static void resetStaticState();
+    // The screen size of the last save comes back at start, unless the command
+    // line chose the window (the game sets this for each run).
+    static inline bool restoreSavedScreen = true;
 
     void UpdateAchievements();
     std::string ConsoleCode(const std::string& code, const std::vector<std::string>& couts);
@@ -127,6 +130,7 @@ private:
     // The season the player chose with the setting `season`, if any; `say` logs the choice or the mistake.
     static std::optional<Season> seasonSetting(bool say);
     void replaceData(std::shared_ptr<Data> d);
+    void applySavedScreen();
 
     static engine::SingletonSlot<GameManager> slot_;
     std::shared_ptr<Data> data_;

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/l10n/Localization.h"
 #include "engine/platform/Screen.h"
@@ -25,6 +27,17 @@ std::vector<std::pair<int, int>> screenResolutions() {
     return out;
 }
 bool fullScreen() { return engine::Screen::fullScreen(); }
+
+void restoreScreen(int width, int height) {
+    if (engine::Application::isHeadless()) {
+        engine::Log::info(engine::cat("Saved screen ", width, " x ", height, " would be applied (headless: the screen stays)"));
+        return;
+    }
+    const engine::Resolution fit = engine::Screen::fitToDisplay(width, height);
+    if (fit.width == engine::Screen::width() && fit.height == engine::Screen::height()) return;
+    engine::Screen::setResolution(fit.width, fit.height, engine::Screen::fullScreen());
+    engine::Log::info(engine::cat("Saved screen ", width, " x ", height, " applied as ", fit.width, " x ", fit.height));
+}
 void setFullScreen(bool on) { engine::Screen::setFullScreen(on); }
 
 std::string systemLanguage() { return engine::Localization::systemLanguage(); }

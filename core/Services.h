@@ -17,6 +17,8 @@ void setScreenResolution(int width, int height);
 // The display's sizes, largest first, each once, with the present screen size among them.
 std::vector<std::pair<int, int>> screenResolutions();
 bool fullScreen();
+// The screen size of the last save, fitted to the display; headless only logged.
+void restoreScreen(int width, int height);
 void setFullScreen(bool on);
 
 // The device's language as a code such as "en" or "ru".

@@ -100,6 +100,15 @@ void Screen::setResolution(int w, int h, bool full) {
     s.noteSize();
 }
 
+Resolution Screen::fitToDisplay(int w, int h) {
+    const PlatformState& s = platformState();
+    SDL_Rect usable{};
+    if (s.initialized && !s.headless && SDL_GetDisplayUsableBounds(displayOfWindow(), &usable) == 0 && usable.w > 0 &&
+        usable.h > 0)
+        return {std::min(w, usable.w), std::min(h, usable.h), 0};
+    return {w, h, 0};
+}
+
 bool Screen::fullScreen() { return platformState().fullScreen; }
 void Screen::setFullScreen(bool on) { platformState().setFullScreen(on); }
 void Screen::toggleFullScreen() { platformState().toggleFullScreen(); }

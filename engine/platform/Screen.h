@@ -34,6 +34,8 @@ public:
     static std::vector<Resolution> resolutions();
     // Sets the window (or, in full screen, the display mode) to width × height.
     static void setResolution(int width, int height, bool fullScreen);
+    // The size cut down to the display's usable area (unchanged headless or without a window).
+    static Resolution fitToDisplay(int width, int height);
     static bool fullScreen();
     static void setFullScreen(bool on);
     static void toggleFullScreen();

@@ -126,3 +126,39 @@ TEST(StartUp, AnEarlyQuitKeepsTheFilesAndAFailedSaveAtQuitIsAFailure) {
     EXPECT_EQ(readFile(dir / "data" / "sd45.kv7"), saved);
     fs::remove_all(dir);
 }
+
+// The screen size kept in the save comes back at the next start; a headless run
+// has no window to change and says what it would apply, and --window wins.
+TEST(StartUp, TheSavedScreenSizeIsAppliedAtStartUnlessTheWindowIsGiven) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("core_e2e_screen_" + std::to_string(::getpid()));
+    const struct {
+        const char* name;
+        const char* record;  // none: an empty data folder
+        const char* args;
+        const char* line;  // none: no line about a saved screen at all
+    } cases[] = {
+        {"saved", "<OldScreenResolutions><x>1600</x><y>900</y></OldScreenResolutions>", "",
+         "[info] Saved screen 1600 x 900 would be applied (headless: the screen stays)"},
+        {"window given", "<OldScreenResolutions><x>1600</x><y>900</y></OldScreenResolutions>", "--window 1366x768",
+         "[info] Saved screen 1600 x 900 not applied: the window size was given"},
+        {"nothing saved", "<PlayerScore>5</PlayerScore>", "", nullptr},
+        {"no save", nullptr, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        if (c.record) {
+            auto record = game::SaveDocument::read(std::string("\xEF\xBB\xBF<Data>") + c.record + "</Data>");
+            std::ofstream(dir / "data" / "sd45.kv7", std::ios::binary)
+                << game::SaveDocument::write(*record, game::SaveEncoding::Utf16BigEndian);
+        }
+        const GameRun r = runGame(dir, std::string("--frames 30 ") + c.args);
+        ASSERT_EQ(r.exitCode, 0) << readFile(dir / "out.txt");
+        const std::string log = readFile(dir / "game.log");
+        ASSERT_NE(log.find("LOADING SCANE: MainMenu"), std::string::npos) << log;
+        if (c.line) EXPECT_TRUE(r.inOrder({"[info] Loading Data...", c.line, "[info] LOADING SCANE: MainMenu"})) << log;
+        else EXPECT_EQ(log.find("Saved screen"), std::string::npos) << log;
+    }
+    fs::remove_all(dir);
+}
