@@ -28,6 +28,11 @@ web_target(nlohmann_json::nlohmann_json "${web_include}" "")
 web_target(Threads::Threads "" "")
 web_target(PkgConfig::LIBCURL "" "")
 web_target(PkgConfig::FFMPEG "" "")
+# Built for size, at the compile and at the link (wasm-opt): -Os makes game.wasm 7 %
+# smaller than -O3 at the same frame time in Level0; -Oz makes it smaller still but
+# costs frame time (figures in CONTRIBUTING.md's web section).
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 # The game catches parse errors of its data files: the browser build keeps C++ exceptions.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
