@@ -7,10 +7,11 @@ and the service worker keep their names (served "no-cache"). Beside each file wo
 it lie a gzip and a brotli copy (NAME.gz, NAME.br) for servers that send them
 (scripts/serve-web.cjs does).
 
-    web/make-site.py --build BUILD-WEB --web WEB-DIR --assets ASSETS --served video/intro0.webm,... --out SITE
+    web/make-site.py --build BUILD-WEB --web WEB-DIR --icons ICONS --assets ASSETS \
+        --served video/intro0.webm,... --out SITE
 
 Templates (index.html, sw.js, manifest.webmanifest) name the page's files as
-{{game.js}}, {{icons/convict-wing-192.png}} ...; {{FILES}} is the JSON map of every
+{{game.js}}, {{icons/icon_192.png}} ...; {{FILES}} is the JSON map of every
 plain name to its hashed one, {{PRECACHE}} the files the service worker keeps from
 its install, {{MEDIA}} the ones it keeps once they have been fetched (the videos),
 {{VERSION}} a hash of the whole page. A name no file has stops the script.
@@ -79,6 +80,7 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--build", required=True, help="the build folder with game.js, game.wasm, game.data")
     p.add_argument("--web", required=True, help="the page's sources (web/)")
+    p.add_argument("--icons", required=True, help="the page's icons and logo (assets/icons), served in icons/")
     p.add_argument("--assets", required=True, help="the game's assets folder")
     p.add_argument("--served", default="", help="assets served beside the page, comma separated")
     p.add_argument("--out", required=True, help="the folder to lay the page out in (made anew)")
@@ -93,9 +95,9 @@ def main():
             fail("no %s in %s (the game's link makes it)" % (name, args.build))
         with open(path, "rb") as f:
             files[name] = f.read()
-    icons = sorted(n for n in os.listdir(os.path.join(args.web, "icons")) if n.endswith(".png"))
+    icons = sorted(n for n in os.listdir(args.icons) if n.endswith(".png"))
     for name in icons:
-        with open(os.path.join(args.web, "icons", name), "rb") as f:
+        with open(os.path.join(args.icons, name), "rb") as f:
             files["icons/" + name] = f.read()
     media = []
     for name in filter(None, args.served.split(",")):

@@ -22,7 +22,7 @@ const root = path.join(__dirname, '..', '..', '..');
 // Every file the folder may hold: the page, and files named by a 12-digit hash (with
 // their compressed copies).
 const pageFile = new RegExp('^(index\\.html|sw\\.js|manifest\\.webmanifest|game\\.[0-9a-f]{12}\\.(js|wasm|data)|' +
-                            'icons/[a-z0-9-]+\\.[0-9a-f]{12}\\.png|assets/video/[a-z0-9_]+\\.[0-9a-f]{12}\\.webm)' +
+                            'icons/[a-z0-9_-]+\\.[0-9a-f]{12}\\.png|assets/video/[a-z0-9_]+\\.[0-9a-f]{12}\\.webm)' +
                             '(\\.gz|\\.br)?$');
 
 function listFiles(dir, prefix = '') {
