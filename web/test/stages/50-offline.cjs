@@ -128,6 +128,7 @@ function secondVersion(site) {
     .map((f) => f.replace(/\.[0-9a-f]{12}\.webm$/, '.webm'));
   execFileSync(fs.existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3',
                [path.join(root, 'web', 'make-site.py'), '--build', dir, '--web', path.join(root, 'web'),
+                '--icons', path.join(root, 'assets', 'icons'),
                 '--assets', path.join(root, 'assets'), '--served', served.join(','), '--out', path.join(dir, 'site')],
                { stdio: 'pipe' });
   return { dir, site: path.join(dir, 'site') };
