@@ -126,14 +126,26 @@ TEST(LevelRun, WithoutPlayingTheFirstLevelIsLostAndTheRecordStays) {
     EXPECT_EQ(savedActiveLevel(r.data), 0);
 }
 
-TEST(LevelRun, HeldFireKillsEnemiesOfTheFirstWave) {
-    // The starter gun is the central weapon, on "Fire2" (Left Shift); the ship stays in the middle.
-    const GameRun r = runGame("fire", "--scene Level0 --frames 3000", "200 key down Left Shift\n" + pageTurns(300, 3000, 150));
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.log.find("Spawn Weapon Player C: ITEM_GUN_FAST"), std::string::npos) << r.log;
-    EXPECT_EQ(levelErrors(r.log), "");
-    EXPECT_GE(savedNumber(r.data, "NumberOfKills"), 1) << r.log;
-    EXPECT_GT(savedNumber(r.data, "PlayerScore"), 100);  // the starter score, before any kill
+TEST(LevelRun, EachHeldFireButtonKillsEnemiesOfTheFirstWaveWithTheStarterGun) {
+    // A new pilot has only the central gun; the first fire control a player tries (Space, the
+    // left mouse button) fires it as well as its own (Left Shift). The ship stays in the middle.
+    const struct {
+        const char* name;
+        const char* hold;
+    } cases[] = {{"space", "200 key down Space\n"},
+                 {"mouse", "190 mouse move 640 200\n200 mouse down left\n"},
+                 {"shift", "200 key down Left Shift\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GameRun r = runGame(std::string("fire_") + c.name, "--scene Level0 --frames 3000",
+                                  c.hold + pageTurns(300, 3000, 150));
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_NE(r.log.find("Spawn Weapon Player C: ITEM_GUN_FAST"), std::string::npos) << r.log;
+        EXPECT_EQ(r.log.find("Spawn Weapon Player L:"), std::string::npos);  // no side weapon dressed
+        EXPECT_EQ(levelErrors(r.log), "");
+        EXPECT_GE(savedNumber(r.data, "NumberOfKills"), 1) << r.log;
+        EXPECT_GT(savedNumber(r.data, "PlayerScore"), 100);  // the starter score, before any kill
+    }
 }
 
 TEST(LevelRun, AWonLevelIsLoggedAndTheSavedRecordMovesOn) {
