@@ -76,6 +76,9 @@ public:
     std::vector<engine::Ref<engine::Object>> LinePoints;  // one marker per chapter
     engine::Ref<engine::ui::Label> ChapterNameLanguage;
     engine::Ref<engine::ui::Label> ChapterDiscrirtionLanguage;
+    // The open world's button: it opens once chapter 1 is won (a newcomer dropped among the
+    // enemies of all three chapters lasts half a minute) and says so until then.
+    engine::Ref<engine::Object> OpenWorldButton;
     std::string PassedPatch;  // the passed-path word; replaced by LanguagePassedPatch
 
     bool EnableInventory = false;
@@ -132,9 +135,14 @@ public:
     void PauseButton();
     void FinishButton();
     void OpenFinishMenu();
-    // The finish panel of a lost level: its first button (selected) reads "Try again".
+    // The finish panel of a lost level: its first button (selected) reads "Try again", and the
+    // restart button, which would do the same, is hidden (a won level shows it again).
     void OpenDefeatMenu();
     static constexpr const char* kTryAgainKey = "level/Try again";
+    engine::Ref<engine::Object> FinishMenuRestartButton;
+    static constexpr const char* kOpenWorldLockedKey = "menu/Open world locked";
+    // The open world is open: chapter 1 won, or the whole game.
+    static bool OpenWorldOpen(int activeChapter, bool finishedGame) { return finishedGame || activeChapter >= 1; }
     void OpenFinishGameMenu();
     void MenuOpen(engine::Object* obj);
     void MenuClose(engine::Object* obj);

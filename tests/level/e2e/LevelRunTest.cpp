@@ -17,6 +17,7 @@ namespace {
 
 using test_support::runCommand;
 using test_support::readFile;
+using test_support::setSaved;
 
 // Error lines of the level's own parts (the scene, spawn manager, menus and dialogs).
 std::string levelErrors(const std::string& log) {
@@ -70,26 +71,6 @@ int savedNumber(const fs::path& data, const std::string& field) {
 }
 
 int savedActiveLevel(const fs::path& data) { return savedNumber(data, "activeLevel"); }
-
-// Rewrites one whole-number field in a save file, in the file's own encoding
-// (UTF-16 big-endian for the first two files); false when it is not there.
-bool setSaved(const fs::path& file, const std::string& field, int value, bool utf16) {
-    const auto encode = [utf16](const std::string& ascii) {
-        if (!utf16) return ascii;
-        std::string out;
-        for (char c : ascii) out += std::string(1, '\0') + c;
-        return out;
-    };
-    std::string s = readFile(file);
-    const std::string open = encode("<" + field + ">"), close = encode("</" + field + ">");
-    const auto at = s.find(open);
-    if (at == std::string::npos) return false;
-    const auto end = s.find(close, at);
-    if (end == std::string::npos) return false;
-    s.replace(at + open.size(), end - at - open.size(), encode(std::to_string(value)));
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << s;
-    return true;
-}
 
 // A saved record at a chapter and level (0-based): a fresh record saved at quit, then
 // moved there in all three save files.

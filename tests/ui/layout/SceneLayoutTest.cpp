@@ -369,6 +369,9 @@ void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
         if (engine::Object* next = menu->FinishMenuObjButton.get())
             if (Label* l = next->getComponentInChildren<Label>(true))
                 check.check(*l, game::UIMenu::kTryAgainKey, T(game::UIMenu::kTryAgainKey));
+        if (engine::Object* world = menu->OpenWorldButton.get())
+            if (Label* l = world->getComponentInChildren<Label>(true))
+                check.check(*l, game::UIMenu::kOpenWorldLockedKey, T(game::UIMenu::kOpenWorldLockedKey));
         if (Label* l = menu->LevelPlayer.get()) check.check(*l, "Level", game::UIMenu::PlayerLevelCaption(999));
         if (Label* l = menu->NamePlayer.get()) check.check(*l, "(player name)", "CONVICT 07");
         if (Label* l = menu->LevelText.get())
