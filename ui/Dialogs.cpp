@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Typing.h"
 #include "engine/core/Utf8.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/LocalizedLabel.h"
 #include "engine/ui/UiRect.h"
 #include "ui/Texts.h"
+#include "ui/TouchControls.h"
 
 namespace game {
 
@@ -66,13 +68,16 @@ void Dialogs::placePanels() {
             shipY = camera->worldToScreenPoint(ship->GetTransform()->position()).y /
                     static_cast<float>(camera->pixelHeight());
     panelsOnTop_ = panelOnTop(shipY, panelsOnTop_);
+    // At the bottom the panels also clear the on-screen thumbs' buttons while those show.
+    const TouchControls* thumbs = world().findComponent<TouchControls>();
+    const float lift = !panelsOnTop_ && thumbs && thumbs->keepingClear() ? thumbs->KeepClearLift : 0.0f;
     for (std::size_t i = 0; i < panels.size() && i < authoredY_.size(); ++i) {
         engine::Object* o = panels[i].Panel.get();
         auto* r = o ? o->getComponent<engine::ui::UiRect>() : nullptr;
         if (!r) continue;
         const float edge = panelsOnTop_ ? 1.0f : 0.0f;
         r->anchorMin.y = r->anchorMax.y = edge;
-        r->anchoredPosition.y = panelsOnTop_ ? -authoredY_[i] : authoredY_[i];
+        r->anchoredPosition.y = panelsOnTop_ ? -authoredY_[i] : authoredY_[i] + lift;
     }
 }
 
