@@ -19,5 +19,7 @@ bool requestFullScreen(bool on);
 bool fullScreen();
 // True while the page's notice covers the game (a phone held in portrait).
 bool covered();
+// A short vibration of the phone, where the browser offers one (nothing elsewhere).
+void vibrate(int ms);
 
 }  // namespace engine::browser
