@@ -14,6 +14,7 @@ EM_JS(void, pageVibrate, (int ms), {
     // Phones' browsers offer it (and may refuse before the first touch); desktop ones mostly not.
     if (navigator.vibrate) try { navigator.vibrate(ms); } catch (e) {}
 });
+EM_JS(int, pageTouchFirst, (), { return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
 EM_JS(void, pageSyncSavesNow, (), { if (Module.syncSavesNow) Module.syncSavesNow(); });
 EM_JS(void, pageListen, (), {
     // After SDL's own listeners (made with the window), so that its hidden event is queued first.
@@ -59,6 +60,7 @@ bool requestFullScreen(bool on) {
 bool fullScreen() { return pageFullScreen() != 0; }
 bool covered() { return pageCovered() != 0; }
 void vibrate(int ms) { pageVibrate(ms); }
+bool touchFirst() { return pageTouchFirst() != 0; }
 
 }  // namespace engine::browser
 
