@@ -2,7 +2,6 @@
 // screenshots and the checks. See browser-test.cjs for how stages are run.
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 
 const phone = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 1, isLandscape: true };
