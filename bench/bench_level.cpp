@@ -57,7 +57,7 @@ LevelRun playLevel(engine::World& world) {
     for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
         world.runFrame(dt);
         game::SpawnManager* sm = game::SpawnManager::spawnManager();
-        if (sm && sm->finish && !sm->nabor) {
+        if (sm && sm->finish && !sm->announcing()) {
             run.ended = true;
             break;
         }
@@ -164,7 +164,7 @@ void BM_WholeLevelThroughTheGame(benchmark::State& state) {
             if (frame == 0) first = last;
             seconds = world.time().time;
             game::SpawnManager* sm = game::SpawnManager::spawnManager();
-            if (!over && sm && sm->finish && !sm->nabor) {
+            if (!over && sm && sm->finish && !sm->announcing()) {
                 over = true;
                 world.requestQuit();
                 return;
