@@ -387,6 +387,7 @@ void World::runTick(Tick t) {
             case kLate: c->lateUpdate(); break;
             case kFixed: c->fixedUpdate(); break;
             case kGui: c->onGui(); break;
+            case kBeforeDraw: c->beforeDraw(); break;
             case kTickCount: break;
         }
     }
@@ -431,6 +432,7 @@ void World::runFrame(float unscaledDeltaTime) {
     runTick(kUpdate);
     routines_->resumeDue();
     runTick(kLate);
+    runTick(kBeforeDraw);
     render_.raise();
     runTick(kGui);
     present_.raise();

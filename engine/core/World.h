@@ -11,8 +11,8 @@
 //   5. frame ticks
 //   6. timed routines whose waits have ended
 //   7. late frame ticks
-//   8. render listeners (the world picture), the interface draw pass (onGui),
-//      then present listeners
+//   8. the before-drawing ticks (beforeDraw), render listeners (the world
+//      picture), the interface draw pass (onGui), then present listeners
 //   9. removals scheduled for the end of the frame and those whose delay is over
 //  10. a requested scene load (then the scene-loaded notification)
 #include <functional>
@@ -132,7 +132,7 @@ private:
     friend class Component;
     friend class SceneManager;
 
-    enum Tick { kUpdate, kLate, kFixed, kGui, kTickCount };
+    enum Tick { kUpdate, kLate, kFixed, kGui, kBeforeDraw, kTickCount };
 
     Object* newObject(const std::string& name, Object* parent, bool building);
     void runHooksAfterAdd(Component* c);
