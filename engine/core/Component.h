@@ -75,6 +75,11 @@ public:
 
     unsigned hookMask() const { return hookMask_; }
 
+    // Bits a service marks its own component types with in their constructors
+    // (engine/ui/UiKinds.h), so that code walking many objects every frame finds
+    // them with Object::componentOfKind rather than a search by type.
+    unsigned kinds() const { return kinds_; }
+
     // Computes which ticks T overrides, from the types of its member functions.
     template <class T>
     static constexpr unsigned hookMaskOf() {
@@ -87,10 +92,15 @@ public:
         return m;
     }
 
+protected:
+    void addKinds(unsigned k) { kinds_ |= k; }
+
 private:
     friend class World;
     friend class Object;
     friend class RoutineScheduler;
+
+    unsigned kinds_ = 0;
 
     Object* object_ = nullptr;
     unsigned hookMask_ = kHookAll;

@@ -90,6 +90,12 @@ public:
     SceneManager& scenes() { return *scenes_; }
     RoutineScheduler& routines() { return *routines_; }
 
+    // Counts the changes of what is live in the scene tree: a component enabled or
+    // disabled (so objects activated, made and removed) and a node given another
+    // parent. Code that keeps what it found in the tree asks whether it still holds.
+    unsigned long long treeChanges() const { return treeChanges_; }
+    void noteTreeChange() { ++treeChanges_; }
+
     Event<>& beginFrame() { return beginFrame_; }
     Event<float>& physicsStep() { return physicsStep_; }  // argument: the fixed step
     Event<>& render() { return render_; }
@@ -169,6 +175,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> scenes_;
     Event<> beginFrame_, render_, present_, endFrame_;
+    unsigned long long treeChanges_ = 0;
     Event<float> physicsStep_;
     bool objectsDirty_ = false;
     bool quitRequested_ = false;
