@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <tuple>
 
@@ -119,14 +120,14 @@ void Canvas::walk(Visit&& visit) const {
 
 namespace {
 
-// Folds values into a running number (FNV-1a over their bytes).
+// Folds values into a running number (FNV-1a, a 64-bit word at a time).
 struct ShapeHash {
     std::uint64_t h = 14695981039346656037ull;
-    template <class T>
-    void add(const T& v) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &v, sizeof(T));
-        for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    void add(std::uint64_t v) { h = (h ^ v) * 1099511628211ull; }
+    void add(float v) { add(std::uint64_t{std::bit_cast<std::uint32_t>(v)}); }
+    void add(Vec2 v) {
+        add(v.x);
+        add(v.y);
     }
     void add(const RectF& r) {
         add(r.x);
@@ -146,9 +147,9 @@ void Canvas::buildDrawList(DrawList& out) const {
     shape.add(screenToTarget({1024, 1024}));
     walk([&](Graphic& g, const RectF& target, float alpha, bool blocks) {
         if (g.raycastTarget) {
-            shape.add(&g);
+            shape.add(std::uint64_t{reinterpret_cast<std::uintptr_t>(&g)});
             shape.add(target);
-            shape.add(blocks);
+            shape.add(std::uint64_t{blocks});
         }
         if (alpha <= 0) return;
         DrawContext ctx{target, alpha, s, this};
