@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -124,7 +124,11 @@ namespace {
 struct ShapeHash {
     std::uint64_t h = 14695981039346656037ull;
     void add(std::uint64_t v) { h = (h ^ v) * 1099511628211ull; }
-    void add(float v) { add(std::uint64_t{std::bit_cast<std::uint32_t>(v)}); }
+    void add(float v) {
+        std::uint32_t bits = 0;  // the web's standard library has no std::bit_cast
+        std::memcpy(&bits, &v, sizeof bits);
+        add(std::uint64_t{bits});
+    }
     void add(Vec2 v) {
         add(v.x);
         add(v.y);
