@@ -6,7 +6,8 @@ square PNG files of several sizes. Each size is one of the two drawn icons scale
 by a whole number with point sampling, so every size is the same crisp pixel art:
 icon_16 gives 16 and 48, icon_32 gives 32, 64, 128, 192, 256 and 512. The files go to
 assets/icons/icon_SIZE.png (the window takes icon_64; the install and the page take
-them all). Only the standard library is used; run it after changing brand.txt:
+them all). The logo goes beside them as logo.png at its drawn size, for the web page's
+loading screen. Only the standard library is used; run it after changing brand.txt:
 
     python3 tools/art/build.py && python3 tools/art/brand.py
 
@@ -31,6 +32,8 @@ SIZES = {
     256: ("icon_32", 8),
     512: ("icon_32", 16),
 }
+# file -> (drawn sprite, scale): the pictures that are no square icon.
+PICTURES = {"logo.png": ("logo", 1)}
 
 
 def load_library():
@@ -41,7 +44,7 @@ def load_library():
     return library
 
 
-def icon_pixels(library, sprite, scale):
+def sprite_pixels(library, sprite, scale):
     definition = next(d for d in library.sheets["brand"] if d.name == sprite)
     rows = library.resolve(definition)
     out = []
@@ -91,19 +94,21 @@ def main(argv):
     stale = []
     if not check:
         os.makedirs(ICON_DIR, exist_ok=True)
-    for size, (sprite, scale) in SIZES.items():
-        pixels = icon_pixels(library, sprite, scale)
-        if len(pixels) != size or len(pixels[0]) != size:
-            print(f"error: brand/{sprite} scaled {scale}x is {len(pixels[0])}x{len(pixels)}, not {size}x{size}",
-                  file=sys.stderr)
+    outputs = [(f"icon_{size}.png", sprite, scale, size) for size, (sprite, scale) in SIZES.items()]
+    outputs += [(name, sprite, scale, None) for name, (sprite, scale) in PICTURES.items()]
+    for name, sprite, scale, size in outputs:
+        pixels = sprite_pixels(library, sprite, scale)
+        width, height = len(pixels[0]), len(pixels)
+        if size is not None and (width, height) != (size, size):
+            print(f"error: brand/{sprite} scaled {scale}x is {width}x{height}, not {size}x{size}", file=sys.stderr)
             return 1
-        path = os.path.join(ICON_DIR, f"icon_{size}.png")
+        path = os.path.join(ICON_DIR, name)
         if check:
             if png_pixels(path) != [list(r) for r in pixels]:
                 stale.append(os.path.relpath(path, build.ROOT))
         else:
-            build.write_png(path, size, size, pixels)
-            print(f"{os.path.relpath(path, build.ROOT)}: {size}x{size} from brand/{sprite}")
+            build.write_png(path, width, height, pixels)
+            print(f"{os.path.relpath(path, build.ROOT)}: {width}x{height} from brand/{sprite}")
     if stale:
         print("error: not what tools/art/sheets/brand.txt gives (run tools/art/brand.py): " + ", ".join(stale),
               file=sys.stderr)
