@@ -25,6 +25,25 @@ function serve(dir) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// The two engines, each launched headless; `options` adds Chromium switches (args) or
+// Firefox preferences (prefs) for a stage that needs a browser set otherwise.
+const engines = ['chromium', 'firefox'];
+function launch(puppeteer, engine, options = {}) {
+  if (engine === 'firefox')
+    return puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+      headless: true,
+      extraPrefsFirefox: { 'media.volume_scale': '0.0', ...(options.prefs || {}) },
+    });
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+           ...(options.args || [])],
+  });
+}
+
 const failures = [];
 let stageName = '';
 function check(ok, what) {
@@ -129,7 +148,7 @@ function noErrors(seen, when) {
 }
 
 module.exports = {
-  phone, serve, check, failures, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, frameRate,
+  engines, launch, phone, serve, check, failures, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, frameRate,
   noErrors,
   setStage(name) { stageName = name; },
   setShotDir(d) { shotDir = d; },

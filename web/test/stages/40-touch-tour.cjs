@@ -2,7 +2,7 @@
 // settings (the language changed to Russian and back), the store (a weapon bought and
 // dressed with the score of a saved record), Level0 steered and fired by the on-screen
 // controls, paused and resumed, and back to the menu, which has no Quit in a page. Each
-// arrival is checked by the game's log and a screenshot (build-web/test-shots/tour-*.png).
+// arrival is checked by the game's log and a screenshot (build-web/test-shots/ENGINE/tour-*.png).
 'use strict';
 const { phone, check, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, noErrors } =
   require('../lib.cjs');
