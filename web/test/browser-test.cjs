@@ -3,7 +3,7 @@
 // served on loopback; each file in stages/ (in name order) is one stage, run in each
 // engine in turn, with browser contexts of its own, so that its storage starts empty.
 // A stage exports { name, run(ctx) } and reports through lib.check; ctx has the
-// browser, its engine's name, the page's address, and launch() for a browser of the
+// browser, its engine's name, the page's address and folder, and launch() for a browser of the
 // same engine with other settings.
 //
 //   node web/test/browser-test.cjs BUILD-WEB-DIR [--figures] [--only NAME] [--engine chromium|firefox]
@@ -47,7 +47,7 @@ async function main() {
           lib.setStage(`${engine} ${stage.name}`);
           const before = lib.failures.length;
           try {
-            await stage.run({ browser, engine, launch, url, figures });
+            await stage.run({ browser, engine, launch, url, dir, figures });
           } catch (e) {
             lib.check(false, `stopped: ${e.stack || e}`);
           }
@@ -63,6 +63,7 @@ async function main() {
     }
   } finally {
     server.close();
+    await lib.closeDisplay();
   }
   lib.setStage('');
   if (stages.length === 0) lib.check(false, `no stage called ${only}`);

@@ -4,13 +4,34 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const { spawn } = require('child_process');
 
 const phone = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 1, isLandscape: true };
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream', '.png': 'image/png', '.webm': 'video/webm' };
 
 // A static server of the build folder on loopback; nothing outside the folder is served.
-function serve(dir) {
+// `link` ({ latencyMs, bytesPerSecond }) makes it a slow network of its own, the same
+// for every engine: the answers go out one after another at the link's rate, in small
+// pieces, each starting after the latency.
+function serve(dir, link = null) {
+  let free = 0;  // when the link has sent all that was queued so far
+  const piece = 16384;
+  function send(res, data) {
+    if (!link) { res.end(data); return; }
+    const at = Math.max(Date.now(), free);
+    let offset = 0;
+    const next = () => {
+      if (res.destroyed) return;
+      if (offset >= data.length) { res.end(); return; }
+      const part = data.subarray(offset, offset + piece);
+      offset += part.length;
+      res.write(part);
+      setTimeout(next, (part.length * 1000) / link.bytesPerSecond);
+    };
+    free = at + (data.length * 1000) / link.bytesPerSecond;
+    setTimeout(next, at - Date.now() + link.latencyMs);
+  }
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
@@ -20,22 +41,58 @@ function serve(dir) {
       return;
     }
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
+    if (link) send(res, fs.readFileSync(file));
+    else fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// The two engines, each launched headless; `options` adds Chromium switches (args) or
-// Firefox preferences (prefs) for a stage that needs a browser set otherwise.
+// Firefox makes no WebGL context without a display (headless it finds no GL driver, and
+// the game would fall back to SDL's software renderer): it runs in a window on an X
+// server of its own, Xvfb, whose screen is the phone's (full screen fills it).
+let display = null;
+function xDisplay() {
+  if (!display)
+    display = new Promise((resolve, reject) => {
+      const proc = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-dpi', '96', '-screen', '0', `${phone.width}x${phone.height}x24`],
+                         { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+      let said = '', errors = '';
+      proc.stderr.on('data', (d) => { errors += d; });
+      proc.stdio[3].on('data', (d) => {
+        said += d;
+        if (said.includes('\n')) resolve({ proc, name: `:${said.trim()}` });
+      });
+      proc.on('error', reject);
+      proc.on('exit', (code) => reject(new Error(`Xvfb ended (${code}): ${errors.trim()}`)));
+      process.on('exit', () => proc.kill());
+    });
+  return display.then((d) => d.name);
+}
+async function closeDisplay() {
+  if (display) (await display).proc.kill();
+  display = null;
+}
+
+// The two engines; `options` adds Chromium switches (args) or Firefox preferences (prefs)
+// for a stage that needs a browser set otherwise.
 const engines = ['chromium', 'firefox'];
-function launch(puppeteer, engine, options = {}) {
-  if (engine === 'firefox')
-    return puppeteer.launch({
+async function launch(puppeteer, engine, options = {}) {
+  if (engine === 'firefox') {
+    const browser = await puppeteer.launch({
       browser: 'firefox',
       executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
-      headless: true,
-      extraPrefsFirefox: { 'media.volume_scale': '0.0', ...(options.prefs || {}) },
+      headless: false,
+      env: { ...process.env, DISPLAY: await xDisplay() },
+      // A phone: a finger as the main pointer, touch events, and no sound out.
+      extraPrefsFirefox: {
+        'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1,
+        'dom.w3c_touch_events.enabled': 1, 'dom.maxtouchpoints.testing.value': 5,
+        'media.volume_scale': '0.0', ...(options.prefs || {}),
+      },
     });
+    browser.firefoxScreen = true;
+    return browser;
+  }
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
@@ -119,6 +176,10 @@ async function tapToStart(page, seen, viewport = phone) {
 async function phonePage(browser, viewport = phone) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  // Firefox's window fills its screen, which is the phone's: no window manager does it at
+  // full screen (Chromium is headless, its full screen keeps the viewport).
+  if (browser.firefoxScreen)
+    await browser.setWindowBounds(await page.windowId(), { left: 0, top: 0, width: phone.width, height: phone.height });
   await page.emulate({ viewport, userAgent: (await browser.userAgent()) + ' Mobile' });
   return { context, page };
 }
@@ -148,7 +209,7 @@ function noErrors(seen, when) {
 }
 
 module.exports = {
-  engines, launch, phone, serve, check, failures, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, frameRate,
+  engines, launch, closeDisplay, phone, serve, check, failures, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, frameRate,
   noErrors,
   setStage(name) { stageName = name; },
   setShotDir(d) { shotDir = d; },

@@ -1,21 +1,18 @@
-// The page on a phone's network (10 Mbit/s, 70 ms): while game.data arrives the start
-// screen shows how much of it has come, and then asks for the tap.
+// The page on a phone's network (10 Mbit/s, 70 ms, made by a server of its own): while
+// game.data arrives the start screen shows how much of it has come, and then asks for
+// the tap.
 'use strict';
-const { check, sleep, watch, phonePage, noErrors } = require('../lib.cjs');
+const { serve, check, sleep, watch, phonePage, noErrors } = require('../lib.cjs');
 
 module.exports = {
   name: 'slow-network',
-  async run({ browser, url, figures }) {
+  async run({ browser, dir, figures }) {
+    const server = await serve(dir, { latencyMs: 70, bytesPerSecond: 1.25e6 });
     const { context, page } = await phonePage(browser);
     try {
       const seen = watch(page);
-      const cdp = await page.createCDPSession();
-      await cdp.send('Network.enable');
-      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-      await cdp.send('Network.emulateNetworkConditions',
-                     { offline: false, latency: 70, downloadThroughput: 1.25e6, uploadThroughput: 0.6e6 });
       const t0 = Date.now();
-      await page.goto(url);
+      await page.goto(`http://127.0.0.1:${server.address().port}/`);
       const texts = [];
       let ready = false;
       while (!ready && Date.now() - t0 < 90000) {
@@ -37,6 +34,7 @@ module.exports = {
       if (figures) console.log(`figures: at 10 Mbit/s and 70 ms the page is ready to start after ${readyMs} ms`);
     } finally {
       await context.close();
+      server.close();
     }
   },
 };
