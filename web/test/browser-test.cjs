@@ -6,7 +6,8 @@
 // browser, its engine's name, the page's address and folder, and launch() for a browser of the
 // same engine with other settings.
 //
-//   node web/test/browser-test.cjs BUILD-WEB-DIR [--figures] [--only NAME] [--engine chromium|firefox]
+//   node web/test/browser-test.cjs SITE-DIR [--figures] [--only NAME] [--engine chromium|firefox]
+// (SITE-DIR: the page's folder, build-web/site; screenshots go beside it, to test-shots/ENGINE/)
 // Needs puppeteer-core (scripts/test-web puts it on NODE_PATH), /usr/bin/chromium and
 // /usr/bin/firefox-esr (CHROMIUM and FIREFOX name others).
 'use strict';
@@ -15,7 +16,7 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 const lib = require('./lib.cjs');
 
-const dir = path.resolve(process.argv[2] || 'build-web');
+const dir = path.resolve(process.argv[2] || 'build-web/site');
 const figures = process.argv.includes('--figures');
 const onlyAt = process.argv.indexOf('--only');
 const only = onlyAt > 0 ? process.argv[onlyAt + 1] : null;
@@ -27,7 +28,7 @@ async function main() {
     console.log(`FAIL no engine ${engines} (the engines: ${lib.engines.join(', ')})`);
     process.exit(2);
   }
-  const shotDir = process.env.GAME_WEB_SHOTS || path.join(dir, 'test-shots');
+  const shotDir = process.env.GAME_WEB_SHOTS || path.join(dir, '..', 'test-shots');
   const stageDir = path.join(__dirname, 'stages');
   const stages = fs.readdirSync(stageDir).filter((f) => f.endsWith('.cjs')).sort()
     .map((f) => require(path.join(stageDir, f)))

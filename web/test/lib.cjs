@@ -3,48 +3,44 @@
 'use strict';
 const fs = require('fs');
 const http = require('http');
+const net = require('net');
 const path = require('path');
 const { spawn } = require('child_process');
 
 const phone = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 1, isLandscape: true };
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.png': 'image/png', '.webm': 'video/webm' };
+const { createServer } = require('../../scripts/serve-web.cjs');
 
-// A static server of the build folder on loopback; nothing outside the folder is served.
-// `link` ({ latencyMs, bytesPerSecond }) makes it a slow network of its own, the same
-// for every engine: the answers go out one after another at the link's rate, in small
-// pieces, each starting after the latency.
-function serve(dir, link = null) {
+// The page's folder served on loopback as a host serves it (scripts/serve-web.cjs):
+// nothing outside the folder, precompressed copies, cache headers. `link`
+// ({ latencyMs, bytesPerSecond }) puts a slow network of its own in front, the same for
+// every engine: a loopback relay that sends all that the server answers at the link's
+// rate, in small pieces, each after the latency.
+async function serve(dir, link = null) {
+  const server = createServer(dir);
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  if (!link) return server;
   let free = 0;  // when the link has sent all that was queued so far
   const piece = 16384;
-  function send(res, data) {
-    if (!link) { res.end(data); return; }
-    const at = Math.max(Date.now(), free);
-    let offset = 0;
-    const next = () => {
-      if (res.destroyed) return;
-      if (offset >= data.length) { res.end(); return; }
-      const part = data.subarray(offset, offset + piece);
-      offset += part.length;
-      res.write(part);
-      setTimeout(next, (part.length * 1000) / link.bytesPerSecond);
-    };
-    free = at + (data.length * 1000) / link.bytesPerSecond;
-    setTimeout(next, at - Date.now() + link.latencyMs);
-  }
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    if (link) send(res, fs.readFileSync(file));
-    else fs.createReadStream(file).pipe(res);
+  const relay = net.createServer((client) => {
+    const upstream = net.connect(server.address().port, '127.0.0.1');
+    client.pipe(upstream);
+    upstream.on('data', (data) => {
+      for (let offset = 0; offset < data.length; offset += piece) {
+        const part = data.subarray(offset, offset + piece);
+        free = Math.max(Date.now() + link.latencyMs, free) + (part.length * 1000) / link.bytesPerSecond;
+        setTimeout(() => { if (!client.destroyed) client.write(part); }, free - Date.now());
+      }
+    });
+    upstream.on('end', () => setTimeout(() => client.end(), Math.max(0, free - Date.now())));
+    const drop = () => { client.destroy(); upstream.destroy(); };
+    client.on('error', drop);
+    upstream.on('error', drop);
+    client.on('close', drop);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  await new Promise((resolve) => relay.listen(0, '127.0.0.1', resolve));
+  const close = relay.close.bind(relay);
+  relay.close = () => { close(); server.close(); };
+  return relay;
 }
 
 // Firefox makes no WebGL context without a display (headless it finds no GL driver, and
@@ -90,7 +86,10 @@ async function launch(puppeteer, engine, options = {}) {
         'media.volume_scale': '0.0', ...(options.prefs || {}),
       },
     });
-    browser.firefoxScreen = true;
+    // Its window (every tab opens in it) fills the screen, which is the phone's: no window
+    // manager does it at full screen. (Headless Chromium's full screen keeps the viewport.)
+    const [first] = await browser.pages();
+    await browser.setWindowBounds(await first.windowId(), { left: 0, top: 0, width: phone.width, height: phone.height });
     return browser;
   }
   return puppeteer.launch({
@@ -176,10 +175,6 @@ async function tapToStart(page, seen, viewport = phone) {
 async function phonePage(browser, viewport = phone) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  // Firefox's window fills its screen, which is the phone's: no window manager does it at
-  // full screen (Chromium is headless, its full screen keeps the viewport).
-  if (browser.firefoxScreen)
-    await browser.setWindowBounds(await page.windowId(), { left: 0, top: 0, width: phone.width, height: phone.height });
   await page.emulate({ viewport, userAgent: (await browser.userAgent()) + ' Mobile' });
   return { context, page };
 }
