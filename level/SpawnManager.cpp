@@ -529,11 +529,12 @@ Routine SpawnManager::StatsText(LevelResults results) {
     stop(audioSourceMassager);
     nabor = false;
 
+    // The last level won: the closing scene with its credits, then the main menu.
     if (victory && finishGame) {
         co_await WaitForSeconds{4};
         co_await engine::WaitUntil{[] { return engine::Input::anyKeyDown(); }};
-        if (UIMenu* m = uIMenu.get()) m->ScaneButton("MainMenu");
-        else GameManager::LoadScane("MainMenu");
+        if (UIMenu* m = uIMenu.get()) m->ScaneButton(kEndingScene);
+        else GameManager::LoadScane(kEndingScene);
     }
 }
 

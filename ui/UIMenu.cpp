@@ -172,7 +172,9 @@ void UIMenu::SetChapter(engine::Localization* lm) {
     const int m = table[static_cast<std::size_t>(a)].MaxLevels;
     const std::string number = std::to_string(a + 1);
     if (engine::ui::Label* l = ChapterNameLanguage.get()) l->setText(ChapterTitle(a + 1, lm));
-    if (engine::ui::Label* l = ChapterDiscrirtionLanguage.get()) l->setText(T("Chapter " + number + " Discription"));
+    // After the war the description says so, and what is left to play.
+    if (engine::ui::Label* l = ChapterDiscrirtionLanguage.get())
+        l->setText(finished ? T("menu/War won") : T("Chapter " + number + " Discription"));
     if (engine::Object* button = OpenWorldButton.get()) {
         const bool open = OpenWorldOpen(d.activeChapter(), finished);
         if (auto* b = button->getComponent<engine::ui::Selectable>()) b->interactable = open;

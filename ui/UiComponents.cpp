@@ -21,6 +21,7 @@
 #include "ui/TouchControls.h"
 #include "ui/UIInputManager.h"
 #include "ui/UIManager.h"
+#include "ui/CreditsRoll.h"
 #include "ui/TextBacking.h"
 #include "ui/UIMenu.h"
 #include "ui/WeaponStorePlayerUI.h"
@@ -227,6 +228,12 @@ void registerUiComponents() {
         .op("CaptureKeyboard", &BindingsPanel::CaptureKeyboard)
         .op("CapturePad", &BindingsPanel::CapturePad)
         .op("ResetBindings", &BindingsPanel::ResetBindings);
+    r.component<CreditsRoll>("CreditsRoll")
+        .field("Content", &CreditsRoll::Content)
+        .field("Speed", &CreditsRoll::Speed)
+        .field("Distance", &CreditsRoll::Distance)
+        .field("SkipAfter", &CreditsRoll::SkipAfter)
+        .field("NextScene", &CreditsRoll::NextScene);
     r.component<TextBacking>("TextBacking")
         .field("label", &TextBacking::label)
         .field("padding", &TextBacking::padding);
