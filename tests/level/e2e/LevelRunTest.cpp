@@ -197,4 +197,26 @@ TEST(LevelRun, WinningTheLastLevelOfTheGameEndsWithTheCreditsThenTheMainMenu) {
     EXPECT_EQ(savedActiveLevel(r.data), 0);
 }
 
+// After the war the main menu's chooser picks any chapter's level: one step on from
+// chapter 1's first level, Play starts chapter 1's second level (no intro), which is won
+// like any other level, and the record stays finished.
+TEST(LevelRun, AfterTheWarTheMenuReplaysAChosenLevelAndTheRecordStaysFinished) {
+    recordAt("replay", 3, 0);
+    if (HasFatalFailure()) return;
+    // At 480x270 the chooser's ">" is at (439, 184) and Play at (82, 123).
+    const std::string clicks = "300 mouse move 439 184\n302 mouse down left\n304 mouse up left\n"
+                               "320 mouse move 82 123\n322 mouse down left\n324 mouse up left\n";
+    const GameRun r = runGame("replay", "--set wave_enemies=WaveTestDud --frames 6000", clicks + pageTurns(600, 6000, 150),
+                              false);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.log.find("Selected: Canvas/Main/Chapters/Replay/Next"), std::string::npos) << r.log;
+    const std::string level = logFrom(r.log, "LOADED SCENE: Level0");
+    ASSERT_NE(level, "") << r.log;
+    EXPECT_EQ(r.log.find("LOADED SCENE: Screensaver0"), std::string::npos) << "a second level has no intro";
+    EXPECT_NE(level.find("[info] Replay: chapter 1, level 2\n"), std::string::npos) << level;
+    EXPECT_NE(level.find("[info] Victory\n"), std::string::npos) << "a level played again ends like any other";
+    EXPECT_EQ(levelErrors(r.log), "");
+    EXPECT_EQ(savedNumber(r.data, "activeChapter"), 3) << "the record stays finished";
+}
+
 }  // namespace
