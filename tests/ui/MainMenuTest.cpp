@@ -259,7 +259,7 @@ TEST(MainMenuButtons, PlayStartsTheChapterAtItsIntroOrItsLevel) {
         {3, true, 0, false},
         {5, true, 1, true},
         {6, false, 1, false},
-        {30, true, 2, false},  // the game finished: the last chapter's level
+        {30, true, 0, true},  // the game finished: the level chosen to play again, at first chapter 1's first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levels);
