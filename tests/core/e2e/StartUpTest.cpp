@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test_support::runCommand;
 using test_support::readFile;
 
 struct GameRun {
@@ -35,14 +34,11 @@ struct GameRun {
     }
 };
 
-GameRun runGame(const fs::path& dir, const std::string& args) {
-    fs::create_directories(dir);
-    const fs::path log = dir / "game.log";
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --data-dir " + (dir / "data").string() +
-                            " --log " + log.string() + " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
+GameRun runGame(const fs::path& dir, const std::vector<std::string>& args) {
+    const test_support::GameRun run = test_support::runGame(dir, args);
     GameRun r;
-    r.exitCode = runCommand(cmd);
-    std::istringstream in(readFile(log));
+    r.exitCode = run.exitCode;
+    std::istringstream in(run.log);
     std::string line;
     while (std::getline(in, line)) r.lines.push_back(line);
     return r;
@@ -57,8 +53,8 @@ TEST(StartUp, EmptyDataFolderReachesTheMainMenuAndSavesAtTheQuit) {
     // 2 s to black and 2 s back at 60 frames a second, with room to spare. Headless
     // frames without pixels take about a millisecond: 2400 of them leave the date
     // service's answer (polled once a frame) time to arrive on a loaded machine.
-    const GameRun r = runGame(dir, "--frames 2400 --set date_service=" + date.address());
-    ASSERT_EQ(r.exitCode, 0) << readFile(dir / "out.txt");
+    const GameRun r = runGame(dir, {"--frames", "2400", "--set", "date_service=" + date.address()});
+    ASSERT_EQ(r.exitCode, 0) << readFile(dir / "output.txt");
     EXPECT_TRUE(r.inOrder({"[info] //НОВЫ СТАНДАРТЫНЕ ДАННЫЕ...", "[info] LOADED SCENE: StartScane",
                            "[info] Loading Data...", "[warning] No Data...", "[info] Loading Archive Data...",
                            "[warning] No Archive Data...", "[info] LOADING SCANE: MainMenu",
@@ -87,7 +83,7 @@ TEST(StartUp, EmptyDataFolderReachesTheMainMenuAndSavesAtTheQuit) {
     EXPECT_GT(record->GameTime(), 0.0f);
 
     // The next run loads them and counts the visit.
-    const GameRun again = runGame(dir, "--frames 10");
+    const GameRun again = runGame(dir, {"--frames", "10"});
     ASSERT_EQ(again.exitCode, 0);
     EXPECT_TRUE(again.inOrder({"[info] Loading Data...", "[info] //ДАННЫЕ...",
                                "[info]      Number Of Visits: 2, Name Player: CONVICT 07, Player Score: 100",
@@ -107,18 +103,20 @@ TEST(StartUp, AnEarlyQuitKeepsTheFilesAndAFailedSaveAtQuitIsAFailure) {
     for (const char* name : {"sd45.kv7", "sda45.kv7"}) std::ofstream(dir / "data" / name, std::ios::binary) << saved;
     std::ofstream(dir / "quit.input") << "0 quit\n";
 
-    for (const std::string& args : std::vector<std::string>{"--frames 1", "--input " + (dir / "quit.input").string()}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--frames", "1"}, {"--input", (dir / "quit.input").string()}}) {
+        const std::string named = args[0];
         const GameRun r = runGame(dir, args);
-        EXPECT_EQ(r.exitCode, 0) << args;
+        EXPECT_EQ(r.exitCode, 0) << named;
         EXPECT_TRUE(r.inOrder({"[warning] Progress not saved: the save files have not been read yet"}))
-            << args << readFile(dir / "game.log");
-        EXPECT_EQ(readFile(dir / "data" / "sd45.kv7"), saved) << args;
-        EXPECT_EQ(readFile(dir / "data" / "sda45.kv7"), saved) << args;
+            << named << readFile(dir / "game.log");
+        EXPECT_EQ(readFile(dir / "data" / "sd45.kv7"), saved) << named;
+        EXPECT_EQ(readFile(dir / "data" / "sda45.kv7"), saved) << named;
     }
 
     // A folder at the temporary name: every save fails.
     fs::create_directory(dir / "data" / "sd45.kv7.tmp");
-    const GameRun failed = runGame(dir, "--frames 200");
+    const GameRun failed = runGame(dir, {"--frames", "200"});
     EXPECT_EQ(failed.exitCode, 1) << readFile(dir / "game.log");
     EXPECT_TRUE(failed.inOrder({"[info] Data Uploaded...", "[info] //ЗАПИСЬ...",
                                 "[error] Progress not saved at quit: the run ends with exit code 1"}))
@@ -134,15 +132,15 @@ TEST(StartUp, TheSavedScreenSizeIsAppliedAtStartUnlessTheWindowIsGiven) {
     const struct {
         const char* name;
         const char* record;  // none: an empty data folder
-        const char* args;
+        std::vector<std::string> args;
         const char* line;  // none: no line about a saved screen at all
     } cases[] = {
-        {"saved", "<OldScreenResolutions><x>1600</x><y>900</y></OldScreenResolutions>", "",
+        {"saved", "<OldScreenResolutions><x>1600</x><y>900</y></OldScreenResolutions>", {},
          "[info] Saved screen 1600 x 900 would be applied (headless: the screen stays)"},
-        {"window given", "<OldScreenResolutions><x>1600</x><y>900</y></OldScreenResolutions>", "--window 1366x768",
+        {"window given", "<OldScreenResolutions><x>1600</x><y>900</y></OldScreenResolutions>", {"--window", "1366x768"},
          "[info] Saved screen 1600 x 900 not applied: the window size was given"},
-        {"nothing saved", "<PlayerScore>5</PlayerScore>", "", nullptr},
-        {"no save", nullptr, "", nullptr},
+        {"nothing saved", "<PlayerScore>5</PlayerScore>", {}, nullptr},
+        {"no save", nullptr, {}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,8 +151,10 @@ TEST(StartUp, TheSavedScreenSizeIsAppliedAtStartUnlessTheWindowIsGiven) {
             std::ofstream(dir / "data" / "sd45.kv7", std::ios::binary)
                 << game::SaveDocument::write(*record, game::SaveEncoding::Utf16BigEndian);
         }
-        const GameRun r = runGame(dir, std::string("--frames 30 ") + c.args);
-        ASSERT_EQ(r.exitCode, 0) << readFile(dir / "out.txt");
+        std::vector<std::string> args = {"--frames", "30"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const GameRun r = runGame(dir, args);
+        ASSERT_EQ(r.exitCode, 0) << readFile(dir / "output.txt");
         const std::string log = readFile(dir / "game.log");
         ASSERT_NE(log.find("LOADING SCANE: MainMenu"), std::string::npos) << log;
         if (c.line) EXPECT_TRUE(r.inOrder({"[info] Loading Data...", c.line, "[info] LOADING SCANE: MainMenu"})) << log;
