@@ -184,6 +184,15 @@ void PlatformState::noteSize() {
 
 namespace {
 
+// OpenGL that the processor draws: Mesa's llvmpipe, softpipe and swrast, Google's SwiftShader.
+bool drawnByTheProcessor(const std::string& glRenderer) {
+    std::string lower = glRenderer;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
 #ifndef __EMSCRIPTEN__
 // The name the OpenGL of the renderer just made gives itself, empty when it is no OpenGL renderer.
 std::string openGlRendererName() {
@@ -196,15 +205,6 @@ std::string openGlRendererName() {
     constexpr unsigned int kGlRenderer = 0x1F01;
     const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
     return name ? std::string(reinterpret_cast<const char*>(name)) : "";
-}
-
-// OpenGL that the processor draws: Mesa's llvmpipe, softpipe and swrast, Google's SwiftShader.
-bool drawnByTheProcessor(const std::string& glRenderer) {
-    std::string lower = glRenderer;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
-        if (lower.find(word) != std::string::npos) return true;
-    return false;
 }
 
 // On Linux a graphics card shows as a render node (/dev/dri/renderD128) or NVIDIA's
