@@ -3,7 +3,7 @@
 // code or as the signal that ended it.
 #include <gtest/gtest.h>
 
-#include <signal.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 // between (so a path with spaces or quotes is one argument, as given), its
 // output into files when asked, and how it ended; and the files a run leaves.
 #include <fcntl.h>
-#include <signal.h>
+#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
