@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
+#include "engine/platform/BrowserPage.h"
 
 namespace game {
 
@@ -66,12 +67,14 @@ void GameManager::onCreate() {
     world().scenes().sceneLoaded().add(this, &GameManager::OnSceneLoaded);
     takeAuthoredCatalogue();
     season_ = Season::Summer;
-    startRoutine(_Read_Date());
-    // The player's choice wins over the date; said once, at start.
-    if (const auto chosen = seasonSetting(true)) season_ = *chosen;
+    dateSeason_.reset();
     auto fresh = std::make_shared<Data>();
     data_ = fresh;
     fresh->NewData();
+    startRoutine(_Read_Date());
+    // The player's choice wins over the date; said once, at start.
+    seasonSetting(true);
+    applySeason();
 }
 
 // The authored lists become the catalogue the store lists are cloned from; what
@@ -184,6 +187,12 @@ engine::Routine GameManager::StartGame() {
 }
 
 void GameManager::applySavedScreen() {
+    applySeason();
+    // Full screen comes back as it was left (a browser's page goes full screen only at a tap).
+    if (data_->FullScreen && !services::fullScreen() && !engine::browser::inPage()) {
+        services::setFullScreen(true);
+        Log::info("Full screen as in the last run");
+    }
     const auto saved = data_->OldScreenResolutions;
     if (saved.x <= 0 || saved.y <= 0) return;  // no size saved yet
     if (!restoreSavedScreen) {
@@ -336,9 +345,36 @@ engine::Routine GameManager::_Read_Date() {
         }
         month = *m;
     }
-    if (const auto s = seasonOfMonth(month)) season_ = *s;
-    Log::info(cat("ReadDate = ", seasonName(season_), "/", month));
-    if (const auto chosen = seasonSetting(false)) season_ = *chosen;
+    if (const auto s = seasonOfMonth(month)) dateSeason_ = *s;
+    Log::info(cat("ReadDate = ", seasonName(dateSeason_.value_or(season_)), "/", month));
+    applySeason();
+}
+
+engine::Event<Season>& GameManager::seasonChanged() {
+    static engine::Event<Season> changed;
+    return changed;
+}
+
+void GameManager::applySeason() {
+    std::optional<Season> chosen;
+    if (data_ && !data_->SeasonChoice.empty()) chosen = seasonOfName(data_->SeasonChoice);
+    if (!chosen) chosen = seasonSetting(false);
+    const Season now = chosen.value_or(dateSeason_.value_or(Season::Summer));
+    if (now == season_) return;
+    season_ = now;
+    seasonChanged().raise(now);
+}
+
+void GameManager::SetSeasonChoice(const std::string& choice) {
+    if (!data_) return;
+    if (!choice.empty() && !seasonOfName(choice)) {
+        Log::warning(cat("Season choice ", engine::quoted(choice), " is not winter, spring, summer or autumn"));
+        return;
+    }
+    data_->SeasonChoice = choice;
+    applySeason();
+    Log::info(cat("Season choice: ", choice.empty() ? std::string("by the date") : choice, ", the season is ",
+                  seasonName(season_)));
 }
 
 }  // namespace game

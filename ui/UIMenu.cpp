@@ -30,6 +30,8 @@ namespace {
 
 // The language codes of the language drop-down, by option index.
 constexpr const char* kLanguageCodes[] = {"en", "ru", "es"};
+// The season choices of the season drop-down, by option index; "" is by the date.
+constexpr const char* kSeasonChoices[] = {"", "winter", "spring", "summer", "autumn"};
 
 std::string resolutionText(int w, int h) { return cat(w, " x ", h); }
 
@@ -58,9 +60,9 @@ void UIMenu::onStart() {
     engine::Time::setTimeScale(1);
     if (EnableSettings) settingsSetUp();
     if (EnablePlayer) SetIconAndNamePlayer();
-    if (EnableLevels) {
+    if (EnableLevels || SeasonUI) {
         engine::Localization* lm = engine::Localization::instance();
-        SetChapter(lm);
+        if (EnableLevels) SetChapter(lm);
         if (lm) {
             lm->languageChanged().add(this, &UIMenu::onLanguageChanged);
             languageSource_ = lm;
@@ -129,6 +131,11 @@ void UIMenu::update() {
 }
 
 // --- player card and chapters -------------------------------------------------------------
+
+void UIMenu::onLanguageChanged(engine::Localization& lm) {
+    if (EnableLevels) SetChapter(&lm);
+    fillSeasonOptions();
+}
 
 void UIMenu::SetIconAndNamePlayer() {
     GameManager* gm = GameManager::gameManager();
@@ -210,6 +217,7 @@ void UIMenu::settingsSetUp() {
     }
     if (engine::ui::Slider* s = SoundUI.get()) s->setValueWithoutNotify(d.SoundVolume);
     if (engine::ui::Toggle* t = FullScreenUI.get()) t->setIsOnWithoutNotify(services::fullScreen());
+    fillSeasonOptions();
     if (engine::Object* more = MoreGamesObj.get(); more && MoreGamesUrl().empty())
         more->setActive(false);
 }
@@ -228,6 +236,29 @@ void UIMenu::SoundVolume(float value) {
     if (!gm) return;
     gm->data().SoundVolume = value;
     services::setListenerVolume(gm->data().SoundVolume);
+}
+
+std::vector<std::string> UIMenu::SeasonOptions() {
+    return {texts::TOr("menu/Season by date", "By the date"), texts::TOr("menu/Winter", "Winter"),
+            texts::TOr("menu/Spring", "Spring"), texts::TOr("menu/Summer", "Summer"),
+            texts::TOr("menu/Autumn", "Autumn")};
+}
+
+void UIMenu::fillSeasonOptions() {
+    engine::ui::Dropdown* dd = SeasonUI.get();
+    GameManager* gm = GameManager::gameManager();
+    if (!dd || !gm) return;
+    dd->clearOptions();
+    dd->addOptions(SeasonOptions());
+    int at = 0;
+    for (int i = 0; i < 5; ++i)
+        if (gm->data().SeasonChoice == kSeasonChoices[i]) at = i;
+    dd->setValueWithoutNotify(at);
+}
+
+void UIMenu::Season(int index) {
+    if (index < 0 || index > 4) return;
+    if (GameManager* gm = GameManager::gameManager()) gm->SetSeasonChoice(kSeasonChoices[index]);
 }
 
 void UIMenu::FullScreen(bool on) {
@@ -268,6 +299,11 @@ void UIMenu::OpenDefeatMenu() {
             caption->NewLanguage();
         }
     OpenFinishMenu();
+}
+
+void UIMenu::ShowFinishRecord(const std::string& text) {
+    if (engine::ui::Label* l = FinishRecordText.get()) l->setText(text);
+    if (!text.empty()) Log::info(cat("Finish record: ", text));
 }
 
 void UIMenu::OpenFinishGameMenu() {

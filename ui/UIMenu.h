@@ -51,6 +51,7 @@ public:
     engine::Ref<engine::Object> FinishGameMenuObj;
     engine::Ref<engine::Object> PauseMenuObjButton;
     engine::Ref<engine::Object> FinishMenuObjButton;
+    engine::Ref<engine::ui::Label> FinishRecordText;  // the level's best beside this run's, on the finish panel
 
     bool EnablePlayer = false;
     engine::Ref<engine::ui::Label> NamePlayer;
@@ -65,6 +66,7 @@ public:
     engine::Ref<engine::ui::Toggle> FullScreenUI;
     engine::Ref<engine::ui::Toggle> GlitchUI;  // on the panel; nothing reads it
     engine::Ref<engine::ui::Slider> SoundUI;
+    engine::Ref<engine::ui::Dropdown> SeasonUI;  // by the date, winter, spring, summer, autumn
     // The more-games button: hidden at start when the build has no "more_games_url" (or "store_page").
     engine::Ref<engine::Object> MoreGamesObj;
 
@@ -136,6 +138,8 @@ public:
     void OpenDefeatMenu();
     static constexpr const char* kTryAgainKey = "level/Try again";
     void OpenFinishGameMenu();
+    // The finish panel's record line (empty hides it).
+    void ShowFinishRecord(const std::string& text);
     void MenuOpen(engine::Object* obj);
     void MenuClose(engine::Object* obj);
     // The two selection forwarders.
@@ -162,6 +166,9 @@ public:
     void Language(int index);
     void SoundVolume(float value);
     void FullScreen(bool on);
+    // 0 the season by the date, 1..4 winter, spring, summer, autumn.
+    void Season(int index);
+    static std::vector<std::string> SeasonOptions();
 
     // The scene that Play() loads now: the chapter's intro at its level 0, else its level scene.
     static std::string PlayScene();
@@ -184,7 +191,8 @@ private:
     void setCursorVisible(bool on);
     void SetIconAndNamePlayer();
     void SetChapter(engine::Localization* lm);
-    void onLanguageChanged(engine::Localization& lm) { SetChapter(&lm); }
+    void onLanguageChanged(engine::Localization& lm);
+    void fillSeasonOptions();
     void settingsSetUp();
     void openStorePanel(engine::Object* panel, engine::Object* button);
     void backToStore();

@@ -18,6 +18,7 @@
 #include "ui/HelpController.h"
 #include "ui/Language.h"
 #include "ui/NotInBrowser.h"
+#include "ui/RecordsPanel.h"
 #include "ui/TouchControls.h"
 #include "ui/UIInputManager.h"
 #include "ui/UIManager.h"
@@ -49,6 +50,7 @@ void registerUiComponents() {
         .field("FinishGameMenuObj", &UIMenu::FinishGameMenuObj)
         .field("PauseMenuObjButton", &UIMenu::PauseMenuObjButton)
         .field("FinishMenuObjButton", &UIMenu::FinishMenuObjButton)
+        .field("FinishRecordText", &UIMenu::FinishRecordText)
         .field("EnablePlayer", &UIMenu::EnablePlayer)
         .field("NamePlayer", &UIMenu::NamePlayer)
         .field("IconPlayer", &UIMenu::IconPlayer)
@@ -61,6 +63,7 @@ void registerUiComponents() {
         .field("FullScreenUI", &UIMenu::FullScreenUI)
         .field("GlitchUI", &UIMenu::GlitchUI)
         .field("SoundUI", &UIMenu::SoundUI)
+        .field("SeasonUI", &UIMenu::SeasonUI)
         .field("MoreGamesObj", &UIMenu::MoreGamesObj)
         .field("EnableLevels", &UIMenu::EnableLevels)
         .field("Chapters", &UIMenu::Chapters)
@@ -106,6 +109,7 @@ void registerUiComponents() {
         .op("ScaneButton", &UIMenu::ScaneButton)
         .op("ExitButton", &UIMenu::ExitButton)
         .op("MoreGames", &UIMenu::MoreGames)
+        .op("Season", &UIMenu::Season)
         .op("LanguagePassedPatch", &UIMenu::LanguagePassedPatch)
         .op("ScreenResolution", &UIMenu::ScreenResolution)
         .op("Language", &UIMenu::Language)
@@ -218,6 +222,30 @@ void registerUiComponents() {
         .op("CaptureKeyboard", &BindingsPanel::CaptureKeyboard)
         .op("CapturePad", &BindingsPanel::CapturePad)
         .op("ResetBindings", &BindingsPanel::ResetBindings);
+    using RR = RecordsPanel::Row;
+    r.record<RR>("RecordsPanel.Row")
+        .field("Achievement", &RR::Achievement)
+        .field("Medal", &RR::Medal)
+        .field("Name", &RR::Name)
+        .field("Description", &RR::Description)
+        .field("State", &RR::State);
+    r.component<RecordsPanel>("RecordsPanel")
+        .field("Rows", &RecordsPanel::Rows)
+        .field("AchievementsPage", &RecordsPanel::AchievementsPage)
+        .field("StatisticsPage", &RecordsPanel::StatisticsPage)
+        .field("AchievementsTab", &RecordsPanel::AchievementsTab)
+        .field("StatisticsTab", &RecordsPanel::StatisticsTab)
+        .field("Summary", &RecordsPanel::Summary)
+        .field("StatsNames", &RecordsPanel::StatsNames)
+        .field("StatsValues", &RecordsPanel::StatsValues)
+        .field("ChapterBest", &RecordsPanel::ChapterBest)
+        .field("EarnedColor", &RecordsPanel::EarnedColor)
+        .field("LockedColor", &RecordsPanel::LockedColor)
+        .field("EarnedTextColor", &RecordsPanel::EarnedTextColor)
+        .field("LockedTextColor", &RecordsPanel::LockedTextColor)
+        .op("ShowAchievements", &RecordsPanel::ShowAchievements)
+        .op("ShowStatistics", &RecordsPanel::ShowStatistics)
+        .op("Refresh", &RecordsPanel::Refresh);
     r.component<ControlsSettings>("ControlsSettings")
         .field("AutoFireUI", &ControlsSettings::AutoFireUI)
         .field("FixedStickUI", &ControlsSettings::FixedStickUI)
