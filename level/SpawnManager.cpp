@@ -413,12 +413,14 @@ std::string SpawnManager::RecordLine(const GameManager::Data::LevelRecord& recor
     const auto figure = [](bool beaten, const std::string& text) {
         return beaten ? engine::cat(kRecordColor, text, "</color>") : text;
     };
-    const std::string best = texts::TOr("level/best", "best");
+    // Beside a beaten figure the record it beat, beside the others the record that stands.
+    const std::string best = texts::TOr("level/best", "best"), was = texts::TOr("level/was", "was");
+    const auto time = [](double s) { return texts::decimal(FormatSeconds(s)) + texts::secondsUnit(); };
     std::string line = engine::cat(
-        texts::TOr("level/Score", "Score"), ": ", figure(record.scoreBeaten, texts::count(score)), " (", best, " ",
-        texts::count(record.best.score), ")  |  ", texts::T("Time"), ": ",
-        figure(record.timeBeaten, texts::decimal(FormatSeconds(seconds)) + texts::secondsUnit()), " (", best, " ",
-        texts::decimal(FormatSeconds(record.best.seconds)), texts::secondsUnit(), ")");
+        texts::TOr("level/Score", "Score"), ": ", figure(record.scoreBeaten, texts::count(score)), " (",
+        record.scoreBeaten ? was : best, " ", texts::count(record.scoreBeaten ? record.before.score : record.best.score),
+        ")  |  ", texts::T("Time"), ": ", figure(record.timeBeaten, time(seconds)), " (", record.timeBeaten ? was : best,
+        " ", time(record.timeBeaten ? record.before.seconds : record.best.seconds), ")");
     if (record.timeBeaten || record.scoreBeaten)
         line += engine::cat("\n", kRecordColor, texts::TOr("level/New record", "New record!"), "</color>");
     return line;
