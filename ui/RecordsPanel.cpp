@@ -116,6 +116,7 @@ void RecordsPanel::Refresh() {
     if (!gm) return;
     const GameManager::Data& d = gm->data();
     int earned = 0;
+    std::string rowsLine;
     for (const Row& row : Rows) {
         const Achievement* a = achievementNamed(row.Achievement);
         if (!a) {
@@ -131,22 +132,33 @@ void RecordsPanel::Refresh() {
         }
         if (engine::ui::Label* l = row.Description.get())
             l->setText(T(cat("achievement/", a->name, "/about"), ""));
-        if (engine::ui::Label* l = row.State.get()) l->setText(StateText(*a, d));
+        const std::string state = StateText(*a, d);
+        if (engine::ui::Label* l = row.State.get()) l->setText(state);
+        rowsLine += cat(rowsLine.empty() ? "" : ", ", a->name, " ", got ? "earned " : "", state);
     }
     if (engine::ui::Label* l = Summary.get())
         l->setText(cat(T("records/Earned", "Earned"), ": ", earned, "/", achievementTable().size()));
-    std::string names, values;
+    std::string names, values, statsLine;
     for (const auto& [name, value] : Statistics(d)) {
         names += (names.empty() ? "" : "\n") + name;
         values += (values.empty() ? "" : "\n") + value;
+        statsLine += cat(statsLine.empty() ? "" : ", ", name, " ", value);
     }
     if (engine::ui::Label* l = StatsNames.get()) l->setText(names);
     if (engine::ui::Label* l = StatsValues.get()) l->setText(values);
     const auto& chapters = gm->Chapters();
+    std::string bestLine;
     for (std::size_t c = 0; c < ChapterBest.size() && c < chapters.size(); ++c)
         if (engine::ui::Label* l = ChapterBest[c].get())
             l->setText(ChapterColumn(d, static_cast<int>(c), chapters[c].MaxLevels));
+    for (const auto& b : d.BestResults)
+        bestLine += cat(bestLine.empty() ? "" : ", ", b.chapter + 1, "-", b.level + 1, " ", Clock(b.seconds, true), " ",
+                        b.score);
+    // What the screen shows, for whoever reads the log (and the tests of the screen).
     engine::Log::info(cat("Records screen: ", earned, " of ", achievementTable().size(), " achievements earned"));
+    engine::Log::info(cat("Records achievements: ", rowsLine));
+    engine::Log::info(cat("Records statistics: ", statsLine));
+    engine::Log::info(cat("Records best: ", bestLine.empty() ? std::string("none") : bestLine));
 }
 
 }  // namespace game
