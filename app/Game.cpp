@@ -27,6 +27,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/l10n/Localization.h"
 #include "engine/physics/PhysicsData.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
@@ -184,6 +185,7 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     struct Devices {
         explicit Devices(bool headless) {
             Input::start();
+            Input::setTouchFirst(engine::browser::touchFirst());
             // The player's own controller mappings, after those SDL knows.
             Input::loadControllerMappings(Application::dataPath() + "/gamecontrollerdb.txt");
             Input::connect(Platform::sdlEvents());
