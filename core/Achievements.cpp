@@ -81,13 +81,16 @@ engine::Event<const Achievement&>& achievementUnlocked() {
 
 void GameManager::UpdateAchievements() {
     if (!data_) return;
-    stampAchievementDays(*data_, achievementToday());
+    const std::string today = achievementToday();
     for (const Achievement& a : achievementTable()) {
         if (!a.earned(*data_)) continue;
+        // New to this record (a new game earns them again) or to the account.
+        const bool newToRecord = data_->AchievementDate(a.name) == nullptr;
+        if (newToRecord) data_->SetAchievementDate(a.name, today);
         const std::string id = achievementIdentifier(a);
         const auto& kept = GameServices::instance().reports();
         const auto before = kept.find(id);
-        const bool first = before == kept.end() || before->second < 100.0;
+        const bool first = newToRecord || before == kept.end() || before->second < 100.0;
         GameServices::instance().reportProgress(id, 100.0, [](bool) {});
         engine::Log::info(engine::cat("ОТКРЫТО ДОСТИЖЕНИЕ: ", a.name));
         if (first) achievementUnlocked().raise(a);

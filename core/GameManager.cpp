@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
 #include "engine/platform/BrowserPage.h"
@@ -161,6 +162,46 @@ void GameManager::onApplicationQuit() {
 }
 
 void GameManager::replaceData(std::shared_ptr<Data> d) { data_ = std::move(d); }
+
+void GameManager::NewGame() {
+    if (!data_) return;
+    const Data& old = *data_;
+    auto fresh = std::make_shared<Data>();
+    fresh->NewData();
+    fresh->SoundVolume = old.SoundVolume;
+    services::setListenerVolume(fresh->SoundVolume);
+    fresh->languageName_ = old.languageName_;
+    fresh->SetLanguage();
+    fresh->help_ = old.help_;
+    fresh->OldScreenResolutions = old.OldScreenResolutions;
+    fresh->_ScreenResolutions = old._ScreenResolutions;
+    fresh->_ScreenResolutionIndex = old._ScreenResolutionIndex;
+    fresh->FullScreen = old.FullScreen;
+    fresh->SeasonChoice = old.SeasonChoice;
+    // The playing time of the new game counts from now, not from the start of the run.
+    fresh->gameTime_ = static_cast<float>(-engine::Time::time() / 60.0);
+    fresh->gameTimeTotal_ = 0;
+    replaceData(fresh);
+    Log::info("New game: a fresh record; the settings and the controls are kept");
+    saveProgress();
+}
+
+bool GameManager::RenamePilot(const std::string& typed) {
+    if (!data_) return false;
+    std::u32string name;
+    for (char32_t c : engine::decodeUtf8(typed))
+        if (c >= 0x20 && c != 0x7F) name.push_back(c);
+    while (!name.empty() && name.front() == U' ') name.erase(name.begin());
+    while (!name.empty() && name.back() == U' ') name.pop_back();
+    if (name.size() > static_cast<std::size_t>(kNameLimit)) name.resize(static_cast<std::size_t>(kNameLimit));
+    std::string out;
+    for (char32_t c : name) engine::appendUtf8(out, c);
+    if (out.empty() || out == data_->NamePlayer.value_or("")) return false;
+    data_->NamePlayer = out;
+    Log::info(cat("Pilot named ", engine::quoted(out)));
+    saveProgress();
+    return true;
+}
 
 void GameManager::SetActiveJoystick() {
     const auto names = services::joystickNames();

@@ -95,6 +95,14 @@ public:
     static inline bool restoreSavedScreen = true;
 
     void UpdateAchievements();
+    // A new game: a fresh record in place of the one in use, which keeps the player's
+    // settings (sound, language, screen, full screen, season, help); the controls live
+    // in their own file and stay too. The record is saved at once.
+    void NewGame();
+    // The pilot's name as the player typed it: blanks trimmed, at most kNameLimit code
+    // points; an empty name keeps the old one. Saved at once. False when nothing changed.
+    static constexpr int kNameLimit = 16;
+    bool RenamePilot(const std::string& typed);
     std::string ConsoleCode(const std::string& code, const std::vector<std::string>& couts);
 
     void OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode mode);

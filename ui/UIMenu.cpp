@@ -143,6 +143,10 @@ void UIMenu::SetIconAndNamePlayer() {
     if (!gm) return;
     const GameManager::Data& d = gm->data();
     if (engine::ui::Label* l = NamePlayer.get()) l->setText(d.NamePlayer.value_or(""));
+    if (engine::ui::InputField* f = PilotNameUI.get()) {
+        f->characterLimit = GameManager::kNameLimit;
+        f->setText(d.NamePlayer.value_or(""));
+    }
     if (engine::ui::Image* i = IconPlayer.get()) i->setSprite(gm->IconPlayer);
     if (engine::ui::Label* l = LevelPlayer.get()) l->setText(PlayerLevelCaption(d.PlayerLevel()));
     if (engine::ui::Image* i = ExpPlayer.get()) {
@@ -362,6 +366,20 @@ void UIMenu::NextLevelButton() {
     }
     if (!GameManager::gameManager()) return;
     GameManager::LoadScane(PlayScene());
+}
+
+void UIMenu::PilotName(const std::string& typed) {
+    GameManager* gm = GameManager::gameManager();
+    if (!gm) return;
+    gm->RenamePilot(typed);
+    SetIconAndNamePlayer();  // the card, and the field with the name as kept (an empty one undone)
+}
+
+void UIMenu::NewGame() {
+    GameManager* gm = GameManager::gameManager();
+    if (!gm) return;
+    gm->NewGame();
+    GameManager::LoadScane("MainMenu");
 }
 
 void UIMenu::RealoadButton() { GameManager::ReloadScane(); }

@@ -27,6 +27,7 @@ struct Sprite;
 }  // namespace engine
 namespace engine::ui {
 class Dropdown;
+class InputField;
 class Image;
 class Label;
 class SelectionSystem;
@@ -60,6 +61,7 @@ public:
     engine::Ref<engine::ui::Label> CountPlayer;  // the score
     engine::Ref<engine::ui::Label> LevelPlayer;
     engine::Ref<engine::ui::Image> ExpPlayer;
+    engine::Ref<engine::ui::InputField> PilotNameUI;  // the pilot panel's name field
 
     bool EnableSettings = false;
     engine::Ref<engine::ui::Dropdown> ScreenResolutionsUI;
@@ -137,6 +139,10 @@ public:
     void ScaneButton(const std::string& nameScane);
     void ExitButton();
     void MoreGames();
+    // The pilot panel: the typed name (the field's end of editing), and the confirmed new game,
+    // after which the main menu loads again from the fresh record.
+    void PilotName(const std::string& typed);
+    void NewGame();
     void LanguagePassedPatch(const std::string& _passedPatch);
     void PauseButton();
     void FinishButton();

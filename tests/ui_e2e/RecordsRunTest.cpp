@@ -91,9 +91,10 @@ std::string errors(const std::string& log) {
     return out;
 }
 
-// Up from Play is the card's Records button; on the screen Right and Return show the statistics.
-const std::string kOpenRecords = presses(300, {"Up", "Return"});
-const std::string kShowStatistics = presses(340, {"Right", "Return"});
+// Up from Play is the card's portrait, Right from it the card's Records button; on the
+// screen Right and Return show the statistics.
+const std::string kOpenRecords = presses(300, {"Up", "Right", "Return"});
+const std::string kShowStatistics = presses(350, {"Right", "Return"});
 
 TEST(RecordsRun, TheScreenListsWhatAnOlderSaveHoldsAndEscapeGoesBackToItsButton) {
     const fs::path dir = folderFor("older");
@@ -101,7 +102,7 @@ TEST(RecordsRun, TheScreenListsWhatAnOlderSaveHoldsAndEscapeGoesBackToItsButton)
     writeSave(dir, olderSave("<NumberOfKills>60</NumberOfKills>\n<NumberOfDeaths>2</NumberOfDeaths>\n"
                              "<GameTime>12.5</GameTime>\n<activeChapter>1</activeChapter>\n"
                              "<activeLevel>3</activeLevel>\n"));
-    const GameRun r = runGame(dir, "--frames 460", kOpenRecords + kShowStatistics + press(380, "Escape"));
+    const GameRun r = runGame(dir, "--frames 460", kOpenRecords + kShowStatistics + press(390, "Escape"));
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.contains("[info] Records screen: 4 of 12 achievements earned\n")) << r.log;
     const std::string rows = r.line("[info] Records achievements: ");
@@ -183,6 +184,72 @@ TEST(RecordsRun, TheFinishPanelSaysWhenAFasterWinBeatsTheLevelsRecord) {
     EXPECT_NE(shown.find("<color=#FFD25AFF>New record!</color>"), std::string::npos) << shown;
     EXPECT_EQ(r.field("NumberOfLevelsWon"), "4");
     EXPECT_EQ(r.field("BestResults").find("999.5"), std::string::npos) << r.field("BestResults");
+    EXPECT_EQ(errors(r.log), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Up from Play is the portrait, which opens the pilot panel on its name field.
+const std::string kOpenPilot = presses(300, {"Up", "Return"});
+
+TEST(PilotRun, ATypedNameIsTrimmedCappedAndSavedAtOnce) {
+    const fs::path dir = folderFor("name");
+    fs::remove_all(dir);
+    std::string script = kOpenPilot + press(340, "Return");  // the field takes the keys
+    for (int i = 0; i < 10; ++i) script += press(344 + 4 * i, "Backspace");
+    script += "390 text   Ace Штурман of the long name\n" + press(396, "Return") + press(410, "Escape");
+    const GameRun r = runGame(dir, "--frames 460", script);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.contains("[info] Selected: Canvas/Pilot/Form/Name\n")) << r.log;
+    // The field takes sixteen letters (the blanks before the name count), Cyrillic ones
+    // among them; the name is kept without the blanks.
+    EXPECT_TRUE(r.contains("[info] Pilot named \"Ace Штурман of\"\n")) << r.log;
+    EXPECT_EQ(r.field("NamePlayer"), "Ace Штурман of");
+    const auto named = r.log.find("Pilot named");
+    EXPECT_NE(r.log.find("//ДАННЫЕ СОХРАНЕНЫ...", named), std::string::npos) << "saved right after";
+    EXPECT_NE(r.log.find("[info] Selected: Canvas/Main/Card/Portrait Frame\n", named), std::string::npos)
+        << "Escape goes back to the portrait:\n" << r.log;
+    EXPECT_EQ(errors(r.log), "");
+}
+
+TEST(PilotRun, NewGameAsksFirstThenResetsTheRecordAndKeepsTheSettingsAndControls) {
+    const fs::path dir = folderFor("newgame");
+    fs::remove_all(dir);
+    writeSave(dir, olderSave("<NumberOfKills>60</NumberOfKills>\n<NumberOfDeaths>2</NumberOfDeaths>\n"
+                             "<GameTime>12.5</GameTime>\n<activeChapter>1</activeChapter>\n"
+                             "<activeLevel>3</activeLevel>\n<NumberOfLevelsWon>8</NumberOfLevelsWon>\n"
+                             "<FullScreen>true</FullScreen>\n<SeasonChoice>autumn</SeasonChoice>\n"));
+    const std::string bindings =
+        R"({"actions": [{"name": "Fire1", "type": "button", "bindings": [{"key": "Space"}, {"key": "H"}]}]})";
+    std::ofstream(dir / "data" / "input_bindings.json") << bindings;
+    const std::string controls = readFile(dir / "data" / "input_bindings.json");
+    // New game is one down from the name; its question opens on "Keep playing", which
+    // goes back; asked again, Left and Return start over.
+    const std::string script = kOpenPilot + presses(340, {"Down", "Return"}) + press(400, "Return") +
+                               press(450, "Return") + presses(500, {"Left", "Return"});
+    const GameRun r = runGame(dir, "--frames 900", script);
+    EXPECT_EQ(r.exitCode, 0);
+    const auto asked = r.log.find("[info] Selected: Canvas/Pilot/Confirm/No\n");
+    ASSERT_NE(asked, std::string::npos) << r.log;
+    const auto back = r.log.find("[info] Selected: Canvas/Pilot/Form/New Game\n", asked);
+    ASSERT_NE(back, std::string::npos) << "Keep playing goes back to the New game button:\n" << r.log;
+    const auto started = r.log.find("New game: a fresh record; the settings and the controls are kept");
+    ASSERT_NE(started, std::string::npos) << r.log;
+    EXPECT_GT(started, back) << "only the second question starts over";
+    EXPECT_NE(r.log.find("LOADED SCENE: MainMenu", started), std::string::npos) << "the menu shows the fresh record";
+
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"NamePlayer", "CONVICT 07"}, {"PlayerScore", "100"}, {"PlayerLevel", "1"}, {"NumberOfKills", "0"},
+             {"NumberOfDeaths", "0"}, {"activeChapter", "0"}, {"activeLevel", "0"}, {"NumberOfVisits", "1"},
+             // the settings stay
+             {"SoundVolume", "0.4"}, {"LanguageName", "en"}, {"FullScreen", "true"}, {"SeasonChoice", "autumn"}})
+        EXPECT_EQ(r.field(name), value) << name;
+    EXPECT_EQ(r.field("NumberOfLevelsWon"), "") << "zero again";
+    EXPECT_EQ(r.field("BestResults"), "");
+    EXPECT_LT(std::atof(r.field("GameTime").c_str()), 1.0) << "the playing time starts again";
+    EXPECT_EQ(readFile(dir / "data" / "input_bindings.json"), controls) << "the controls file is not touched";
     EXPECT_EQ(errors(r.log), "");
 }
 
