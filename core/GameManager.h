@@ -96,7 +96,7 @@ public:
 
     void UpdateAchievements();
     // A new game: a fresh record in place of the one in use, which keeps the player's
-    // settings (sound, language, screen, full screen, season, help); the controls live
+    // settings (sound, language, screen, full screen, season, shake and flashes, help); the controls live
     // in their own file and stay too. The record is saved at once.
     void NewGame();
     // The pilot's name as the player typed it: blanks trimmed, at most kNameLimit code

@@ -305,6 +305,7 @@ std::string SaveDocument::write(const Data& d, SaveEncoding encoding) {
     addValue(root, "GameTime", formatFloat(d.GameTime()));
     addInt(root, "activeChapter", d.activeChapter());
     addInt(root, "activeLevel", d.activeLevel());
+    addValue(root, "ShakeAndFlashes", d.ShakeAndFlashes ? "true" : "false");
     addStatistics(root, d);
 
     StringWriter w;
@@ -381,6 +382,7 @@ std::shared_ptr<Data> SaveDocument::readDocument(const void* bytes, std::size_t 
             else if (name == "GameTime") d->gameTimeTotal_ = readFloat(e);
             else if (name == "activeChapter") d->activeChapter_ = readInt(e);
             else if (name == "activeLevel") d->activeLevel_ = readInt(e);
+            else if (name == "ShakeAndFlashes") d->ShakeAndFlashes = readBool(e);
             else if (name == "NumberOfShots") d->NumberOfShots = readInt(e);
             else if (name == "NumberOfHits") d->NumberOfHits = readInt(e);
             else if (name == "NumberOfLevelsWon") d->NumberOfLevelsWon = readInt(e);

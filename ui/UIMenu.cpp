@@ -230,6 +230,7 @@ void UIMenu::settingsSetUp() {
     }
     if (engine::ui::Slider* s = SoundUI.get()) s->setValueWithoutNotify(d.SoundVolume);
     if (engine::ui::Toggle* t = FullScreenUI.get()) t->setIsOnWithoutNotify(services::fullScreen());
+    if (engine::ui::Toggle* t = ShakeAndFlashesUI.get()) t->setIsOnWithoutNotify(d.ShakeAndFlashes);
     fillSeasonOptions();
     if (engine::Object* more = MoreGamesObj.get(); more && MoreGamesUrl().empty())
         more->setActive(false);
@@ -271,13 +272,26 @@ void UIMenu::fillSeasonOptions() {
 
 void UIMenu::Season(int index) {
     if (index < 0 || index > 4) return;
-    if (GameManager* gm = GameManager::gameManager()) gm->SetSeasonChoice(kSeasonChoices[index]);
+    GameManager* gm = GameManager::gameManager();
+    if (!gm) return;
+    gm->SetSeasonChoice(kSeasonChoices[index]);
+    gm->saveProgress();
 }
 
 void UIMenu::FullScreen(bool on) {
     if (on == services::fullScreen()) return;
     services::setFullScreen(on);
     Log::info(cat("Full screen: ", on ? "on" : "off"));
+    // Kept for the next run (the save notes the screen's mode).
+    if (GameManager* gm = GameManager::gameManager()) gm->saveProgress();
+}
+
+void UIMenu::ShakeAndFlashes(bool on) {
+    GameManager* gm = GameManager::gameManager();
+    if (!gm || gm->data().ShakeAndFlashes == on) return;
+    gm->data().ShakeAndFlashes = on;
+    Log::info(cat("Shake and flashes: ", on ? "on" : "off"));
+    gm->saveProgress();
 }
 
 // --- pause and finish panels ------------------------------------------------------------

@@ -67,6 +67,7 @@ public:
     engine::Ref<engine::ui::Dropdown> ScreenResolutionsUI;
     engine::Ref<engine::ui::Dropdown> LanguageUI;  // English, Russian, Spanish
     engine::Ref<engine::ui::Toggle> FullScreenUI;
+    engine::Ref<engine::ui::Toggle> ShakeAndFlashesUI;
     engine::Ref<engine::ui::Toggle> GlitchUI;  // on the panel; nothing reads it
     engine::Ref<engine::ui::Slider> SoundUI;
     engine::Ref<engine::ui::Dropdown> SeasonUI;  // by the date, winter, spring, summer, autumn
@@ -184,6 +185,8 @@ public:
     void Language(int index);
     void SoundVolume(float value);
     void FullScreen(bool on);
+    // The shake-and-flashes switch: kept in the record and saved at once.
+    void ShakeAndFlashes(bool on);
     // 0 the season by the date, 1..4 winter, spring, summer, autumn.
     void Season(int index);
     static std::vector<std::string> SeasonOptions();

@@ -220,7 +220,8 @@ TEST(PilotRun, NewGameAsksFirstThenResetsTheRecordAndKeepsTheSettingsAndControls
     writeSave(dir, olderSave("<NumberOfKills>60</NumberOfKills>\n<NumberOfDeaths>2</NumberOfDeaths>\n"
                              "<GameTime>12.5</GameTime>\n<activeChapter>1</activeChapter>\n"
                              "<activeLevel>3</activeLevel>\n<NumberOfLevelsWon>8</NumberOfLevelsWon>\n"
-                             "<FullScreen>true</FullScreen>\n<SeasonChoice>autumn</SeasonChoice>\n"));
+                             "<ShakeAndFlashes>false</ShakeAndFlashes>\n<FullScreen>true</FullScreen>\n"
+                             "<SeasonChoice>autumn</SeasonChoice>\n"));
     const std::string bindings =
         R"({"actions": [{"name": "Fire1", "type": "button", "bindings": [{"key": "Space"}, {"key": "H"}]}]})";
     std::ofstream(dir / "data" / "input_bindings.json") << bindings;
@@ -244,7 +245,8 @@ TEST(PilotRun, NewGameAsksFirstThenResetsTheRecordAndKeepsTheSettingsAndControls
              {"NamePlayer", "CONVICT 07"}, {"PlayerScore", "100"}, {"PlayerLevel", "1"}, {"NumberOfKills", "0"},
              {"NumberOfDeaths", "0"}, {"activeChapter", "0"}, {"activeLevel", "0"}, {"NumberOfVisits", "1"},
              // the settings stay
-             {"SoundVolume", "0.4"}, {"LanguageName", "en"}, {"FullScreen", "true"}, {"SeasonChoice", "autumn"}})
+             {"SoundVolume", "0.4"}, {"LanguageName", "en"}, {"FullScreen", "true"}, {"SeasonChoice", "autumn"},
+             {"ShakeAndFlashes", "false"}})
         EXPECT_EQ(r.field(name), value) << name;
     EXPECT_EQ(r.field("NumberOfLevelsWon"), "") << "zero again";
     EXPECT_EQ(r.field("BestResults"), "");
