@@ -52,6 +52,7 @@ void registerUiComponents() {
         .field("PauseMenuObjButton", &UIMenu::PauseMenuObjButton)
         .field("FinishMenuObjButton", &UIMenu::FinishMenuObjButton)
         .field("FinishMenuRestartButton", &UIMenu::FinishMenuRestartButton)
+        .field("FinishMenuMainMenuButton", &UIMenu::FinishMenuMainMenuButton)
         .field("FinishRecordText", &UIMenu::FinishRecordText)
         .field("EnablePlayer", &UIMenu::EnablePlayer)
         .field("NamePlayer", &UIMenu::NamePlayer)
