@@ -68,6 +68,9 @@ public:
     engine::Ref<engine::ui::Dropdown> LanguageUI;  // English, Russian, Spanish
     engine::Ref<engine::ui::Toggle> FullScreenUI;
     engine::Ref<engine::ui::Toggle> ShakeAndFlashesUI;
+    // After the war: the chooser of the level that Play starts again.
+    engine::Ref<engine::Object> ReplayObj;
+    engine::Ref<engine::ui::Label> ReplayText;
     engine::Ref<engine::ui::Toggle> GlitchUI;  // on the panel; nothing reads it
     engine::Ref<engine::ui::Slider> SoundUI;
     engine::Ref<engine::ui::Dropdown> SeasonUI;  // by the date, winter, spring, summer, autumn
@@ -188,6 +191,9 @@ public:
     void FullScreen(bool on);
     // The shake-and-flashes switch: kept in the record and saved at once.
     void ShakeAndFlashes(bool on);
+    // The level chooser after the war: one level back or on, across chapters.
+    void ReplayPrevious();
+    void ReplayNext();
     // 0 the season by the date, 1..4 winter, spring, summer, autumn.
     void Season(int index);
     static std::vector<std::string> SeasonOptions();
@@ -208,6 +214,8 @@ public:
     void update() override;
 
 private:
+    void stepReplay(int step);
+    void showReplay();
     engine::ui::SelectionSystem* selection() const;
     void select(engine::Object* obj);
     void setCursorVisible(bool on);

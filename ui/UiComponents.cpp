@@ -22,6 +22,7 @@
 #include "ui/TouchControls.h"
 #include "ui/UIInputManager.h"
 #include "ui/UIManager.h"
+#include "ui/CreditsRoll.h"
 #include "ui/TextBacking.h"
 #include "ui/UIMenu.h"
 #include "ui/WeaponStorePlayerUI.h"
@@ -66,6 +67,8 @@ void registerUiComponents() {
         .field("LanguageUI", &UIMenu::LanguageUI)
         .field("FullScreenUI", &UIMenu::FullScreenUI)
         .field("ShakeAndFlashesUI", &UIMenu::ShakeAndFlashesUI)
+        .field("ReplayObj", &UIMenu::ReplayObj)
+        .field("ReplayText", &UIMenu::ReplayText)
         .field("GlitchUI", &UIMenu::GlitchUI)
         .field("SoundUI", &UIMenu::SoundUI)
         .field("SeasonUI", &UIMenu::SeasonUI)
@@ -127,6 +130,8 @@ void registerUiComponents() {
         .op("SoundVolume", &UIMenu::SoundVolume)
         .op("FullScreen", &UIMenu::FullScreen)
         .op("ShakeAndFlashes", &UIMenu::ShakeAndFlashes)
+        .op("ReplayPrevious", &UIMenu::ReplayPrevious)
+        .op("ReplayNext", &UIMenu::ReplayNext)
         .op("PauseButton", &UIMenu::PauseButton)
         .op("FinishButton", &UIMenu::FinishButton)
         .op("OpenFinishMenu", &UIMenu::OpenFinishMenu)
@@ -259,6 +264,12 @@ void registerUiComponents() {
         .op("ShowAchievements", &RecordsPanel::ShowAchievements)
         .op("ShowStatistics", &RecordsPanel::ShowStatistics)
         .op("Refresh", &RecordsPanel::Refresh);
+    r.component<CreditsRoll>("CreditsRoll")
+        .field("Content", &CreditsRoll::Content)
+        .field("Speed", &CreditsRoll::Speed)
+        .field("Distance", &CreditsRoll::Distance)
+        .field("SkipAfter", &CreditsRoll::SkipAfter)
+        .field("NextScene", &CreditsRoll::NextScene);
     r.component<TextBacking>("TextBacking")
         .field("label", &TextBacking::label)
         .field("padding", &TextBacking::padding);
