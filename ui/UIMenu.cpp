@@ -62,7 +62,7 @@ void UIMenu::onStart() {
     engine::Time::setTimeScale(1);
     if (EnableSettings) settingsSetUp();
     if (EnablePlayer) SetIconAndNamePlayer();
-    if (EnableLevels || SeasonUI) {
+    if (EnableLevels || EnablePlayer || SeasonUI) {
         engine::Localization* lm = engine::Localization::instance();
         if (EnableLevels) SetChapter(lm);
         if (lm) {
@@ -134,11 +134,6 @@ void UIMenu::update() {
 
 // --- player card and chapters -------------------------------------------------------------
 
-void UIMenu::onLanguageChanged(engine::Localization& lm) {
-    if (EnableLevels) SetChapter(&lm);
-    fillSeasonOptions();
-}
-
 void UIMenu::SetIconAndNamePlayer() {
     GameManager* gm = GameManager::gameManager();
     if (!gm) return;
@@ -158,6 +153,16 @@ void UIMenu::SetIconAndNamePlayer() {
 }
 
 std::string UIMenu::PlayerLevelCaption(int level) { return cat(texts::T("Level"), ": ", level); }
+
+// A language chosen in the settings rewrites the chapter display and the card's one
+// translated word, so that no English "Level" stays on a Russian menu.
+void UIMenu::onLanguageChanged(engine::Localization& lm) {
+    if (EnableLevels) SetChapter(&lm);
+    fillSeasonOptions();
+    if (!EnablePlayer) return;
+    if (GameManager* gm = GameManager::gameManager())
+        if (engine::ui::Label* l = LevelPlayer.get()) l->setText(PlayerLevelCaption(gm->data().PlayerLevel()));
+}
 
 std::string UIMenu::ChapterTitle(int chapter, const engine::Localization* lm) {
     auto T = [lm](const std::string& key) { return lm ? lm->T(key) : texts::T(key); };
