@@ -106,6 +106,7 @@ void UIManager::MenuOpen(engine::Object* obj) {
                     CloseMenu.end());
     ActiveMenu = g;
     g->blocksPointer = true;
+    g->interactable = true;
 }
 
 void UIManager::MenuClose(engine::Object* obj) {
@@ -116,8 +117,13 @@ void UIManager::MenuClose(engine::Object* obj) {
         return;
     }
     if (ActiveMenu.get() == g) ActiveMenu.reset();
+    // A closing panel takes no input while it fades: neither the pointer nor the selection
+    // may reach into it any more.
     g->blocksPointer = false;
-    CloseMenu.emplace_back(g);
+    g->interactable = false;
+    if (std::none_of(CloseMenu.begin(), CloseMenu.end(),
+                     [g](const engine::Ref<engine::ui::PanelGroup>& r) { return r.get() == g; }))
+        CloseMenu.emplace_back(g);
 }
 
 void UIManager::ScaneButton(const std::string& nameScane) { GameManager::LoadScane(nameScane); }

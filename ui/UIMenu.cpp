@@ -97,10 +97,12 @@ void UIMenu::setCursorVisible(bool on) {
 
 void UIMenu::update() {
     engine::ui::SelectionSystem* s = selection();
-    // Whenever nothing is selected, the first direction brings keyboard and pad navigation back.
+    // Whenever nothing is selected, the first direction brings keyboard and pad navigation back
+    // (to a widget that is shown: a level's hidden panels are left alone while the ship flies).
     if (s && (engine::Input::getAxisRaw("Horizontal") != 0 || engine::Input::getAxisRaw("Vertical") != 0) &&
         !s->selected()) {
-        s->setSelected(lastSelected ? lastSelected.get() : firstSelected.get());
+        engine::Object* back = lastSelected ? lastSelected.get() : firstSelected.get();
+        if (back && back->activeInHierarchy()) s->restoreSelection(back);
     }
     if (s && s->selected() && s->selected() != lastSelected.get()) lastSelected = s->selected();
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SelectionLayers.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine::ui {
@@ -88,6 +89,7 @@ void SelectionSystem::setSelected(Object* obj) {
     if (selected_.get() == obj) return;
     Selectable* before = selectedSelectable();
     selected_ = Ref<Object>(obj);
+    selectionGiven_ = obj != nullptr;
     if (before) before->onDeselect();
     if (Selectable* now = selectedSelectable()) now->onSelect();
 }
@@ -186,12 +188,22 @@ void SelectionSystem::processPointer(const UiInput::Pointer& p, bool hoverAllowe
 
 void SelectionSystem::navigate(Vec2 dir) {
     Selectable* sel = selectedSelectable();
-    if (!sel) return;
+    if (!sel) {
+        // The first direction with nothing selected only brings the selection back.
+        restoreSelection();
+        if (selectedSelectable()) onMoved.raise();
+        return;
+    }
     if (sel->onMove(dir)) {
         onMoved.raise();
         return;
     }
     Selectable* next = sel->neighbour(dir);
+    if (next && !mayHold(&next->object())) {
+        // Not past the edge of the panel on top.
+        const SelectionLayers layers = SelectionLayers::now();
+        next = layers.onTop().empty() ? nullptr : sel->findByPosition(dir, layers.onTop());
+    }
     if (!next || next == sel) return;
     setSelected(&next->object());
     onMoved.raise();
@@ -205,6 +217,7 @@ void SelectionSystem::process(const UiInput& in, float dt) {
     }
     if (!mouseSeen || !in.mouseHovers) hovered_.reset();
     if (pressed_ && !pressed_->isInteractable()) pressed_.reset();
+    keepSelectionUsable(false);
 
     Selectable* sel = selectedSelectable();
     auto* field = dynamic_cast<InputField*>(sel);
@@ -248,7 +261,9 @@ void SelectionSystem::process(const UiInput& in, float dt) {
         }
     }
     sel = selectedSelectable();
-    if (in.submit) {
+    if (in.submit && !sel) {
+        restoreSelection();  // a submit with nothing selected only brings the selection back
+    } else if (in.submit) {
         if (sel) {
             const bool takes = sel->isInteractable();
             sel->onSubmit();
