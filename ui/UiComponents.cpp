@@ -112,6 +112,7 @@ void registerUiComponents() {
         .op("SoundVolume", &UIMenu::SoundVolume)
         .op("FullScreen", &UIMenu::FullScreen)
         .op("PauseButton", &UIMenu::PauseButton)
+        .op("PauseCancel", &UIMenu::PauseCancel)
         .op("FinishButton", &UIMenu::FinishButton)
         .op("OpenFinishMenu", &UIMenu::OpenFinishMenu)
         .op("OpenFinishGameMenu", &UIMenu::OpenFinishGameMenu)

@@ -43,10 +43,11 @@ UiInput UiInput::fromEngineInput() {
     auto axis = [](const char* neg, const char* pos, const char* padNeg, const char* padPos, const char* stick,
                    float stickSign) {
         float v = 0;
-        // A key let go within the frame it went down in (a quick tap on a slow frame, a
-        // browser's synthetic key) still counts for that frame.
+        // A key or pad button let go within the frame it went down in (a quick tap on a slow
+        // frame, a browser's synthetic key) still counts for that frame.
         auto on = [](const char* key, const char* pad) {
-            return Input::getKey(key) || Input::getKeyDown(key) || Input::getPadButton(pad);
+            return Input::getKey(key) || Input::getKeyDown(key) || Input::getPadButton(pad) ||
+                   Input::getPadButtonDown(pad);
         };
         if (on(pos, padPos)) v += 1;
         if (on(neg, padNeg)) v -= 1;
