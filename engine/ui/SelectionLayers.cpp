@@ -46,8 +46,10 @@ const Object* SelectionLayers::layerOf(const Object& widget) {
     const Object* canvas = nullptr;
     for (const Transform* t = &widget.transform(); t; t = t->parent()) {
         const Object& o = t->object();
-        for (PanelGroup* g : o.getComponents<PanelGroup>())
-            if (g->enabled()) return &o;
+        // A group on a widget itself (a store card's) only dresses that widget.
+        if (!o.getComponent<Selectable>())
+            for (PanelGroup* g : o.getComponents<PanelGroup>())
+                if (g->enabled()) return &o;
         if (!canvas && o.getComponent<Canvas>()) canvas = &o;
     }
     return canvas;

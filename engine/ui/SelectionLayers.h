@@ -2,8 +2,8 @@
 // Which widgets may hold the selection now.
 //
 // The interface is a pile of layers: each panel (an object with an enabled panel
-// group) is one, and each canvas is the bottom layer of the widgets that lie in no
-// panel. A widget belongs to the nearest layer above it. The layer on top is the
+// group that is not itself a widget: a group on a widget only dresses it) is one,
+// and each canvas is the bottom layer of the widgets that lie in no panel. A widget belongs to the nearest layer above it. The layer on top is the
 // one drawn last (canvases in their drawing order, then the tree's order) among
 // those that hold a widget taking input now, so a panel that is closing (it takes
 // no input any more) or holds nothing to press counts for nothing.
@@ -26,8 +26,8 @@ public:
     // The layers as they stand now in the running world.
     static SelectionLayers now();
 
-    // The layer a widget belongs to: its nearest object with an enabled panel group (its
-    // own included), else its canvas's object; null outside every canvas.
+    // The layer a widget belongs to: its nearest panel above it, else its canvas's object;
+    // null outside every canvas.
     static const Object* layerOf(const Object& widget);
 
     // Some widget takes input somewhere.

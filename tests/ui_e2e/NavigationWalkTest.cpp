@@ -6,7 +6,7 @@
 //
 // After every step the selection must be on a widget that is shown, takes input
 // and belongs to the panel on top, or no panel may be open. A panel is an object
-// with a panel group that lets input through and holds a widget taking input; the
+// with a panel group (not a widget itself) holding a widget that takes input; the
 // one on top is the last of them in the drawing order (one canvas holds every menu
 // of a scene). A walk that breaks this prints its seed, the step and every step
 // before it.
@@ -50,9 +50,12 @@ std::vector<int> treePlace(const engine::Object& o) {
     return path;
 }
 
+// A store card's own group only dresses the card: a panel is a group on an object that is no widget.
 const engine::Object* nearestPanel(const engine::Object& widget) {
     for (const engine::Transform* t = &widget.transform(); t; t = t->parent())
-        if (auto* g = t->object().getComponent<engine::ui::PanelGroup>(); g && g->enabled()) return &t->object();
+        if (auto* g = t->object().getComponent<engine::ui::PanelGroup>();
+            g && g->enabled() && !t->object().getComponent<engine::ui::Selectable>())
+            return &t->object();
     return nullptr;
 }
 
@@ -119,7 +122,21 @@ std::string describe(const Walk& w, const std::vector<Step>& steps) {
 }
 
 // Runs one walk; the fault and the steps that led to it, empty when every step was fine.
-std::string runWalk(const Walk& w, std::vector<std::string>& scenesSeen, std::vector<std::string>& panelsSeen) {
+// What a walk went through: the panels open and the widgets selected at some step.
+struct Seen {
+    std::vector<std::string> panels, selected;
+    bool panel(const std::string& path) const { return std::find(panels.begin(), panels.end(), path) != panels.end(); }
+    // Some widget whose path starts so was selected.
+    bool selectedUnder(const std::string& prefix) const {
+        return std::any_of(selected.begin(), selected.end(), [&](const std::string& p) { return p.rfind(prefix, 0) == 0; });
+    }
+};
+
+void note(std::vector<std::string>& list, const std::string& s) {
+    if (std::find(list.begin(), list.end(), s) == list.end()) list.push_back(s);
+}
+
+std::string runWalk(const Walk& w, Seen& seen) {
     engine::Log::setConsoleOutput(false);
     game::GameManager::resetStaticState();
     const fs::path data = fs::path(::testing::TempDir()) / ("walk_" + std::to_string(w.seed) + "_" +
@@ -179,12 +196,10 @@ std::string runWalk(const Walk& w, std::vector<std::string>& scenesSeen, std::ve
                 return;
             }
         }
-        if (const std::string& scene = world.scenes().activeScene().name;
-            std::find(scenesSeen.begin(), scenesSeen.end(), scene) == scenesSeen.end())
-            scenesSeen.push_back(scene);
         for (auto* g : world.findComponents<engine::ui::PanelGroup>())
-            if (g->interactable && std::find(panelsSeen.begin(), panelsSeen.end(), g->object().path()) == panelsSeen.end())
-                panelsSeen.push_back(g->object().path());
+            if (g->interactable) note(seen.panels, g->object().path());
+        if (auto* system = engine::ui::SelectionSystem::current(); system && system->selected())
+            note(seen.selected, system->selected()->path());
         if (stepsDone == w.steps) {
             world.requestQuit();
             return;
@@ -234,20 +249,22 @@ std::string runWalk(const Walk& w, std::vector<std::string>& scenesSeen, std::ve
 class NavigationWalk : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(NavigationWalk, FromTheMainMenuTheSelectionStaysOnThePanelOnTop) {
-    std::vector<std::string> scenes, panels;
-    const std::string fault = runWalk({"", GetParam(), 600}, scenes, panels);
-    EXPECT_EQ(fault, "");
-    // The walk went where it was meant to (a walk that never left the first panel proves little).
-    auto seen = [&](const char* p) { return std::find(panels.begin(), panels.end(), p) != panels.end(); };
-    EXPECT_TRUE(seen("Canvas/Settings") && seen("Canvas/Store")) << ::testing::PrintToString(panels);
+    Seen seen;
+    EXPECT_EQ(runWalk({"", GetParam(), 600}, seen), "");
+    // The walk went where it was meant to, and the keys moved freely there: a walk that never
+    // left the first panel, or a selection held in one corner of the store, proves little.
+    EXPECT_TRUE(seen.panel("Canvas/Settings") && seen.panel("Canvas/Store")) << ::testing::PrintToString(seen.panels);
+    EXPECT_TRUE(seen.selectedUnder("Canvas/Settings/") && seen.selectedUnder("Canvas/Store/Shop/List/") &&
+                seen.selectedUnder("Canvas/Store/Shop/Bonuses") && seen.selectedUnder("Canvas/Store/ItemMenu/"))
+        << ::testing::PrintToString(seen.selected);
 }
 
 TEST_P(NavigationWalk, InALevelTheSelectionStaysOnThePanelOnTop) {
-    std::vector<std::string> scenes, panels;
-    const std::string fault = runWalk({"Level0", GetParam(), 400, 150}, scenes, panels);
-    EXPECT_EQ(fault, "");
-    auto seen = [&](const char* p) { return std::find(panels.begin(), panels.end(), p) != panels.end(); };
-    EXPECT_TRUE(seen("Canvas/Pause") && seen("Canvas/Finish")) << ::testing::PrintToString(panels);
+    Seen seen;
+    EXPECT_EQ(runWalk({"Level0", GetParam(), 400, 150}, seen), "");
+    EXPECT_TRUE(seen.panel("Canvas/Pause") && seen.panel("Canvas/Finish")) << ::testing::PrintToString(seen.panels);
+    EXPECT_TRUE(seen.selectedUnder("Canvas/Pause/") && seen.selectedUnder("Canvas/Finish/"))
+        << ::testing::PrintToString(seen.selected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, NavigationWalk, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
