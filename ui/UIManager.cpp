@@ -121,9 +121,7 @@ void UIManager::MenuClose(engine::Object* obj) {
     // may reach into it any more.
     g->blocksPointer = false;
     g->interactable = false;
-    if (std::none_of(CloseMenu.begin(), CloseMenu.end(),
-                     [g](const engine::Ref<engine::ui::PanelGroup>& r) { return r.get() == g; }))
-        CloseMenu.emplace_back(g);
+    CloseMenu.emplace_back(g);
 }
 
 void UIManager::ScaneButton(const std::string& nameScane) { GameManager::LoadScane(nameScane); }

@@ -57,7 +57,7 @@ public:
 
     bool ActiveMouse() const { return _timePauseMouse < TimePauseMouse; }
     // Opening shows a panel and lets it take input; closing lets it fade out, taking no
-    // input from then on (closing it twice fades it once).
+    // input from then on.
     void MenuOpen(engine::Object* obj);
     void MenuClose(engine::Object* obj);
     void ScaneButton(const std::string& nameScane);

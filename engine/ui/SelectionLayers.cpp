@@ -127,18 +127,23 @@ void SelectionSystem::restoreSelection(Object* preferred) {
             setSelected(widget.get());
             return;
         }
+    if (layers.holderOn(firstSelected.get())) {
+        setSelected(firstSelected.get());
+        return;
+    }
     setSelected(&layers.onTop().front()->object());
 }
 
-void SelectionSystem::keepSelectionUsable(bool everything) {
+bool SelectionSystem::keepSelectionUsable(bool everything) {
     Object* obj = selected_.get();
     if (!obj) {
         // The selected object was removed (a rebuilt list): the layer on top takes over.
-        if (selectionGiven_) restoreSelection();
-        return;
+        if (!selectionGiven_) return false;
+        restoreSelection();
+        return true;
     }
     Selectable* sel = selectedSelectable();
-    if (!everything && sel && sel->isInteractable()) return;
+    if (!everything && sel && sel->isInteractable()) return false;
     const SelectionLayers layers = SelectionLayers::now();
     if (sel && layers.mayHold(*sel)) {
         const Object* layer = SelectionLayers::layerOf(*obj);
@@ -147,9 +152,10 @@ void SelectionSystem::keepSelectionUsable(bool everything) {
         else remembered_.emplace_back(layer, Ref<Object>(obj));
         remembered_.erase(std::remove_if(remembered_.begin(), remembered_.end(), [](const auto& r) { return !r.second; }),
                           remembered_.end());
-        return;
+        return false;
     }
     restoreSelection();
+    return true;
 }
 
 void SelectionSystem::lateUpdate() { keepSelectionUsable(true); }

@@ -189,12 +189,7 @@ void SelectionSystem::processPointer(const UiInput::Pointer& p, bool hoverAllowe
 
 void SelectionSystem::navigate(Vec2 dir) {
     Selectable* sel = selectedSelectable();
-    if (!sel) {
-        // The first direction with nothing selected only brings the selection back.
-        restoreSelection();
-        if (selectedSelectable()) onMoved.raise();
-        return;
-    }
+    if (!sel) return;
     if (sel->onMove(dir)) {
         onMoved.raise();
         return;
@@ -218,7 +213,9 @@ void SelectionSystem::process(const UiInput& in, float dt) {
     }
     if (!mouseSeen || !in.mouseHovers) hovered_.reset();
     if (pressed_ && !pressed_->isInteractable()) pressed_.reset();
-    keepSelectionUsable(false);
+    // A press meant for a widget that went away in this frame does not reach the one that
+    // takes its place.
+    const bool moved = keepSelectionUsable(false);
 
     Selectable* sel = selectedSelectable();
     auto* field = dynamic_cast<InputField*>(sel);
@@ -262,9 +259,7 @@ void SelectionSystem::process(const UiInput& in, float dt) {
         }
     }
     sel = selectedSelectable();
-    if (in.submit && !sel) {
-        restoreSelection();  // a submit with nothing selected only brings the selection back
-    } else if (in.submit) {
+    if (in.submit && !moved) {
         if (sel) {
             const bool takes = sel->isInteractable();
             sel->onSubmit();

@@ -20,9 +20,11 @@
 //
 // The selection only rests on a widget of the layer on top (SelectionLayers.h):
 // one that is hidden, switched off or covered by a panel gives way, at once, to
-// what that layer held last, else to its first widget; with no widget taking
-// input, nothing stays selected. Moving never leaves the layer on top, and a
-// direction or a submit with nothing selected brings the selection back there.
+// what that layer held last, else to firstSelected when it is there, else to
+// the layer's first widget (a submit in that frame presses nothing); with no
+// widget taking input, nothing stays selected. Moving never leaves the layer on
+// top. restoreSelection() is the way back for menus that bring a lost
+// selection back on a key.
 //
 // One per scene: the first registers itself, a second removes its object.
 #include <string>
@@ -118,8 +120,8 @@ public:
     // Whether an object's widget may hold the selection now (SelectionLayers.h).
     static bool mayHold(const Object* obj);
     // Brings the selection back to the layer on top: `preferred` when it may hold it,
-    // else what that layer held last, else its first widget; nothing when no widget
-    // takes input.
+    // else what that layer held last, else firstSelected, else its first widget;
+    // nothing when no widget takes input.
     void restoreSelection(Object* preferred = nullptr);
 
     void onCreate() override;
@@ -134,10 +136,10 @@ public:
 private:
     void processPointer(const UiInput::Pointer& p, bool hoverAllowed);
     void navigate(Vec2 dir);
-    // Moves a selection that may not stay to the layer on top. `everything` also checks
-    // the layer (a walk of the world's widgets); otherwise only whether the widget still
-    // takes input.
-    void keepSelectionUsable(bool everything);
+    // Moves a selection that may not stay to the layer on top; true when it moved.
+    // `everything` also checks the layer (a walk of the world's widgets); otherwise only
+    // whether the widget still takes input.
+    bool keepSelectionUsable(bool everything);
 
     Ref<Object> selected_;
     Ref<Selectable> hovered_;
