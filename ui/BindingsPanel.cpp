@@ -236,7 +236,10 @@ void BindingsPanel::refresh() {
         const bool clash = part && used.count(*part) && used.at(*part).size() > 1;
         if (clash && std::find(conflicts.begin(), conflicts.end(), name) == conflicts.end()) conflicts.push_back(name);
         label->setText(waiting ? text("controls/Press a key") : name.empty() ? std::string("-") : name);
-        label->color = waiting ? WaitingColor : clash ? ConflictColor : TextColor;
+        const engine::ui::SelectionSystem* s = engine::ui::SelectionSystem::current();
+        const engine::Transform* cell = label->transform().parent();
+        const bool onSelected = s && cell && s->selected() == &cell->object();
+        label->color = waiting ? WaitingColor : clash ? (onSelected ? ConflictSelectedColor : ConflictColor) : TextColor;
     };
     for (std::size_t i = 0; i < Rows.size(); ++i) {
         const Row& row = Rows[i];

@@ -216,6 +216,7 @@ void registerUiComponents() {
         .field("TextColor", &BindingsPanel::TextColor)
         .field("ConflictColor", &BindingsPanel::ConflictColor)
         .field("WaitingColor", &BindingsPanel::WaitingColor)
+        .field("ConflictSelectedColor", &BindingsPanel::ConflictSelectedColor)
         .op("CaptureKeyboard", &BindingsPanel::CaptureKeyboard)
         .op("CapturePad", &BindingsPanel::CapturePad)
         .op("ResetBindings", &BindingsPanel::ResetBindings);
