@@ -8,11 +8,13 @@
 #include "actors/ActorComponents.h"
 #include "actors/GameResolution.h"
 #include "app/BuildId.h"
+#include "app/InstallLayout.h"
 #include "core/CoreComponents.h"
 #include "core/GameManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -25,6 +27,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/l10n/Localization.h"
 #include "engine/physics/PhysicsData.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
@@ -108,6 +111,7 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     Application::loadSettingsFile();
     for (auto& [k, v] : o.settings) Application::setSetting(k, v);
     if (!o.scene.empty()) Application::setSetting("start_scene", o.scene);
+    chooseAssetFolder();
     // Scripted input is checked as a whole before anything runs.
     std::optional<ScriptedInput> script;
     std::optional<ReplayHeader> replay;
@@ -145,6 +149,10 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     platformOptions.headless = o.headless;
     platformOptions.width = o.windowWidth;
     platformOptions.height = o.windowHeight;
+    platformOptions.title = kGameName;
+#ifndef __EMSCRIPTEN__
+    platformOptions.iconFile = Assets::path("icons/icon_64.png");  // the page has its own (web/index.html)
+#endif
     // Headless, nobody sees a frame that no screenshot asks for: it makes no pixels.
     platformOptions.drawUnseenFrames = drawEveryFrameSetting();
     if (!Platform::init(platformOptions)) {
@@ -177,6 +185,7 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     struct Devices {
         explicit Devices(bool headless) {
             Input::start();
+            Input::setTouchFirst(engine::browser::touchFirst());
             // The player's own controller mappings, after those SDL knows.
             Input::loadControllerMappings(Application::dataPath() + "/gamecontrollerdb.txt");
             Input::connect(Platform::sdlEvents());

@@ -15,6 +15,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/SelectionSystem.h"
 #include "engine/ui/Widgets.h"
 #include "ui/Language.h"
@@ -173,6 +174,14 @@ void UIMenu::SetChapter(engine::Localization* lm) {
     const std::string number = std::to_string(a + 1);
     if (engine::ui::Label* l = ChapterNameLanguage.get()) l->setText(ChapterTitle(a + 1, lm));
     if (engine::ui::Label* l = ChapterDiscrirtionLanguage.get()) l->setText(T("Chapter " + number + " Discription"));
+    if (engine::Object* button = OpenWorldButton.get()) {
+        const bool open = OpenWorldOpen(d.activeChapter(), finished);
+        if (auto* b = button->getComponent<engine::ui::Selectable>()) b->interactable = open;
+        if (auto* caption = button->getComponentInChildren<game::Language>(true)) {
+            caption->Key = open ? "menu/Open world" : kOpenWorldLockedKey;
+            caption->NewLanguage();
+        }
+    }
 
     const int passed = finished ? m : d.activeLevel();
     if (engine::ui::Image* bar = LevelLine.get())
@@ -241,12 +250,12 @@ void UIMenu::FullScreen(bool on) {
 
 bool UIMenu::canPause() const {
     return PauseMenuObj && !pauseOpen_ && !(FinishMenuObj && FinishMenuObj->activeSelf()) &&
-           !(FinishGameMenuObj && FinishGameMenuObj->activeSelf()) && pauseToggled_ != engine::Time::frameCount();
+           !(FinishGameMenuObj && FinishGameMenuObj->activeSelf()) && pauseToggled_ != world().time().frameCount;
 }
 
 void UIMenu::openPause() {
     pauseOpen_ = true;
-    pauseToggled_ = engine::Time::frameCount();
+    pauseToggled_ = world().time().frameCount;
     select(PauseMenuObjButton.get());
     MenuOpen(PauseMenuObj.get());
     setCursorVisible(true);
@@ -259,6 +268,7 @@ void UIMenu::PauseCancel() {
 }
 
 void UIMenu::onApplicationPause(bool paused) {
+    // Called outside a frame too (a browser hiding the page): only this world's own time is used.
     if (!paused || !canPause()) return;
     // The game stops now (a browser may run no frame before the page comes back); the
     // panel opens in the next frame, so the player comes back to it.
@@ -269,9 +279,9 @@ void UIMenu::onApplicationPause(bool paused) {
 void UIMenu::PauseButton() {
     // Escape is both the Pause control and the panel's cancel: one press closes it once,
     // and the press that opened it does not close it in the same frame.
-    if (!PauseMenuObj || !pauseOpen_ || pauseToggled_ == engine::Time::frameCount()) return;
+    if (!PauseMenuObj || !pauseOpen_ || pauseToggled_ == world().time().frameCount) return;
     pauseOpen_ = false;
-    pauseToggled_ = engine::Time::frameCount();
+    pauseToggled_ = world().time().frameCount;
     MenuClose(PauseMenuObj.get());
     setCursorVisible(false);
     engine::Time::setTimeScale(1);
@@ -293,12 +303,14 @@ void UIMenu::OpenFinishMenu() {
 }
 
 void UIMenu::OpenDefeatMenu() {
-    // After a defeat the record has not moved on, so the first button replays the level: say so.
+    // After a defeat the record has not moved on, so the first button replays the level: say so,
+    // and take away the restart button, which would only do the same.
     if (engine::Object* button = FinishMenuObjButton.get())
         if (auto* caption = button->getComponentInChildren<game::Language>(true)) {
             caption->Key = kTryAgainKey;
             caption->NewLanguage();
         }
+    if (engine::Object* restart = FinishMenuRestartButton.get()) restart->setActive(false);
     OpenFinishMenu();
 }
 

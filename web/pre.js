@@ -14,15 +14,16 @@ Module.startGame = function (args) {
 Module.preRun = Module.preRun || [];
 // The assets served beside the page rather than packed into game.data (the intro
 // videos: Module.gameServedFiles, from the build): each is an empty file in /assets that
-// names its address, so that the game finds it; the page's video element streams it
-// from there (engine/video/VideoPlayer.web.cpp). A file written over it is read as usual.
+// names its address (its hashed name, Module.gameFiles of web/index.html), so that the
+// game finds it; the page's video element streams it from there
+// (engine/video/VideoPlayer.web.cpp). A file written over it is read as usual.
 Module.preRun.push(function () {
   (Module.gameServedFiles || []).forEach(function (name) {
     if (!name) return;
     var path = '/assets/' + name, slash = path.lastIndexOf('/');
     FS.mkdirTree(path.substring(0, slash));
     FS.writeFile(path, new Uint8Array(0));
-    FS.lookupPath(path).node.servedAt = 'assets/' + name;
+    FS.lookupPath(path).node.servedAt = (Module.gameFiles || {})['assets/' + name] || 'assets/' + name;
   });
 });
 Module.preRun.push(function () {
@@ -37,9 +38,17 @@ Module.preRun.push(function () {
 
   // The copy starts once the C++ call that wrote has returned: a save is written to a
   // temporary file and renamed over the old one, and only the end result is copied.
-  var syncing = false, again = false, queued = false, retried = false, timer = 0;
+  var syncing = false, again = false, queued = false, retried = false, timer = 0, persistAsked = false;
   function sync() {
     queued = false;
+    // The first save asks the browser to keep the storage when space runs short
+    // (it may say no, or ask the player; the saves are written either way).
+    if (!persistAsked && navigator.storage && navigator.storage.persist) {
+      persistAsked = true;
+      navigator.storage.persist().then(function (kept) {
+        if (!kept) console.log('The browser may clear the saves when its storage runs short');
+      }, function () {});
+    }
     clearTimeout(timer);
     if (syncing) { again = true; return; }
     syncing = true;

@@ -10,6 +10,7 @@
 EM_JS(void, pageRequestFullScreen, (int on), { if (Module.setPageFullScreen) Module.setPageFullScreen(!!on); });
 EM_JS(int, pageFullScreen, (), { return Module.pageFullScreen && Module.pageFullScreen() ? 1 : 0; });
 EM_JS(int, pageCovered, (), { return Module.screenCovered ? 1 : 0; });
+EM_JS(int, pageTouchFirst, (), { return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
 EM_JS(void, pageSyncSavesNow, (), { if (Module.syncSavesNow) Module.syncSavesNow(); });
 EM_JS(void, pageListen, (), {
     // After SDL's own listeners (made with the window), so that its hidden event is queued first.
@@ -54,6 +55,7 @@ bool requestFullScreen(bool on) {
 
 bool fullScreen() { return pageFullScreen() != 0; }
 bool covered() { return pageCovered() != 0; }
+bool touchFirst() { return pageTouchFirst() != 0; }
 
 }  // namespace engine::browser
 
