@@ -19,6 +19,8 @@ bool requestFullScreen(bool on);
 bool fullScreen();
 // True while the page's notice covers the game (a phone held in portrait).
 bool covered();
+// A short vibration of the phone, where the browser offers one (nothing elsewhere).
+void vibrate(int ms);
 // The browser's main pointer is a finger (a phone or a tablet; a laptop with a touch
 // screen is not one), so the prompts speak of taps from the first frame.
 bool touchFirst();
