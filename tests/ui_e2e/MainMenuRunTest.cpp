@@ -191,9 +191,9 @@ std::vector<std::string> selectedFrom(const std::string& log, const std::string&
 }
 
 TEST(MainMenuRun, ClosingAPanelSelectsTheButtonThatOpenedIt) {
-    // Settings, then Controls (six down from the resolution list) and back with Escape, then
-    // Escape again: Controls Menu, then Settings, are selected again.
-    const std::string script = kOpenSettings + presses(330, {"Down", "Down", "Down", "Down", "Down", "Return"}) +
+    // Settings, then Controls (six down from the resolution list, past Back) and back with
+    // Escape, then Escape again: Controls Menu, then Settings, are selected again.
+    const std::string script = kOpenSettings + presses(330, {"Down", "Down", "Down", "Down", "Down", "Down", "Return"}) +
                                press(420, "Escape") + press(450, "Escape");
     const GameRun r = runGame("back_to_opener", script, 520, "1280x720", {{500, "menu.png"}});
     EXPECT_EQ(r.exitCode, 0);
@@ -211,7 +211,7 @@ TEST(MainMenuRun, ClosingAPanelSelectsTheButtonThatOpenedIt) {
 TEST(MainMenuRun, AfterTheControlsAndSettingsCloseTheKeysStayInTheMainMenu) {
     // Settings, Controls, Return on Auto-fire (seven down from the first cell), Escape,
     // Escape, Up: the panels were still fading out, and Up went into the hidden settings.
-    const std::string script = kOpenSettings + presses(330, {"Down", "Down", "Down", "Down", "Down", "Return"}) +
+    const std::string script = kOpenSettings + presses(330, {"Down", "Down", "Down", "Down", "Down", "Down", "Return"}) +
                                presses(400, {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}, 6) +
                                presses(460, {"Escape", "Escape", "Up"}, 4) + presses(520, {"Up", "Down", "Down"});
     const GameRun r = runGame("stay_in_menu", script, 600, "1280x720");
