@@ -73,11 +73,13 @@ module.exports = {
 
       // Another tab in front, then back: the level waits on the pause panel.
       await sleep(800);
+      // The pause opens in the first frame the game runs after the tab went: a browser may
+      // run one more while the tab is hidden, or none until it is shown again.
+      from = seen.lines.length;
       const other = await context.newPage();
       await other.bringToFront();
       check((await page.evaluate(() => document.visibilityState)) === 'hidden', 'the game\'s tab is hidden');
       await sleep(1000);
-      from = seen.lines.length;
       await other.close();
       await page.bringToFront();
       check(!!(await waitForLine(seen, /\[info\] Level paused/, 5000, from)), 'coming back from another tab shows the pause');
