@@ -46,7 +46,34 @@ GameManager::GameManager() : _chapters(defaultChapters()) {}
 
 GameManager::~GameManager() = default;
 
+GameManager::Replay& GameManager::replay() {
+    static Replay r;
+    return r;
+}
+
+GameManager::Replay GameManager::nextReplay(Replay r, int step) {
+    const auto& chapters = gameManager() ? gameManager()->Chapters() : defaultChapters();
+    int total = 0, index = 0;
+    for (std::size_t c = 0; c < chapters.size(); ++c) {
+        if (static_cast<int>(c) < r.chapter) index += chapters[c].MaxLevels;
+        total += chapters[c].MaxLevels;
+    }
+    if (total <= 0) return r;
+    index = ((index + std::clamp(r.level, 0, 1 << 20) + step) % total + total) % total;
+    Replay out = r;
+    for (std::size_t c = 0; c < chapters.size(); ++c) {
+        if (index < chapters[c].MaxLevels) {
+            out.chapter = static_cast<int>(c);
+            out.level = index;
+            return out;
+        }
+        index -= chapters[c].MaxLevels;
+    }
+    return out;
+}
+
 void GameManager::resetStaticState() {
+    replay() = {};
     activeJoystick = false;
     alpha = 0;
     fadeOut = false;

@@ -89,6 +89,19 @@ public:
     // line chose the window (the game sets this for each run).
     static inline bool restoreSavedScreen = true;
 
+    // After the war the main menu offers any chapter's levels again: the level
+    // chosen to replay (chapter and level, counted from 0). Kept for the run only;
+    // a replay never moves the record's progress.
+    struct Replay {
+        int chapter = 0;
+        int level = 0;
+        bool active = false;  // a replay was started from the menu
+        bool operator==(const Replay&) const = default;
+    };
+    static Replay& replay();
+    // The next level after `r` in chapter order, wrapping from the last to the first.
+    static Replay nextReplay(Replay r, int step);
+
     void UpdateAchievements();
     std::string ConsoleCode(const std::string& code, const std::vector<std::string>& couts);
 

@@ -174,7 +174,10 @@ void UIMenu::SetChapter(engine::Localization* lm) {
     const int m = table[static_cast<std::size_t>(a)].MaxLevels;
     const std::string number = std::to_string(a + 1);
     if (engine::ui::Label* l = ChapterNameLanguage.get()) l->setText(ChapterTitle(a + 1, lm));
-    if (engine::ui::Label* l = ChapterDiscrirtionLanguage.get()) l->setText(T("Chapter " + number + " Discription"));
+    showReplay();
+    // After the war the description says so, and what is left to play.
+    if (engine::ui::Label* l = ChapterDiscrirtionLanguage.get())
+        l->setText(finished ? T("menu/War won") : T("Chapter " + number + " Discription"));
     if (engine::Object* button = OpenWorldButton.get()) {
         const bool open = OpenWorldOpen(d.activeChapter(), finished);
         if (auto* b = button->getComponent<engine::ui::Selectable>()) b->interactable = open;
@@ -354,8 +357,33 @@ std::string UIMenu::PlayScene() {
     if (!gm) return chapterScene(chapters.front(), 0);
     const auto& d = gm->data();
     const int c = d.activeChapter();
-    if (d.FinishGame() || c < 0 || c >= static_cast<int>(chapters.size())) return chapters.back().ScaneName;
+    if (d.FinishGame()) {
+        // After the war Play starts the level chosen in the menu, as a replay.
+        GameManager::Replay& r = GameManager::replay();
+        r.active = true;
+        r.chapter = std::clamp(r.chapter, 0, static_cast<int>(chapters.size()) - 1);
+        return chapterScene(chapters[static_cast<std::size_t>(r.chapter)], r.level);
+    }
+    if (c < 0 || c >= static_cast<int>(chapters.size())) return chapters.back().ScaneName;
     return chapterScene(chapters[static_cast<std::size_t>(c)], d.activeLevel());
+}
+
+void UIMenu::ReplayPrevious() { stepReplay(-1); }
+void UIMenu::ReplayNext() { stepReplay(1); }
+
+void UIMenu::stepReplay(int step) {
+    GameManager::replay() = GameManager::nextReplay(GameManager::replay(), step);
+    showReplay();
+}
+
+void UIMenu::showReplay() {
+    GameManager* gm = GameManager::gameManager();
+    const bool finished = gm && gm->data().FinishGame();
+    if (engine::Object* o = ReplayObj.get()) o->setActive(finished);
+    if (!finished) return;
+    const GameManager::Replay& r = GameManager::replay();
+    if (engine::ui::Label* l = ReplayText.get())
+        l->setText(cat(texts::T("Chapter"), " ", r.chapter + 1, ", ", texts::T("menu/Level of chapter"), " ", r.level + 1));
 }
 
 void UIMenu::Play() {

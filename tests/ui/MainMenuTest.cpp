@@ -152,10 +152,12 @@ TEST(MainMenuChapters, TheDisplayShowsTheChapterReached) {
         const char* title;
         float fill;
         const char* text;
+        const char* description;
     } cases[] = {
-        {0, 1, 0, "Chapter 1 - \"Chapter 1 Name\"", 0, "Passed 0/5"},
-        {7, 2, 1, "Chapter 2 - \"Chapter 2 Name\"", 0.2f, "Passed 2/10"},
-        {30, 3, 2, "Chapter 3 - \"Chapter 3 Name\"", 1, "Passed 15/15"},  // the game finished: the last chapter full
+        {0, 1, 0, "Chapter 1 - \"Chapter 1 Name\"", 0, "Passed 0/5", "Chapter 1 Discription"},
+        {7, 2, 1, "Chapter 2 - \"Chapter 2 Name\"", 0.2f, "Passed 2/10", "Chapter 2 Discription"},
+        // The game finished: the last chapter full, and the description says the war is won.
+        {30, 3, 2, "Chapter 3 - \"Chapter 3 Name\"", 1, "Passed 15/15", "menu/War won"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levels);
@@ -164,7 +166,7 @@ TEST(MainMenuChapters, TheDisplayShowsTheChapterReached) {
         EXPECT_EQ(s.chapters[c.reached < 3 ? c.reached : 2]->sprite, c.reached < 3 ? s.locked : s.reached);
         EXPECT_EQ(s.markerOn(), c.marker);
         EXPECT_EQ(s.title->getText(), c.title);
-        EXPECT_EQ(s.description->getText(), "Chapter " + std::to_string(c.marker + 1) + " Discription");
+        EXPECT_EQ(s.description->getText(), c.description);
         EXPECT_FLOAT_EQ(s.bar->fillAmount, c.fill);
         EXPECT_EQ(s.levelText->getText(), c.text);
     }
@@ -257,7 +259,7 @@ TEST(MainMenuButtons, PlayStartsTheChapterAtItsIntroOrItsLevel) {
         {3, true, 0, false},
         {5, true, 1, true},
         {6, false, 1, false},
-        {30, true, 2, false},  // the game finished: the last chapter's level
+        {30, true, 0, true},  // the game finished: the level chosen to play again, at first chapter 1's first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levels);
