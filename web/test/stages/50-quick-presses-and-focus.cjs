@@ -41,6 +41,15 @@ module.exports = {
       }
       check(!!read, 'quick Returns read the first dialog to the end');
 
+      // A browser may keep the first Escape for itself (Firefox ends its own window state with
+      // it, and the game sees only the resize): one press, then the level is running again.
+      const lastPause = () => seen.lines.filter((l) => /\[info\] Level (paused|resumed)/.test(l)).pop() || '';
+      await page.keyboard.press('Escape');
+      await sleep(800);
+      if (/paused/.test(lastPause())) {
+        await page.keyboard.press('Escape');
+        await sleep(800);
+      }
       // Four quick presses of each pause key: each opens or closes the pause.
       const pauseLines = () => seen.lines.filter((l) => /\[info\] Level (paused|resumed)/.test(l)).length;
       for (const key of ['Escape', 'p']) {
@@ -55,7 +64,6 @@ module.exports = {
         }
         check(counted === 4, `${counted} of 4 quick presses of ${key} opened or closed the pause`);
       }
-      const lastPause = () => seen.lines.filter((l) => /\[info\] Level (paused|resumed)/.test(l)).pop() || '';
       check(/resumed/.test(lastPause()), 'the level runs again after an even number of presses');
 
       // A click outside the window: the window loses the focus, the level pauses and stays paused.
