@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "core/Data.h"
+#include "core/SaveDocument.h"
 #include "core/Services.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -99,6 +100,7 @@ void GameManager::onCreate() {
     auto fresh = std::make_shared<Data>();
     data_ = fresh;
     fresh->NewData();
+    freshProgress_ = progressText(*fresh);
 }
 
 // The authored lists become the catalogue the store lists are cloned from; what
@@ -175,10 +177,19 @@ void GameManager::onGui() {
 
 GameManager::SaveOutcome GameManager::saveProgress() {
     if (!saveFilesRead_) {
-        Log::warning("Progress not saved: the save files have not been read yet");
+        // A window losing focus as it opens, or a quit in the first frames, asks for a save
+        // while the record is still the fresh one: nothing is lost, so nothing is said.
+        if (data_ && progressText(*data_) != freshProgress_)
+            Log::warning("Progress not saved: the save files have not been read yet");
         return SaveOutcome::NotYetLoaded;
     }
     return data_ && data_->SetData() ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+std::string GameManager::progressText(const Data& d) {
+    Data timeless = d;
+    timeless.gameTimeTotal_ = 0;
+    return SaveDocument::write(timeless, SaveEncoding::Utf8);
 }
 
 void GameManager::onApplicationPause(bool paused) {

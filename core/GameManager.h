@@ -157,6 +157,10 @@ private:
     Catalogue catalogue_;
     bool registered_ = false;
     bool saveFilesRead_ = false;
+    // The fresh record as a save would write it (its playing time left out): a save asked
+    // for before the files are read and finding the record still so has nothing to lose.
+    std::string freshProgress_;
+    static std::string progressText(const Data& d);
     float fadeDrawn_ = -1;  // this frame's fade opacity, -1 while no scene change runs
     // The save files that existed but could not be loaded during LoadData.
     struct DamagedFile {

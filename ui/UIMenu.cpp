@@ -60,9 +60,9 @@ void UIMenu::onStart() {
     engine::Time::setTimeScale(1);
     if (EnableSettings) settingsSetUp();
     if (EnablePlayer) SetIconAndNamePlayer();
-    if (EnableLevels) {
+    if (EnableLevels || EnablePlayer) {
         engine::Localization* lm = engine::Localization::instance();
-        SetChapter(lm);
+        if (EnableLevels) SetChapter(lm);
         if (lm) {
             lm->languageChanged().add(this, &UIMenu::onLanguageChanged);
             languageSource_ = lm;
@@ -148,6 +148,15 @@ void UIMenu::SetIconAndNamePlayer() {
 }
 
 std::string UIMenu::PlayerLevelCaption(int level) { return cat(texts::T("Level"), ": ", level); }
+
+// A language chosen in the settings rewrites the chapter display and the card's one
+// translated word, so that no English "Level" stays on a Russian menu.
+void UIMenu::onLanguageChanged(engine::Localization& lm) {
+    if (EnableLevels) SetChapter(&lm);
+    if (!EnablePlayer) return;
+    if (GameManager* gm = GameManager::gameManager())
+        if (engine::ui::Label* l = LevelPlayer.get()) l->setText(PlayerLevelCaption(gm->data().PlayerLevel()));
+}
 
 std::string UIMenu::ChapterTitle(int chapter, const engine::Localization* lm) {
     auto T = [lm](const std::string& key) { return lm ? lm->T(key) : texts::T(key); };

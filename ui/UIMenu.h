@@ -216,7 +216,7 @@ private:
     void setCursorVisible(bool on);
     void SetIconAndNamePlayer();
     void SetChapter(engine::Localization* lm);
-    void onLanguageChanged(engine::Localization& lm) { SetChapter(&lm); }
+    void onLanguageChanged(engine::Localization& lm);
     void settingsSetUp();
     void openStorePanel(engine::Object* panel, engine::Object* button);
     void backToStore();

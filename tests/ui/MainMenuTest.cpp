@@ -172,7 +172,7 @@ TEST(MainMenuChapters, TheDisplayShowsTheChapterReached) {
     }
 }
 
-TEST(MainMenuChapters, ALanguageChangeRewritesTheChapterButNotTheCard) {
+TEST(MainMenuChapters, ALanguageChangeRewritesTheChapterAndTheCardsLevel) {
     Tables t;
     engine::Localization l10n(t.dir.string());
     MainMenuScene s([](MainMenuScene& m) { advance(m.gm->data(), 5); });  // chapter 2, level 0
@@ -199,7 +199,8 @@ TEST(MainMenuChapters, ALanguageChangeRewritesTheChapterButNotTheCard) {
     s.menu->Language(1);
     EXPECT_EQ(s.description->getText(), "Рой идёт.");
     EXPECT_EQ(s.levelText->getText(), "Passed 0/10");
-    EXPECT_EQ(s.level->getText(), "Level: " + std::to_string(s.gm->data().PlayerLevel()));  // written once
+    EXPECT_EQ(s.level->getText(), "Уровень: " + std::to_string(s.gm->data().PlayerLevel()));
+    EXPECT_EQ(s.name->getText(), s.gm->data().NamePlayer.value_or(""));
 
     // The destroy hook drops the subscription: a later change must not reach the removed menu.
     s.h.world().destroy(s.menuObj);
