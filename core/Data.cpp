@@ -113,6 +113,7 @@ void GameManager::Data::SetLanguage(const std::string& language) {
     if (!services::languageSupported(language)) return;
     languageName_ = language;
     services::changeLanguage(language);
+    GameManager::progressChanged(*this, "a language change");
     Log::info(cat("New Language: ", language, "\n CurrentlyLoadedCulture: ", services::loadedLanguage()));
 }
 
@@ -129,6 +130,7 @@ void GameManager::Data::SetScreenResolution(int index) {
     services::setScreenResolution(w, h);
     _ScreenResolutionIndex = index;
     newScreenResolution.raise();
+    GameManager::progressChanged(*this, "a screen size change");
 }
 
 void GameManager::Data::NewScreenResolutions() {

@@ -424,6 +424,7 @@ void SpawnManager::Finish(bool victory) {
         FiishLevel.raise(levelActive, -1);
         d.NextLevel();
     }
+    GameManager::progressChanged(d, victory ? "a level won" : "a level lost");
     setLabel(UIExpText, LevelCaption(d.PlayerLevel()));
     if (engine::ui::Image* last = UIExpLast.get())
         last->fillAmount = startdata && startdata->PlayerExperience() < d.PlayerExperience()

@@ -8,5 +8,6 @@ void attachPage() {}
 bool requestFullScreen(bool) { return false; }
 bool fullScreen() { return false; }
 bool covered() { return false; }
+bool openElsewhere() { return false; }
 
 }  // namespace engine::browser

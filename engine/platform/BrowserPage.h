@@ -19,5 +19,8 @@ bool requestFullScreen(bool on);
 bool fullScreen();
 // True while the page's notice covers the game (a phone held in portrait).
 bool covered();
+// True when the game is already open in another tab of the same browser: the page
+// holds the saves of the first tab only, and this one never writes them.
+bool openElsewhere();
 
 }  // namespace engine::browser
