@@ -118,6 +118,10 @@ bool holdDataFolder() {
         Log::error("The game is open in another tab of this browser: this one does not save");
         return true;  // it runs, and the page never writes its saves (web/pre.js)
     }
+    if (browser::inPage()) {
+        removeStaleTemporaries(Application::dataPath());  // the page's lock is this tab's
+        return true;
+    }
     switch (lock.acquire(Application::dataPath(), message)) {
         case FolderLock::Result::HeldElsewhere:
             Log::error(cat("The game is already running: ", message, ". This one ends without touching its files"));

@@ -142,6 +142,11 @@ TEST(StartUp, TheSavedScreenSizeIsAppliedAtStartUnlessTheWindowIsGiven) {
         {"window given", "<OldScreenResolutions><x>1600</x><y>900</y></OldScreenResolutions>", "--window 1366x768",
          "[info] Saved screen 1600 x 900 not applied: the window size was given"},
         {"nothing saved", "<PlayerScore>5</PlayerScore>", "", nullptr},
+        // A sliver crashed every windowed start; it and a size below the window's least stay unused.
+        {"sliver", "<OldScreenResolutions><x>100</x><y>7680</y></OldScreenResolutions>", "",
+         "[warning] Saved screen 100 x 7680 not applied: each side needs at least 240 pixels"},
+        {"too small", "<OldScreenResolutions><x>400</x><y>300</y></OldScreenResolutions>", "",
+         "[warning] Saved screen 400 x 300 not applied: a window is at least 480 x 270"},
         {"no save", nullptr, "", nullptr},
     };
     for (const auto& c : cases) {
