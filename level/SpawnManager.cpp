@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -435,8 +436,8 @@ void SpawnManager::Finish(bool victory) {
     int kills = d.NumberOfKills(), damage = d.NumberOfDamage;
     float time = d.GameTime();
     if (!d.FinishGame() && startdata) {
-        kills -= startdata->NumberOfKills();
-        damage -= startdata->NumberOfDamage;
+        kills = engine::saturatingSub(kills, startdata->NumberOfKills());
+        damage = engine::saturatingSub(damage, startdata->NumberOfDamage);
         time -= startdata->GameTime();
     }
     startRoutine(StatsText({.victory = victory, .kills = kills, .damage = damage, .minutes = time}));
