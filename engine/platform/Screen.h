@@ -33,7 +33,7 @@ public:
     // Shapes the picture is drawn at: each side at least kMinSide pixels, the long side at
     // most kMaxAspect times the short one (a 100x7680 screen asked for a picture 37 thousand
     // pixels high). Empty when the shape can be drawn, else why not.
-    static constexpr int kMinSide = 240;
+    static constexpr int kMinSide = 200;
     static constexpr int kMaxAspect = 4;
     static std::string shapeProblem(int width, int height);
     // True when a window of this size fits the display's usable area (always headless or without a display).
