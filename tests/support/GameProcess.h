@@ -1,7 +1,7 @@
 #pragma once
 // What the end-to-end tests need around a run of the game binary: the exit code
 // of a shell command line, and the files the run leaves behind.
-#include <signal.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 

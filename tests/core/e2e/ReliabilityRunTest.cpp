@@ -1,7 +1,7 @@
 // The real game, headless, when it is killed right after a change, started twice on
 // one data folder, or given a folder with what earlier runs and other users left.
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -245,7 +245,7 @@ TEST_F(InputTest, StatesBelongToTheWorldFrameWhoseBeginPumpedThem) {
 // A text far longer than SDL's event queue: the queue fills, which is said once, and the
 // frame goes on (a 4 MB text wrote 69,766 warnings).
 TEST_F(InputTest, ATextLargerThanTheEventQueueIsCutWithOneWarning) {
-    script("0 text " + std::string(4 * 1024 * 1024, 'x') + "\n");
+    script("0 text " + std::string(std::size_t{4} * 1024 * 1024, 'x') + "\n");
     std::vector<std::string> warnings;
     engine::Log::messageReceived().add(&warnings, [&](const std::string& t, engine::LogLevel l) {
         if (l == engine::LogLevel::Warning) warnings.push_back(t);
