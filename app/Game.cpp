@@ -8,11 +8,13 @@
 #include "actors/ActorComponents.h"
 #include "actors/GameResolution.h"
 #include "app/BuildId.h"
+#include "app/InstallLayout.h"
 #include "core/CoreComponents.h"
 #include "core/GameManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/FileReader.h"
 #include "engine/core/FileWriter.h"
 #include "engine/core/FolderLock.h"
@@ -152,6 +154,7 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     Application::loadSettingsFile();
     for (auto& [k, v] : o.settings) Application::setSetting(k, v);
     if (!o.scene.empty()) Application::setSetting("start_scene", o.scene);
+    chooseAssetFolder();
     // Scripted input is checked as a whole before anything runs.
     std::optional<ScriptedInput> script;
     std::optional<ReplayHeader> replay;
@@ -189,6 +192,10 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     platformOptions.headless = o.headless;
     platformOptions.width = o.windowWidth;
     platformOptions.height = o.windowHeight;
+    platformOptions.title = kGameName;
+#ifndef __EMSCRIPTEN__
+    platformOptions.iconFile = Assets::path("icons/icon_64.png");  // the page has its own (web/index.html)
+#endif
     // Headless, nobody sees a frame that no screenshot asks for: it makes no pixels.
     platformOptions.drawUnseenFrames = drawEveryFrameSetting();
     if (!Platform::init(platformOptions)) {

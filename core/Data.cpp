@@ -61,7 +61,10 @@ void GameManager::Data::NewData() {
     activeChapter_ = 0;
     SoundVolume = 0.5f;
     services::setListenerVolume(0.5f);
-    languageName_ = services::systemLanguage() == "ru" ? std::string("ru") : services::defaultLanguage();
+    // A first start speaks the system's language when it is one of ours (a Spanish system
+    // starts in Spanish, not only a Russian one in Russian).
+    const std::string system = services::systemLanguage();
+    languageName_ = !system.empty() && services::languageSupported(system) ? system : services::defaultLanguage();
     SetLanguage();
     Log::info("//НОВЫ СТАНДАРТЫНЕ ДАННЫЕ...");
     dataUploaded.raise();

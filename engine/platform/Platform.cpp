@@ -1,6 +1,7 @@
 #include "engine/platform/Platform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -120,6 +121,16 @@ void handle(World& world, const SDL_Event& e) {
     }
 }
 
+void setWindowIcon(SDL_Window* window, const std::string& file) {
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) {
+        Log::warning(cat("Window icon ", file, " cannot be read: ", IMG_GetError()));
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 void openUrlInBrowser(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) Log::warning(cat("The address cannot be opened: ", url, ": ", SDL_GetError()));
     else Log::info(cat("Open URL: ", url));
@@ -210,6 +221,7 @@ bool Platform::init(const PlatformOptions& o) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    if (!o.iconFile.empty()) setWindowIcon(s.window, o.iconFile);
     const bool vsync = o.vsync && !o.headless;
     if (!o.headless) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;

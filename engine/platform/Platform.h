@@ -42,7 +42,10 @@ struct PlatformOptions {
     bool headless = false;
     int width = 1280;   // the window, which is the screen headless too
     int height = 720;
-    std::string title = "Top-Down Shooter";
+    std::string title = "Game";
+    // A PNG shown as the window's icon (the title bar, the task switcher); none when
+    // empty. A file that cannot be read is logged and the window has no icon.
+    std::string iconFile;
     bool vsync = true;  // windowed only: present once per display refresh
     // Headless only: false draws just the frames a screenshot asks for.
     bool drawUnseenFrames = true;

@@ -1,7 +1,10 @@
 // The progress record: a new game, score and experience rules, chapters and levels.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "CoreFixture.h"
 #include "core/SaveDocument.h"
@@ -158,6 +161,32 @@ TEST(Record, LanguageFollowsSupportedCodesOnly) {
     auto r = recordFrom("<LanguageName>xx</LanguageName>");
     r->SetLanguage();
     EXPECT_EQ(r->LanguageName(), game::services::defaultLanguage()) << "an unsupported saved language falls back";
+}
+
+TEST(Record, NewDataSpeaksTheSystemLanguageWhenItIsOneOfOurs) {
+    engine::Localization texts;  // the game's real tables
+    const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* n : names) {
+        const char* v = std::getenv(n);
+        saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+        ::unsetenv(n);
+    }
+    const struct {
+        const char* lang;
+        std::string expected;
+    } cases[] = {{"es_ES.UTF-8", "es"}, {"ru_RU.UTF-8", "ru"}, {"en_GB.UTF-8", "en"},
+                 {"de_DE.UTF-8", game::services::defaultLanguage()}, {"C", game::services::defaultLanguage()}};
+    for (const auto& c : cases) {
+        ::setenv("LANG", c.lang, 1);
+        auto d = freshRecord();
+        d->NewData();
+        EXPECT_EQ(d->LanguageName(), c.expected) << c.lang;
+    }
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i]) ::setenv(names[i], saved[i]->c_str(), 1);
+        else ::unsetenv(names[i]);
+    }
 }
 
 TEST(Record, HelpSetterRaisesItsNotification) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -320,4 +321,39 @@ TEST(WindowedPlatform, WithVsyncFramesComeOncePerRefresh) {
         EXPECT_GE(quick, Platform::shortestFrameTime() - 1e-4f) << "a quick frame waits for the refresh";
     }
     Platform::shutdown();
+}
+
+// The window carries the game's title and its icon; an icon file that cannot be read
+// leaves a window without one and a warning that names the file.
+TEST(WindowedPlatform, TheWindowTakesItsTitleAndIconAndReportsAnUnreadableIcon) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("window_icon_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path good = dir / "icon.png", broken = dir / "broken.png";
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(icon, nullptr);
+    SDL_FillRect(icon, nullptr, SDL_MapRGBA(icon->format, 240, 138, 42, 255));
+    ASSERT_EQ(IMG_SavePNG(icon, good.string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(icon);
+    { std::FILE* f = std::fopen(broken.string().c_str(), "wb"); ASSERT_NE(f, nullptr); std::fputs("not a picture", f); std::fclose(f); }
+
+    struct Case { fs::path icon; bool warned; };
+    for (const Case& c : {Case{good, false}, Case{broken, true}, Case{dir / "missing.png", true}}) {
+        std::vector<std::string> logged;
+        Log::messageReceived().add(&logged, [&](const std::string& t, LogLevel) { logged.push_back(t); });
+        PlatformOptions o;
+        o.width = 320;
+        o.height = 200;
+        o.vsync = false;
+        o.title = "Convict Wing";
+        o.iconFile = c.icon.string();
+        ASSERT_TRUE(Platform::init(o)) << "the window opens with or without its icon";
+        EXPECT_STREQ(SDL_GetWindowTitle(Platform::window()), "Convict Wing");
+        const bool warned = std::any_of(logged.begin(), logged.end(), [&](const std::string& t) {
+            return t.rfind("Window icon " + c.icon.string() + " cannot be read", 0) == 0;
+        });
+        EXPECT_EQ(warned, c.warned) << c.icon << ": " << ::testing::PrintToString(logged);
+        Log::messageReceived().remove(&logged);
+        Platform::shutdown();
+    }
+    fs::remove_all(dir);
 }

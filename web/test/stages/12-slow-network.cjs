@@ -1,5 +1,5 @@
 // The page on a phone's network (10 Mbit/s, 70 ms): while game.data arrives the start
-// screen shows how much of it has come, and then asks for the tap.
+// screen shows the game's logo and how much of the data has come, and then asks for the tap.
 'use strict';
 const { check, sleep, watch, phonePage, noErrors } = require('../lib.cjs');
 
@@ -17,14 +17,16 @@ module.exports = {
       const t0 = Date.now();
       await page.goto(url);
       const texts = [];
-      let ready = false;
+      let ready = false, logoWhileLoading = false;
       while (!ready && Date.now() - t0 < 90000) {
         const s = await page.evaluate(() => {
-          const start = document.getElementById('start');
-          return [start.textContent, start.dataset.ready === '1'];
+          const start = document.getElementById('start'), logo = start.querySelector('img');
+          const shown = !!logo && logo.complete && logo.naturalWidth === 151 && logo.getBoundingClientRect().width > 151;
+          return [start.textContent, start.dataset.ready === '1', shown];
         });
         if (texts[texts.length - 1] !== s[0]) texts.push(s[0]);
         ready = s[1];
+        if (!ready && s[2]) logoWhileLoading = true;
         await sleep(50);
       }
       const readyMs = Date.now() - t0;
@@ -32,6 +34,7 @@ module.exports = {
       check(shares.length >= 3 && shares.every((v, i) => v <= 100 && (i === 0 || v >= shares[i - 1])) &&
             shares[shares.length - 1] === 100,
             `while loading the page shows the share of the data that has come (${shares.length} steps from ${shares[0]} to ${shares[shares.length - 1]} %)`);
+      check(logoWhileLoading, 'the logo shows while the data arrives (the page is never a blank screen)');
       check(ready && texts[texts.length - 1] === 'Tap to start', `then it asks for the tap ("${texts[texts.length - 1]}")`);
       noErrors(seen, 'on a slow network');
       if (figures) console.log(`figures: at 10 Mbit/s and 70 ms the page is ready to start after ${readyMs} ms`);
