@@ -113,6 +113,12 @@ void Player::update() {
         attack = inputPlayer->getButton("Fire1");
         // The player's auto-fire switch holds both fire buttons.
         if (engine::InputMapping::bindings().option("autoFire")) attack = attackR = true;
+        // A fire button whose weapons are not dressed fires the other list: a new pilot has
+        // only the central gun, and the first button they try (Space, the left mouse button,
+        // pad A, the right trigger, the big touch button) must fire it.
+        const bool either = attack || attackR;
+        if (attackWeapon.empty()) attackR = either;
+        else if (attackWeaponR.empty()) attack = either;
     }
     AttackPlay();
     HeadAnimation();

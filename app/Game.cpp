@@ -228,6 +228,7 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     struct Devices {
         explicit Devices(bool headless) {
             Input::start();
+            Input::setTouchFirst(engine::browser::touchFirst());
             // The player's own controller mappings, after those SDL knows.
             Input::loadControllerMappings(Application::dataPath() + "/gamecontrollerdb.txt");
             Input::connect(Platform::sdlEvents());

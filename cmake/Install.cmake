@@ -21,7 +21,14 @@ file(RELATIVE_PATH GAME_INSTALLED_ASSETS_FROM_BIN "/prefix/${CMAKE_INSTALL_BINDI
 target_compile_definitions(game_app PRIVATE GAME_INSTALLED_ASSETS="${GAME_INSTALLED_ASSETS_FROM_BIN}")
 
 install(PROGRAMS $<TARGET_FILE:game> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${GAME_INSTALLED_NAME})
-# The asset folders' notes are for developers; the icons go to the icon theme.
+# The build's program keeps its name (build/game); the installed one is renamed, which
+# only install(PROGRAMS) can do, and that leaves `cmake --install --strip` to us.
+if(CMAKE_STRIP)
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${GAME_INSTALLED_NAME}\")
+  endif()")
+endif()
+# The asset folders' notes are for developers (the icons stay too: the window takes one).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${GAME_INSTALL_ASSETS}
         PATTERN "*.md" EXCLUDE)
 

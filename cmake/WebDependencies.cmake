@@ -28,6 +28,12 @@ web_target(nlohmann_json::nlohmann_json "${web_include}" "")
 web_target(Threads::Threads "" "")
 web_target(PkgConfig::LIBCURL "" "")
 web_target(PkgConfig::FFMPEG "" "")
+# Built for size, at the compile and at the link (wasm-opt). Measured in headless
+# Chromium, main thread busy per frame in Level0: -O3 4.65 MB, 1.37-1.47 ms; -Os
+# 4.30 MB, 1.30-1.37 ms; -Oz 3.60 MB, 1.50-1.70 ms. -Oz's extra bytes shrink to 43 KB
+# once compressed, less than its frame time is worth: -Os.
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 # The game catches parse errors of its data files: the browser build keeps C++ exceptions.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

@@ -20,7 +20,11 @@ void VideoSubtitles::lateUpdate() {
     if (!text) return;
     const engine::VideoPlayer* player = videoPlayer.get();
     const bool running = player && player->isPrepared() && (player->isPlaying() || player->time() > 0);
-    const std::string& key = running ? keyAt(player->time()) : std::string();
+    // A video that cannot play says so where its words would be (the skip hint stays).
+    static const std::string offline = "intro/Offline", cannotPlay = "intro/CannotPlay", none;
+    const std::string& key = player && player->failed() ? (player->unreachable() ? offline : cannotPlay)
+                             : running                  ? keyAt(player->time())
+                                                        : none;
     engine::Localization* l10n = engine::Localization::instance();
     const std::string language = l10n ? l10n->loadedLanguage() : std::string();
     if (shown_ && key == shownKey_ && language == shownLanguage_) return;

@@ -1,7 +1,9 @@
 #pragma once
 // The story words of an intro video, drawn by the interface over the picture:
 // each line is a text key shown from one moment of the video to another, in
-// the language of the run, so a change of language needs no other video.
+// the language of the run, so a change of language needs no other video. A video
+// that cannot play shows why instead (intro/CannotPlay, or intro/Offline when the
+// browser could not fetch it), until the skip.
 #include <string>
 #include <vector>
 

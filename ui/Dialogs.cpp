@@ -2,17 +2,24 @@
 
 #include <cmath>
 
+#include "actors/Player.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Typing.h"
+#include "engine/core/Utf8.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LocalizedLabel.h"
 #include "engine/ui/UiRect.h"
 #include "ui/Texts.h"
+#include "ui/TouchControls.h"
 
 namespace game {
 
@@ -29,6 +36,51 @@ void Dialogs::onCreate() {
             }
 }
 
+bool Dialogs::panelOnTop(float shipScreenY, bool top) {
+    constexpr float kMargin = 0.1f;
+    if (top) return shipScreenY > 0.5f - kMargin;
+    return shipScreenY > 0.5f + kMargin;
+}
+
+float Dialogs::touchPageSeconds(std::size_t letters) {
+    return kTouchPageSeconds + kTouchSecondsPerLetter * static_cast<float>(letters);
+}
+
+void Dialogs::onStart() { placePanels(); }
+
+void Dialogs::lateUpdate() {
+    if (dialogActive) placePanels();
+}
+
+void Dialogs::placePanels() {
+    if (authoredY_.size() != panels.size()) {
+        authoredY_.clear();
+        for (const DialogPanel& p : panels) {
+            const engine::Object* o = p.Panel.get();
+            const auto* r = o ? o->getComponent<engine::ui::UiRect>() : nullptr;
+            authoredY_.push_back(r ? std::fabs(r->anchoredPosition.y) : 0.0f);
+        }
+    }
+    // The ship as the camera shows it; without a ship or a camera the panels stay at the top.
+    float shipY = 1;
+    if (const game::Player* ship = game::Player::GetPlayers().empty() ? nullptr : game::Player::GetPlayers().front())
+        if (const engine::Camera* camera = engine::Camera::main(); camera && camera->pixelHeight() > 0)
+            shipY = camera->worldToScreenPoint(ship->GetTransform()->position()).y /
+                    static_cast<float>(camera->pixelHeight());
+    panelsOnTop_ = panelOnTop(shipY, panelsOnTop_);
+    // At the bottom the panels also clear the on-screen thumbs' buttons while those show.
+    const TouchControls* thumbs = world().findComponent<TouchControls>();
+    const float lift = !panelsOnTop_ && thumbs && thumbs->keepingClear() ? thumbs->KeepClearLift : 0.0f;
+    for (std::size_t i = 0; i < panels.size() && i < authoredY_.size(); ++i) {
+        engine::Object* o = panels[i].Panel.get();
+        auto* r = o ? o->getComponent<engine::ui::UiRect>() : nullptr;
+        if (!r) continue;
+        const float edge = panelsOnTop_ ? 1.0f : 0.0f;
+        r->anchorMin.y = r->anchorMax.y = edge;
+        r->anchoredPosition.y = panelsOnTop_ ? -authoredY_[i] : authoredY_[i] + lift;
+    }
+}
+
 void Dialogs::ActiveDialog(int level, int index) {
     if (!currrentArrayDialog) {
         if (level < 0 || level >= static_cast<int>(LevelsDialogs.size())) return;
@@ -43,9 +95,10 @@ void Dialogs::ActiveDialog(int level, int index) {
     }
 }
 
-std::string Dialogs::prompt(bool touch) const {
+std::string Dialogs::prompt(engine::Localization::Prompt device) const {
     std::string p = kPromptFormat;
-    const std::string t = texts::T("Press any key", touch);
+    engine::Localization* l = engine::Localization::instance();
+    const std::string t = l ? l->T("Press any key", device) : std::string("Press any key");
     p.replace(p.find("{0}"), 3, t);
     return p;
 }
@@ -78,9 +131,9 @@ engine::Routine Dialogs::NextDialog(Dialog* dialog) {
         if (engine::Animator* a = panel->animator.get()) a->setTrigger("Play");
 
         for (const std::string& key : m.Keys) {
-            // A page that names keys speaks of the on-screen controls to a player on a touch screen.
-            const bool touch = texts::playingByTouch();
-            const std::string page = texts::T(key, touch);
+            // A page that names controls names those of the device the player uses.
+            const engine::Localization::Prompt device = engine::ui::currentPrompt();
+            const std::string page = texts::Prompt(key);
             if (engine::AudioSource* s = audioSource.get()) s->play();
             if (engine::ui::Label* l = panel->Text.get()) l->setText("");
             engine::Routine typing = engine::typeText({.text = page,
@@ -92,13 +145,20 @@ engine::Routine Dialogs::NextDialog(Dialog* dialog) {
                                                            replaceText();
                                                        }});
             co_await std::move(typing);
-            if (engine::ui::Label* l = panel->Text.get()) l->setText(l->getText() + prompt(touch));
+            if (engine::ui::Label* l = panel->Text.get()) l->setText(l->getText() + prompt(device));
             co_await engine::WaitForPhysicsStep{};
             currrentPanel = panel;
             replaceText();
             if (engine::AudioSource* s = audioSource.get()) s->stop();
-            // A key or button down in a frame that runs (not while paused) confirms the page.
-            co_await engine::WaitUntil{[] { return engine::Time::timeScale() != 0 && engine::Input::anyKeyDown(); }};
+            // A key or button down in a frame that runs (not while paused) confirms the page; on a
+            // touch screen the page also turns once it has been read (game time: not while paused).
+            const double turnAt = device == engine::Localization::Prompt::Touch
+                                      ? engine::Time::time() + touchPageSeconds(engine::utf8Length(page))
+                                      : -1.0;
+            co_await engine::WaitUntil{[turnAt] {
+                if (engine::Time::timeScale() == 0) return false;
+                return engine::Input::anyKeyDown() || (turnAt >= 0 && engine::Time::time() >= turnAt);
+            }};
         }
         // The text goes as the panel starts to close: the closing animation shrinks the panel,
         // and a page left in it would spill out below the shrinking frame.

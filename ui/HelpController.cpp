@@ -9,7 +9,7 @@
 namespace game {
 
 const std::shared_ptr<engine::Sprite>& HelpController::HintSprite() const {
-    if (TouchSprite && engine::Input::lastDevice() == engine::InputDevice::Touch) return TouchSprite;
+    if (TouchSprite && engine::Input::promptDevice() == engine::InputDevice::Touch) return TouchSprite;
     if (GameManager::ActiveJoystick()) return GamepadSprite;
     if (UIManager* m = UIManager::uiManager(); m && m->ActiveMouse()) return MouseSprite;
     return KeyboardSprite;

@@ -3,11 +3,12 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/LocalizedLabel.h"
 
 namespace game {
 
 std::string Language::Compose(const engine::Localization& languageManager) const {
-    return Before + languageManager.T(Key, touch_) + After;
+    return Before + languageManager.T(Key, prompt_) + After;
 }
 
 void Language::NewLanguage(engine::Localization& languageManager) { languageText.raise(Compose(languageManager)); }
@@ -18,7 +19,7 @@ void Language::NewLanguage() {
 }
 
 void Language::onCreate() {
-    touch_ = engine::Input::lastDevice() == engine::InputDevice::Touch;
+    prompt_ = engine::ui::currentPrompt();
     engine::Localization* l = engine::Localization::instance();
     if (!l || !engine::Localization::available()) {
         // Without texts the listeners keep what the scene gave them.
@@ -31,12 +32,13 @@ void Language::onCreate() {
 }
 
 void Language::update() {
-    const bool touch = engine::Input::lastDevice() == engine::InputDevice::Touch;
-    if (touch == touch_) return;
-    touch_ = touch;
-    if (engine::Localization* l = subscribed_; l && l == engine::Localization::instance() &&
-                                               l->hasKey(Key + engine::Localization::kTouchSuffix))
-        NewLanguage(*l);
+    const engine::Localization::Prompt prompt = engine::ui::currentPrompt();
+    if (prompt == prompt_) return;
+    const engine::Localization::Prompt was = prompt_;
+    prompt_ = prompt;
+    engine::Localization* l = subscribed_;
+    if (!l || l != engine::Localization::instance()) return;
+    if (l->hasTwin(Key, prompt) || l->hasTwin(Key, was)) NewLanguage(*l);
 }
 
 void Language::onDestroy() {

@@ -4,17 +4,15 @@
 // any start hook of the scene runs) and again on every change of language. The
 // scene binds languageText to a label's SetText, or to an operation that takes
 // the word, such as UIMenu's passed-path writer. Colour tags of a label can sit
-// in Before and After. While the player plays by touch, the key's touch twin
-// (KEY/touch, where the language has one) is delivered instead, and again when
-// the player changes between touch and the other devices.
+// in Before and After. A text that names controls is delivered as its twin for
+// the device the player uses (KEY/pad, KEY/touch, where the language has one), and
+// again when the player changes device.
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/data/ListenerList.h"
+#include "engine/l10n/Localization.h"
 
-namespace engine {
-class Localization;
-}
 
 namespace game {
 
@@ -33,7 +31,7 @@ public:
     // The same with the service of the run; for scene bindings.
     void NewLanguage();
 
-    // Before + T(Key) + After, with nothing between them (Key's touch twin while playing by touch).
+    // Before + T(Key) + After, with nothing between them (Key's twin for the device in use).
     std::string Compose(const engine::Localization& languageManager) const;
 
     void onCreate() override;
@@ -42,7 +40,7 @@ public:
 
 private:
     engine::Localization* subscribed_ = nullptr;
-    bool touch_ = false;
+    engine::Localization::Prompt prompt_ = engine::Localization::Prompt::Keys;  // the twin delivered
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/LocalizedLabel.h"
 
 namespace game::texts {
 
@@ -16,6 +17,11 @@ std::string T(const std::string& key, bool touch) {
 }
 
 bool playingByTouch() { return engine::Input::lastDevice() == engine::InputDevice::Touch; }
+
+std::string Prompt(const std::string& key) {
+    if (engine::Localization* l = engine::Localization::instance()) return l->T(key, engine::ui::currentPrompt());
+    return key;
+}
 
 std::string TOr(const std::string& key, const std::string& fallback) {
     engine::Localization* l = engine::Localization::instance();

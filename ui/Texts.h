@@ -12,6 +12,8 @@ std::string T(const std::string& key);
 std::string T(const std::string& key, bool touch);
 // The player's last input was a touch of the screen.
 bool playingByTouch();
+// The key's twin for the device in use (KEY/pad, KEY/touch) where the language has one, else T(key).
+std::string Prompt(const std::string& key);
 // T(key) when the current language has a text for the key, else `fallback`.
 std::string TOr(const std::string& key, const std::string& fallback);
 

@@ -46,6 +46,8 @@ public:
     // buttons cover none of them.
     std::vector<engine::Ref<engine::ui::UiRect>> KeepClear;
     float KeepClearLift = 34;
+    // The KeepClear panels are raised now.
+    bool keepingClear() const { return lifted_; }
 
     // The stick as it reads now, each axis -1..1 with y up.
     engine::Vec2 stickValue() const { return stick_; }

@@ -15,6 +15,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/SelectionSystem.h"
 #include "engine/ui/Widgets.h"
 #include "ui/Language.h"
@@ -172,6 +173,14 @@ void UIMenu::SetChapter(engine::Localization* lm) {
     const std::string number = std::to_string(a + 1);
     if (engine::ui::Label* l = ChapterNameLanguage.get()) l->setText(ChapterTitle(a + 1, lm));
     if (engine::ui::Label* l = ChapterDiscrirtionLanguage.get()) l->setText(T("Chapter " + number + " Discription"));
+    if (engine::Object* button = OpenWorldButton.get()) {
+        const bool open = OpenWorldOpen(d.activeChapter(), finished);
+        if (auto* b = button->getComponent<engine::ui::Selectable>()) b->interactable = open;
+        if (auto* caption = button->getComponentInChildren<game::Language>(true)) {
+            caption->Key = open ? "menu/Open world" : kOpenWorldLockedKey;
+            caption->NewLanguage();
+        }
+    }
 
     const int passed = finished ? m : d.activeLevel();
     if (engine::ui::Image* bar = LevelLine.get())
@@ -263,12 +272,14 @@ void UIMenu::OpenFinishMenu() {
 }
 
 void UIMenu::OpenDefeatMenu() {
-    // After a defeat the record has not moved on, so the first button replays the level: say so.
+    // After a defeat the record has not moved on, so the first button replays the level: say so,
+    // and take away the restart button, which would only do the same.
     if (engine::Object* button = FinishMenuObjButton.get())
         if (auto* caption = button->getComponentInChildren<game::Language>(true)) {
             caption->Key = kTryAgainKey;
             caption->NewLanguage();
         }
+    if (engine::Object* restart = FinishMenuRestartButton.get()) restart->setActive(false);
     OpenFinishMenu();
 }
 

@@ -21,6 +21,7 @@
 namespace engine {
 class Object;
 class InputPlayer;
+class AudioSource;
 class Localization;
 struct Sprite;
 }  // namespace engine
@@ -76,6 +77,9 @@ public:
     std::vector<engine::Ref<engine::Object>> LinePoints;  // one marker per chapter
     engine::Ref<engine::ui::Label> ChapterNameLanguage;
     engine::Ref<engine::ui::Label> ChapterDiscrirtionLanguage;
+    // The open world's button: it opens once chapter 1 is won (a newcomer dropped among the
+    // enemies of all three chapters lasts half a minute) and says so until then.
+    engine::Ref<engine::Object> OpenWorldButton;
     std::string PassedPatch;  // the passed-path word; replaced by LanguagePassedPatch
 
     bool EnableInventory = false;
@@ -91,6 +95,9 @@ public:
     engine::Ref<engine::ui::Label> ItemName;
     engine::Ref<engine::ui::Label> ItemDiscrirtion;
     engine::Ref<engine::ui::Label> ItemPrice;   // the price, or the name of the item's slot
+    engine::Ref<engine::ui::UiRect> ItemPriceCoin;  // the coin, put after a price, hidden beside a slot name
+    engine::Ref<engine::Object> ItemMenuButtonClose;  // selected when the action button has nothing to do
+    engine::Ref<engine::AudioSource> BuySound;        // an item bought
     engine::Ref<engine::ui::Label> ItemButton;  // the action button's caption
     engine::Ref<engine::Object> storeBackButton;
     engine::Ref<engine::Object> storeNextButton;
@@ -132,9 +139,14 @@ public:
     void PauseButton();
     void FinishButton();
     void OpenFinishMenu();
-    // The finish panel of a lost level: its first button (selected) reads "Try again".
+    // The finish panel of a lost level: its first button (selected) reads "Try again", and the
+    // restart button, which would do the same, is hidden (a won level shows it again).
     void OpenDefeatMenu();
     static constexpr const char* kTryAgainKey = "level/Try again";
+    engine::Ref<engine::Object> FinishMenuRestartButton;
+    static constexpr const char* kOpenWorldLockedKey = "menu/Open world locked";
+    // The open world is open: chapter 1 won, or the whole game.
+    static bool OpenWorldOpen(int activeChapter, bool finishedGame) { return finishedGame || activeChapter >= 1; }
     void OpenFinishGameMenu();
     void MenuOpen(engine::Object* obj);
     void MenuClose(engine::Object* obj);
@@ -165,8 +177,8 @@ public:
 
     // The scene that Play() loads now: the chapter's intro at its level 0, else its level scene.
     static std::string PlayScene();
-    // The item menu's price line: "Price:" and the price on the next line.
-    static std::string ItemPriceLine(int price);
+    // The item menu's price line: "Price: 1,500" (the coin follows it), red when too dear.
+    static std::string ItemPriceLine(int price, bool affordable = true);
     // The player card's level line and a chapter's title, in the current (or the given) language.
     static std::string PlayerLevelCaption(int level);
     static std::string ChapterTitle(int chapter, const engine::Localization* lm);
@@ -191,7 +203,9 @@ private:
     engine::Ref<engine::Object> previewFor(const GameManager::ItemPtr& item);
 
     bool inventorySubscribed_ = false;
-    engine::Ref<engine::Object> storeSelection_;  // selected on the store screen when the item menu opened
+    engine::Ref<engine::Object> storeSelection_;
+    void placePriceCoin(bool shown);
+    void followToSlot(const GameManager::ItemPtr& item);  // selected on the store screen when the item menu opened
 
     engine::Localization* languageSource_ = nullptr;  // where SetChapter is subscribed
 };

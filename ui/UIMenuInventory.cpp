@@ -6,6 +6,7 @@
 
 #include "core/Data.h"
 #include "core/GameManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -148,8 +149,25 @@ void UIMenu::StoreNextButton() {
     UploadInventory();
 }
 
-std::string UIMenu::ItemPriceLine(int price) {
-    return texts::T("Price") + ":\n<color=white>" + WeaponStoreUI::PriceTag(price) + "</color>";
+std::string UIMenu::ItemPriceLine(int price, bool affordable) {
+    const std::string n = texts::count(price);
+    return texts::T("Price") + ": <color=" + (affordable ? std::string("white") : WeaponStoreUI::kTooDearColor) + ">" + n +
+           "</color>";
+}
+
+void UIMenu::placePriceCoin(bool shown) {
+    engine::ui::UiRect* coin = ItemPriceCoin.get();
+    if (!coin) return;
+    coin->object().setActive(shown);
+    engine::ui::Label* price = ItemPrice.get();
+    auto* box = price ? price->object().getComponent<engine::ui::UiRect>() : nullptr;
+    if (!shown || !box) return;
+    // After the one line of the price, left-aligned at the top of its box.
+    const engine::Vec2 text = price->preferredSize();
+    const engine::Vec2 size = box->size();
+    const engine::Vec2 c = coin->size();
+    coin->anchoredPosition = {box->anchoredPosition.x - size.x / 2 + text.x + 3 + c.x / 2,
+                              box->anchoredPosition.y + size.y / 2 - std::max(text.y, c.y) / 2};
 }
 
 void UIMenu::OpenItemMenuButton(const GameManager::ItemPtr& item) {
@@ -160,9 +178,10 @@ void UIMenu::OpenItemMenuButton(const GameManager::ItemPtr& item) {
     auto T = [](const std::string& key) { return texts::T(key); };
     const TypeItem type = _item->Type();
     std::string price, button;
+    bool action = true;  // the action button has something to do
     switch (_item->Storage()) {
     case TypePurchase::NotPurchased:
-        price = ItemPriceLine(_item->Price());
+        price = ItemPriceLine(_item->Price(), WeaponStoreUI::Affordable(_item->Price()));
         button = T("Buy");
         break;
     case TypePurchase::NotDressed:
@@ -179,16 +198,22 @@ void UIMenu::OpenItemMenuButton(const GameManager::ItemPtr& item) {
             return;
         }
         price = T(slotNameKey(type));
-        button = T("Remove");
+        // The default skin is what the ship wears without another: nothing takes it off.
+        action = WeaponStoreUI::Removable(*_item);
+        button = action ? T("Remove") : T("store/Worn");
         break;
     }
     if (engine::ui::Label* l = ItemPrice.get()) l->setText(price);
+    placePriceCoin(_item->Storage() == TypePurchase::NotPurchased);
     if (engine::ui::Label* l = ItemButton.get()) l->setText(button);
+    if (engine::Object* b = ItemMenuButtonBuy.get())
+        if (auto* s = b->getComponent<engine::ui::Selectable>()) s->interactable = action;
     if (engine::ui::Image* i = ItemIcon.get()) i->setSprite(_item->Sprite());
     if (engine::ui::Label* l = ItemName.get()) l->setText(T(_item->Name()));
     if (engine::ui::Label* l = ItemDiscrirtion.get()) l->setText(T(_item->Discription()));
     if (engine::ui::SelectionSystem* s = selection()) storeSelection_ = s->selected();
-    openStorePanel(ItemMenu.get(), ItemMenuButtonBuy.get());
+    engine::Object* first = action || !ItemMenuButtonClose ? ItemMenuButtonBuy.get() : ItemMenuButtonClose.get();
+    openStorePanel(ItemMenu.get(), first);
 }
 
 void UIMenu::BuyRemoveDressedItemButton() {
@@ -201,8 +226,10 @@ void UIMenu::BuyRemoveDressedItemButton() {
     switch (item->Storage()) {
     case TypePurchase::NotPurchased:
         if (d.BuyItem(item)) {
+            if (engine::AudioSource* a = BuySound.get()) a->play();
             openStorePanel(Buy.get(), nullptr);
             d.DressedPlayerInventory(item);
+            followToSlot(item);
             select(BuyButton.get());
         } else {
             openStorePanel(NoMoney.get(), NoMoneyButton.get());
@@ -211,6 +238,7 @@ void UIMenu::BuyRemoveDressedItemButton() {
         break;
     case TypePurchase::NotDressed:
         if (d.DressedPlayerInventory(item)) {
+            followToSlot(item);
             openStorePanel(Dressed.get(), DressedButton.get());
             notice = true;
         }
@@ -219,6 +247,16 @@ void UIMenu::BuyRemoveDressedItemButton() {
     }
     MenuClose(ItemMenu.get());
     if (!notice) backToStore();
+}
+
+void UIMenu::followToSlot(const GameManager::ItemPtr& item) {
+    // A dressed weapon leaves the list for its slot card, and the rows below move up: the
+    // highlight goes with the item to its slot, not to the card that now fills its row.
+    if (!item || !isWeapon(item->Type())) return;
+    engine::Ref<WeaponStorePlayerUI>& card = item->Type() == TypeItem::Lateral   ? ItemsDressedLateral
+                                             : item->Type() == TypeItem::Extreme ? ItemsDressedExtreme
+                                                                                 : ItemsDressedCentral;
+    if (WeaponStorePlayerUI* c = card.get()) storeSelection_ = &c->object();
 }
 
 void UIMenu::CloseStorePanel(engine::Object* obj) {

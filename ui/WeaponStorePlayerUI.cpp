@@ -13,8 +13,8 @@ void WeaponStorePlayerUI::SetData(const GameManager::ItemPtr& item) {
 }
 
 void WeaponStorePlayerUI::ClickButton() {
-    if (engine::AudioSource* a = audioSource.get()) a->play();
-    // An empty slot opens nothing; the menu forgets its item.
+    // The click sounds from the menu's navigation, once. An empty slot opens nothing; the
+    // menu forgets its item.
     if (UIMenu* m = _uiMenu.get()) m->OpenItemMenuButton(_item);
 }
 

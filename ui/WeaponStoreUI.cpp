@@ -59,7 +59,19 @@ void WeaponStoreUI::SetData(const GameManager::ItemPtr& item, int index, int i) 
     }
 }
 
-std::string WeaponStoreUI::PriceTag(int price) { return texts::count(price) + "$"; }
+std::string WeaponStoreUI::PriceTag(int price, bool affordable) {
+    const std::string n = texts::count(price);
+    return affordable ? n : std::string("<color=") + kTooDearColor + ">" + n + "</color>";
+}
+
+bool WeaponStoreUI::Affordable(int price) {
+    GameManager* gm = GameManager::gameManager();
+    return gm && gm->data().PlayerScore() >= price;
+}
+
+bool WeaponStoreUI::Removable(const GameManager::Item& item) {
+    return !(item.Type() == TypeItem::Skin && item.Key() == "Standart");
+}
 
 std::string WeaponStoreUI::LockedTag(int level, const engine::Localization* lm) {
     return (lm ? lm->T("Level") : texts::T("Level")) + " " + std::to_string(level);
@@ -69,6 +81,8 @@ void WeaponStoreUI::writeTexts(engine::Localization* lm) {
     if (!_item) return;  // enabled before it was given an item
     auto T = [lm](const std::string& key) { return lm ? lm->T(key) : texts::T(key); };
     if (engine::ui::Label* l = Name.get()) l->setText(T(_item->Name()));
+    const bool forSale = playerLevel() >= _item->Level() && _item->Storage() == TypePurchase::NotPurchased;
+    if (engine::Object* coin = Coin.get()) coin->setActive(forSale);
     engine::ui::Label* price = Price.get();
     if (!price) return;
     if (playerLevel() < _item->Level()) {
@@ -76,9 +90,9 @@ void WeaponStoreUI::writeTexts(engine::Localization* lm) {
         return;
     }
     switch (_item->Storage()) {
-    case TypePurchase::NotPurchased: price->setText(PriceTag(_item->Price())); break;
+    case TypePurchase::NotPurchased: price->setText(PriceTag(_item->Price(), Affordable(_item->Price()))); break;
     case TypePurchase::NotDressed: price->setText(T("Dress up")); break;
-    case TypePurchase::Dressed: price->setText(T("Remove")); break;
+    case TypePurchase::Dressed: price->setText(Removable(*_item) ? T("Remove") : ""); break;
     }
 }
 
@@ -86,7 +100,8 @@ void WeaponStoreUI::UploadText() { writeTexts(engine::Localization::instance());
 void WeaponStoreUI::UploadText(engine::Localization& lm) { writeTexts(&lm); }
 
 void WeaponStoreUI::ClickButton() {
-    if (engine::AudioSource* a = audioSource.get()) a->play();
+    // The click itself sounds from the menu's navigation, which plays it for every press and
+    // click of a button; a second one here would sound twice.
     if (UIMenu* m = _uiMenu.get()) m->OpenItemMenuButton(_item);
 }
 

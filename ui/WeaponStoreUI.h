@@ -1,7 +1,8 @@
 #pragma once
 // A store card: one row of a store page, with the item's icon, kind badge, name,
 // number in the list and its price or action. A card whose item needs a higher
-// player level than the player has is dimmed and takes no input.
+// player level than the player has is dimmed and takes no input. A price shows
+// beside the coin, in red while the player has too few coins for it.
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,7 @@ public:
     engine::Ref<engine::ui::Label> Name;
     engine::Ref<engine::ui::Label> Index;  // the entry's number in the whole list, from 1
     engine::Ref<engine::ui::Label> Price;  // the price, or what the action button would do
+    engine::Ref<engine::Object> Coin;      // the coin beside a price; hidden beside an action
     // Badges: central, lateral, extreme, and one for bonuses, drones and skins.
     std::vector<std::shared_ptr<engine::Sprite>> spritesType;
     engine::Ref<UIMenu> _uiMenu;
@@ -45,8 +47,14 @@ public:
     void UploadText();
     void UploadText(engine::Localization& lm);
 
-    // A card's price ("1,500$" in the language's digits) and its locked line ("Level 12").
-    static std::string PriceTag(int price);
+    // A card's price ("1,500" in the language's digits, red when not affordable) and its
+    // locked line ("Level 12").
+    static std::string PriceTag(int price, bool affordable = true);
+    static constexpr const char* kTooDearColor = "#FF6B5BFF";
+    // The player has the coins for the price.
+    static bool Affordable(int price);
+    // The default skin is worn whenever no other is: it cannot be taken off.
+    static bool Removable(const GameManager::Item& item);
     static std::string LockedTag(int level, const engine::Localization* lm);
 
     const GameManager::ItemPtr& item() const { return _item; }

@@ -14,15 +14,16 @@ Module.startGame = function (args) {
 Module.preRun = Module.preRun || [];
 // The assets served beside the page rather than packed into game.data (the intro
 // videos: Module.gameServedFiles, from the build): each is an empty file in /assets that
-// names its address, so that the game finds it; the page's video element streams it
-// from there (engine/video/VideoPlayer.web.cpp). A file written over it is read as usual.
+// names its address (its hashed name, Module.gameFiles of web/index.html), so that the
+// game finds it; the page's video element streams it from there
+// (engine/video/VideoPlayer.web.cpp). A file written over it is read as usual.
 Module.preRun.push(function () {
   (Module.gameServedFiles || []).forEach(function (name) {
     if (!name) return;
     var path = '/assets/' + name, slash = path.lastIndexOf('/');
     FS.mkdirTree(path.substring(0, slash));
     FS.writeFile(path, new Uint8Array(0));
-    FS.lookupPath(path).node.servedAt = 'assets/' + name;
+    FS.lookupPath(path).node.servedAt = (Module.gameFiles || {})['assets/' + name] || 'assets/' + name;
   });
 });
 Module.preRun.push(function () {
@@ -33,7 +34,7 @@ Module.preRun.push(function () {
   // temporary file and renamed over the old one, and only the end result is copied.
   // One copy runs at a time, the first read included; a write during one queues
   // exactly one more, which copies everything written meanwhile.
-  var syncing = true, again = false, queued = false, retried = false, timer = 0;
+  var syncing = true, again = false, queued = false, retried = false, timer = 0, persistAsked = false;
   addRunDependency('saves');
   FS.syncfs(true, function (err) {
     if (err) console.error('Saves could not be read from the browser storage: ' + err);
@@ -77,8 +78,16 @@ Module.preRun.push(function () {
 
   function sync() {
     queued = false;
-    clearTimeout(timer);
     if (!holdsSaves) return;
+    // The first save asks the browser to keep the storage when space runs short
+    // (it may say no, or ask the player; the saves are written either way).
+    if (!persistAsked && navigator.storage && navigator.storage.persist) {
+      persistAsked = true;
+      navigator.storage.persist().then(function (kept) {
+        if (!kept) console.log('The browser may clear the saves when its storage runs short');
+      }, function () {});
+    }
+    clearTimeout(timer);
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (err) {

@@ -495,6 +495,24 @@ bool Input::anyKeyDown() { return isThisFrame(state().anyDownFrame); }
 
 InputDevice Input::lastDevice() { return state().lastDevice; }
 
+namespace {
+bool touchFirst = false;  // a property of the platform, not of the input seen
+}  // namespace
+
+void Input::setTouchFirst(bool first) { touchFirst = first; }
+
+InputDevice Input::promptDevice() {
+    switch (state().lastDevice) {
+    case InputDevice::Touch: return InputDevice::Touch;
+    case InputDevice::Pad: return InputDevice::Pad;
+    case InputDevice::Keyboard:
+    case InputDevice::Mouse: return InputDevice::Keyboard;
+    case InputDevice::None: break;
+    }
+    if (controllerCount() > 0) return InputDevice::Pad;
+    return touchFirst ? InputDevice::Touch : InputDevice::Keyboard;
+}
+
 std::vector<int> Input::keysDownThisFrame() {
     std::vector<int> out;
     for (auto& [k, b] : state().keys)

@@ -93,6 +93,13 @@ public:
     // pad button, trigger or stick pushed past half way, or a finger put down.
     // The mouse events SDL makes up from touches count as touch, not as mouse.
     static InputDevice lastDevice();
+    // The device whose controls a prompt names: the one used last (the mouse reads as the
+    // keyboard, whose keys the texts name); before any input, a connected pad, else touch
+    // where the platform says its main pointer is a finger (a phone's browser), else the
+    // keyboard. Never None or Mouse.
+    static InputDevice promptDevice();
+    // Set by the platform once it knows: the main pointer is a finger. Kept by reset().
+    static void setTouchFirst(bool touchFirst);
 
     // --- pointer -------------------------------------------------------------
     // Window pixels, origin at the top-left corner.

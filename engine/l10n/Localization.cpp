@@ -125,6 +125,19 @@ std::string Localization::T(const std::string& key, bool touch) const {
     return T(key);
 }
 
+std::string Localization::T(const std::string& key, Prompt prompt) const {
+    return hasTwin(key, prompt) ? T(key + suffix(prompt)) : T(key);
+}
+
+const char* Localization::suffix(Prompt prompt) {
+    switch (prompt) {
+    case Prompt::Pad: return kPadSuffix;
+    case Prompt::Touch: return kTouchSuffix;
+    case Prompt::Keys: break;
+    }
+    return "";
+}
+
 std::string Localization::T(const std::string& key) const {
     if (texts_) {
         auto it = texts_->texts.find(key);

@@ -47,6 +47,17 @@ public:
     // language has it, else T(key).
     std::string T(const std::string& key, bool touch) const;
     static constexpr const char* kTouchSuffix = "/touch";
+    // The same for the device a prompt speaks to: KEY/pad for a pad player ("Press a
+    // button"), KEY/touch on a touch screen, else T(key).
+    enum class Prompt { Keys, Pad, Touch };
+    std::string T(const std::string& key, Prompt prompt) const;
+    static constexpr const char* kPadSuffix = "/pad";
+    // The twin's key for a prompt ("" for the keys: the key itself).
+    static const char* suffix(Prompt prompt);
+    // The language has a twin of the key for that prompt (never for the keys).
+    bool hasTwin(const std::string& key, Prompt prompt) const {
+        return prompt != Prompt::Keys && hasKey(key + suffix(prompt));
+    }
 
     // Language codes that have tables, the default language first, the others in alphabetical order.
     const std::vector<std::string>& supportedLanguages() const { return supported_; }

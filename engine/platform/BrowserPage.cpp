@@ -9,5 +9,6 @@ bool requestFullScreen(bool) { return false; }
 bool fullScreen() { return false; }
 bool covered() { return false; }
 bool openElsewhere() { return false; }
+bool touchFirst() { return false; }
 
 }  // namespace engine::browser

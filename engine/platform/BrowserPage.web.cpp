@@ -11,6 +11,7 @@ EM_JS(void, pageRequestFullScreen, (int on), { if (Module.setPageFullScreen) Mod
 EM_JS(int, pageFullScreen, (), { return Module.pageFullScreen && Module.pageFullScreen() ? 1 : 0; });
 EM_JS(int, pageCovered, (), { return Module.screenCovered ? 1 : 0; });
 EM_JS(int, pageOpenElsewhere, (), { return Module.gameOpenElsewhere ? 1 : 0; });
+EM_JS(int, pageTouchFirst, (), { return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
 EM_JS(void, pageSyncSavesNow, (), { if (Module.syncSavesNow) Module.syncSavesNow(); });
 EM_JS(void, pageListen, (), {
     // After SDL's own listeners (made with the window), so that its hidden event is queued first.
@@ -56,6 +57,7 @@ bool requestFullScreen(bool on) {
 
 bool fullScreen() { return pageFullScreen() != 0; }
 bool covered() { return pageCovered() != 0; }
+bool touchFirst() { return pageTouchFirst() != 0; }
 
 }  // namespace engine::browser
 

@@ -9,8 +9,16 @@
 
 namespace engine::ui {
 
+Localization::Prompt currentPrompt() {
+    switch (Input::promptDevice()) {
+    case InputDevice::Pad: return Localization::Prompt::Pad;
+    case InputDevice::Touch: return Localization::Prompt::Touch;
+    default: return Localization::Prompt::Keys;
+    }
+}
+
 void LocalizedLabel::onCreate() {
-    touch_ = Input::lastDevice() == InputDevice::Touch;
+    prompt_ = currentPrompt();
     refresh();
     if (Localization* l = Localization::instance()) {
         l->languageChanged().add(this, &LocalizedLabel::languageChanged);
@@ -25,14 +33,17 @@ void LocalizedLabel::onDestroy() {
 }
 
 void LocalizedLabel::languageChanged(Localization& l) {
-    if (Label* label = object().getComponent<Label>()) label->text = before + l.T(key, touch_) + after;
+    if (Label* label = object().getComponent<Label>()) label->text = before + l.T(key, prompt_) + after;
 }
 
 void LocalizedLabel::update() {
-    const bool touch = Input::lastDevice() == InputDevice::Touch;
-    if (touch == touch_) return;
-    touch_ = touch;
-    if (Localization* l = Localization::instance(); l && l->hasKey(key + Localization::kTouchSuffix)) refresh();
+    const Localization::Prompt prompt = currentPrompt();
+    if (prompt == prompt_) return;
+    const Localization::Prompt was = prompt_;
+    prompt_ = prompt;
+    // Written again only when the text differs: a key with a twin for either device.
+    Localization* l = Localization::instance();
+    if (l && (l->hasTwin(key, prompt) || l->hasTwin(key, was))) refresh();
 }
 
 void LocalizedLabel::refresh() {
@@ -42,7 +53,7 @@ void LocalizedLabel::refresh() {
         return;
     }
     Localization* l = Localization::instance();
-    label->text = before + (l ? l->T(key, touch_) : key) + after;
+    label->text = before + (l ? l->T(key, prompt_) : key) + after;
 }
 
 void LanguageChoice::choose(int index) {

@@ -1,8 +1,9 @@
 #pragma once
 // Puts a localised text into the label on the same object: before + T(key) +
 // after, written when it is made and again on every change of language. The
-// colour tags of a label can sit in `before` and `after`. While the player plays
-// by touch the key's touch twin is shown where the language has one (KEY/touch).
+// colour tags of a label can sit in `before` and `after`. A text that names
+// controls shows its twin for the device the player uses, where the language has
+// one (KEY/pad, KEY/touch), and changes with the device.
 //
 // LanguageChoice turns a widget's option index into a language: bind a
 // drop-down's onValueChanged to its Choose operation.
@@ -10,12 +11,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-
-namespace engine {
-class Localization;
-}
+#include "engine/l10n/Localization.h"
 
 namespace engine::ui {
+
+// The twin of the texts that name controls for the device in use (Input::promptDevice).
+Localization::Prompt currentPrompt();
 
 class LocalizedLabel : public Component {
 public:
@@ -32,7 +33,7 @@ public:
 private:
     void languageChanged(Localization& l);
     Localization* subscribed_ = nullptr;
-    bool touch_ = false;  // the text written is the touch twin's
+    Localization::Prompt prompt_ = Localization::Prompt::Keys;  // the twin written
 };
 
 class LanguageChoice : public Component {

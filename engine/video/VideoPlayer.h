@@ -66,6 +66,9 @@ public:
     bool isPlaying() const { return playing_; }
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
+    // The clip failed because its file could not be fetched: the browser build with no
+    // network, the video not kept from an earlier visit (a warning, not an error line).
+    bool unreachable() const { return unreachable_; }
     // The texture the pictures go to: made when prepared, the clip's size.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     // The sound track as a clip (null without one), made when prepared.
@@ -88,12 +91,14 @@ private:
     void startPlaying();
     void advance();
     void reportError(const std::string& why);
+    void reportUnreachable(const std::string& why);
     std::string clipName() const;
 
     std::shared_ptr<Worker> worker_;
     std::shared_ptr<Texture> texture_;
     std::shared_ptr<AudioClip> sound_;
     std::string error_;
+    bool unreachable_ = false;
     bool trackEnabled_ = true;
     bool prepared_ = false, playing_ = false, wantPlay_ = false, reachedEnd_ = false;
     double startedAt_ = 0;  // unscaled time of frame 0

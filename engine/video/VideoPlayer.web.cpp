@@ -48,7 +48,7 @@ EM_JS(int, webVideoOpen, (const char* path, const char* type), {
                ready: false, ended: false, error: "", refused: "", frames: 0, mediaTime: 0,
                byFrames: typeof el.requestVideoFrameCallback === "function", copiedFrames: -1,
                copiedTime: -1, canvas: null, ctx: null, openedAt: performance.now(), pictures: 0,
-               playing: false, hiddenPause: false };
+               playing: false, hiddenPause: false, unreachable: false };
     el.playsInline = true;
     el.setAttribute("playsinline", "");
     el.preload = "auto";
@@ -96,8 +96,31 @@ EM_JS(int, webVideoOpen, (const char* path, const char* type), {
                  : e.code === 3 ? "it is damaged"
                  : e.code === 4 ? "not a video file the browser can read"
                  : "the browser stopped reading it";
-        st.error = what + " (" + (e ? names[e.code] || "error " + e.code : "no error code") +
+        var told = what + " (" + (e ? names[e.code] || "error " + e.code : "no error code") +
                    (e && e.message ? ": " + e.message : "") + ")";
+        if (st.blob) {
+            st.error = told;
+            return;
+        }
+        // A clip served beside the page: to the element a file it could not fetch looks
+        // like one it cannot read. Neither kept by the page's service worker nor
+        // reachable is a missing network; the verdict comes before the error counts.
+        var verdict = function(unreachable, text) {
+            if (v.all[id] !== st || st.error) return;
+            st.unreachable = unreachable;
+            st.error = text;
+        };
+        var kept = typeof caches !== "undefined" ? caches.match(st.url).catch(function() { return null; })
+                                                 : Promise.resolve(null);
+        kept.then(function(hit) {
+            if (hit) return verdict(false, told);
+            return fetch(st.url, { method: "HEAD", cache: "no-store" }).then(function(r) {
+                verdict(false, r.ok ? told : "the page's server has no such file (" + r.status + " for " + st.url + ")");
+            }, function() {
+                verdict(true, "it cannot be fetched: there is no network, and the video was not kept from an " +
+                              "earlier visit");
+            });
+        });
     });
     if (st.byFrames) {
         var onFrame = function(now, meta) {
@@ -135,6 +158,12 @@ EM_JS(int, webVideoState, (int id), {
     if (st.error) return -1;
     if (st.ended) return 2;
     return st.ready ? 1 : 0;
+});
+
+// 1 when the clip failed because it could not be fetched (no network).
+EM_JS(int, webVideoUnreachable, (int id), {
+    var st = Module.gameVideos.all[id];
+    return st && st.unreachable ? 1 : 0;
 });
 
 EM_JS(int, webVideoWidth, (int id), { return Module.gameVideos.all[id].el.videoWidth; });
@@ -258,6 +287,7 @@ VideoPlayer::~VideoPlayer() = default;  // the worker's end removes the element
 void VideoPlayer::prepare() {
     if (worker_ || prepared_) return;
     error_.clear();
+    unreachable_ = false;
     reachedEnd_ = false;
     if (!clip) {
         reportError("the player has no clip to prepare");
@@ -301,7 +331,8 @@ void VideoPlayer::update() {
     const int state = webVideoState(w.element);
     if (!prepared_) {
         if (state < 0) {
-            reportError(w.text(false));
+            if (webVideoUnreachable(w.element)) reportUnreachable(w.text(false));
+            else reportError(w.text(false));
             worker_.reset();
         } else if (state > 0) {
             becomePrepared();
@@ -365,7 +396,10 @@ void VideoPlayer::advance() {
     }
     if (state < 0) {
         const double duration = webVideoDuration(w.element);
-        reportError(duration > 0 ? cat(w.text(false), " at ", clock_, " s of its ", duration, " s") : w.text(false));
+        const std::string why =
+            duration > 0 ? cat(w.text(false), " at ", clock_, " s of its ", duration, " s") : w.text(false);
+        if (webVideoUnreachable(w.element)) reportUnreachable(why);
+        else reportError(why);
     }
     if (state == 2 || state < 0) {
         playing_ = false;

@@ -18,6 +18,13 @@ void VideoPlayer::reportError(const std::string& why) {
     Log::error(cat("Video \"", clipName(), "\"", clip ? " (" + clip->path() + ")" : std::string(), ": ", why));
 }
 
+void VideoPlayer::reportUnreachable(const std::string& why) {
+    if (!error_.empty()) return;
+    error_ = why;
+    unreachable_ = true;
+    Log::warning(cat("Video \"", clipName(), "\": ", why));
+}
+
 void VideoPlayer::enableAudioTrack(int track, bool on) {
     if (track != 0) {
         Log::warning(cat("Video player on \"", object().path(), "\": there is no sound track ", track, ", only track 0"));

@@ -59,7 +59,8 @@ const char* const kPlay =
     "500 touch down 0 0.15 0.7\n505 touch move 0 0.25 0.62\n600 touch up 0 0.25 0.62\n"
     "620 pad connect\n630 pad axis leftx -0.8\n700 pad axis leftx 0\n710 pad button down a\n800 pad button up a\n"
     "820 mouse move 300 200\n830 mouse down right\n900 mouse up right\n"
-    "950 key down Return\n952 key up Return\n";
+    "950 key down Return\n952 key up Return\n"
+    "1100 key down Return\n1102 key up Return\n";
 
 class ReplayRun : public ::testing::Test {
 protected:

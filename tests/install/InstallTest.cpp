@@ -149,4 +149,18 @@ TEST_F(Installed, TheGameStartsFromItsEntryWithItsInstalledAssetsWhereverThePref
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 }
 
+// `cmake --install --strip` strips the renamed program too (install(PROGRAMS) would not by
+// itself), and the stripped program still runs.
+TEST_F(Installed, StripDropsTheProgramsDebuggingInformation) {
+    const fs::path stripped = root_ / "stripped";
+    const std::string cmd = std::string(GAME_CMAKE_COMMAND) + " --install " + quoted(GAME_BINARY_DIR) + " --prefix " +
+                            quoted(stripped) + " --strip > " + quoted(root_ / "strip.log") + " 2>&1";
+    ASSERT_EQ(runCommand(cmd), 0) << readFile(root_ / "strip.log");
+    // The section names of an ELF file lie in it as plain text.
+    const auto hasDebugInfo = [](const fs::path& p) { return readFile(p).find(".debug_info") != std::string::npos; };
+    EXPECT_TRUE(hasDebugInfo(prefix_ / "bin" / kProgram)) << "the tests' build carries debugging information";
+    EXPECT_FALSE(hasDebugInfo(stripped / "bin" / kProgram));
+    EXPECT_EQ(runCommand(quoted(stripped / "bin" / kProgram) + " --help > /dev/null 2>&1"), 0);
+}
+
 }  // namespace

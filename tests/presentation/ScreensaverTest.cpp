@@ -230,6 +230,33 @@ TEST_F(ScreensaverTest, SubtitlesFollowTheVideoInTheLanguageOfTheRun) {
     EXPECT_NE(l10n.T("intro/0/1"), "intro/0/1");
 }
 
+// A clip that cannot play: the band says so in the run's language, in place of a
+// black screen with nothing to read, and keeps saying it until the skip.
+TEST_F(ScreensaverTest, AVideoThatCannotPlaySaysSoInTheSubtitleBand) {
+    Localization l10n(Assets::path("l10n"));
+    ASSERT_TRUE(l10n.changeLanguage("es"));
+    build(dir_ / "missing.webm");
+    Object* o = h.world().createObjectForBuilding("Subtitles");
+    Object* band = h.world().createObject("Band");
+    auto* label = o->addComponent<ui::Label>();
+    auto* subtitles = o->addComponent<VideoSubtitles>();
+    subtitles->videoPlayer = player;
+    subtitles->label = label;
+    subtitles->panel = band;
+    subtitles->lines = {{0.0f, 5.0f, "intro/0/1"}};
+    h.world().finishBuilding(o);
+    h.frames(10);
+    ASSERT_TRUE(player->failed());
+    EXPECT_FALSE(player->unreachable()) << "a missing file is no network failure";
+    EXPECT_EQ(label->text, l10n.T("intro/CannotPlay"));
+    EXPECT_NE(label->text, "intro/CannotPlay") << "the text exists in Spanish";
+    EXPECT_TRUE(band->activeSelf());
+    l10n.changeLanguage("ru");
+    h.frames(1);
+    EXPECT_EQ(label->text, l10n.T("intro/CannotPlay")) << "a change of language follows";
+    EXPECT_EQ(nexts, 0) << "the screen waits for the skip";
+}
+
 TEST(IntroTexts, EveryStoryLineAndTheSkipHintExistInEveryLanguage) {
     Localization l10n(Assets::path("l10n"));
     for (const char* language : {"en", "ru", "es"}) {
@@ -239,7 +266,8 @@ TEST(IntroTexts, EveryStoryLineAndTheSkipHintExistInEveryLanguage) {
                 const std::string key = "intro/" + std::to_string(chapter) + "/" + std::to_string(line);
                 EXPECT_TRUE(l10n.hasKey(key)) << language << " " << key;
             }
-        EXPECT_TRUE(l10n.hasKey("intro/Skip")) << language;
+        for (const char* key : {"intro/Skip", "intro/Offline", "intro/CannotPlay"})
+            EXPECT_TRUE(l10n.hasKey(key)) << language << " " << key;
     }
 }
 

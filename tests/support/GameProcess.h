@@ -25,6 +25,26 @@ inline std::string readFile(const std::filesystem::path& p) {
     return s.str();
 }
 
+// Rewrites one whole-number field in a save file, in the file's own encoding
+// (UTF-16 big-endian for the first two files); false when it is not there.
+inline bool setSaved(const std::filesystem::path& file, const std::string& field, int value, bool utf16) {
+    const auto encode = [utf16](const std::string& ascii) {
+        if (!utf16) return ascii;
+        std::string out;
+        for (char c : ascii) out += std::string(1, '\0') + c;
+        return out;
+    };
+    std::string s = readFile(file);
+    const std::string open = encode("<" + field + ">"), close = encode("</" + field + ">");
+    const auto at = s.find(open);
+    if (at == std::string::npos) return false;
+    const auto end = s.find(close, at);
+    if (end == std::string::npos) return false;
+    s.replace(at + open.size(), end - at - open.size(), encode(std::to_string(value)));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << s;
+    return true;
+}
+
 // The exit code of `command` run by the shell; -1 when it ended by a signal.
 inline int runCommand(const std::string& command) {
     const int status = std::system(command.c_str());

@@ -23,6 +23,15 @@ std::shared_ptr<engine::Sprite> sprite(const std::string& name) {
     return s;
 }
 
+SDL_Event touchDown() {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = 0.8f;
+    e.tfinger.y = 0.8f;
+    return e;
+}
+
 struct DialogScene : UiScene {
     Dialogs* d = nullptr;
     engine::ui::Label* text = nullptr;
@@ -110,6 +119,34 @@ TEST(Dialogs, PagesTypeWaitForAKeyAndTheTurnsCloseInOrder) {
     ASSERT_TRUE(s.runUntil([&] { return !s.d->DialogActive(); }, 1));
     EXPECT_EQ(s.ended, 1);
     EXPECT_FALSE(s.activeWhenEnded);  // false in the same step as the end notification
+}
+
+TEST(Dialogs, OnATouchScreenAPageTurnsByItselfOnceItHasBeenRead) {
+    // A phone's browser: touch texts and the page turning by itself from the first frame,
+    // while both thumbs stay on the controls.
+    engine::Input::setTouchFirst(true);
+    DialogScene s;
+    s.d->ActiveDialog(0, 0);
+    ASSERT_TRUE(s.runUntil([&] { return s.text->getText().rfind("Hello\n", 0) == 0; }, 2));
+    const double shown = engine::Time::time();
+    ASSERT_TRUE(s.runUntil([&] { return s.text->getText() == "S"; }, 5));
+    EXPECT_NEAR(engine::Time::time() - shown, Dialogs::touchPageSeconds(5), 0.05);
+    // A tap turns a page sooner.
+    ASSERT_TRUE(s.runUntil([&] { return s.text->getText().rfind("Second page\n", 0) == 0; }, 2));
+    s.pending.push_back(touchDown());
+    s.h.frames(1);
+    ASSERT_TRUE(s.runUntil([&] { return s.text->getText() == "B"; }, 1));
+    engine::Input::setTouchFirst(false);
+}
+
+TEST(Dialogs, APanelStandsAwayFromTheShipAndDoesNotFlickerAtTheMiddle) {
+    const struct {
+        float shipY;  // 0 the top of the screen, 1 the bottom
+        bool top, expected;
+    } cases[] = {{0.9f, true, true},   {0.9f, false, true},  {0.1f, true, false}, {0.1f, false, false},
+                 {0.45f, true, true},  {0.55f, false, false}, {0.35f, true, false}, {0.65f, false, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Dialogs::panelOnTop(c.shipY, c.top), c.expected) << c.shipY << " from " << (c.top ? "top" : "bottom");
 }
 
 TEST(Dialogs, FortyCharactersTakeTwoSecondsAndAPauseFreezesTypingAndTheKeyWait) {

@@ -182,12 +182,12 @@ TEST(StorePages, CardsStandInRowsAndTabsSwitchListAndHighlight) {
     EXPECT_EQ(s.menu->_storeBlock, 0) << "a tab starts at its first page";
     EXPECT_EQ(s.shown(), "1");
     EXPECT_EQ(s.cards[0].name->text, "Armor name");
-    EXPECT_EQ(s.cards[0].price->text, "100$");
+    EXPECT_EQ(s.cards[0].price->text, "<color=#FF6B5BFF>100</color>") << "too dear for a player without coins";
     EXPECT_FALSE(s.menu->ButtonsPanelsImage[0]->enabled());
     EXPECT_TRUE(s.menu->ButtonsPanelsImage[1]->enabled());
     s.menu->StorePanelButton(2);
     EXPECT_EQ(s.cards[0].name->text, "Standart name");
-    EXPECT_EQ(s.cards[0].price->text, "Remove") << "the dressed skin";
+    EXPECT_EQ(s.cards[0].price->text, "") << "the default skin: nothing takes it off";
     s.menu->_storePanel = 7;
     s.menu->UploadInventory();
     EXPECT_EQ(s.menu->_storePanel, 0) << "an unknown tab shows the weapons";
@@ -204,7 +204,7 @@ TEST(StoreCards, ALevelLockedCardIsDimmedDeafAndSaysTheLevel) {
     EXPECT_FALSE(locked.group->interactable);
     EXPECT_FALSE(locked.group->blocksPointer);
     const Card& open = s.cards[1];
-    EXPECT_EQ(open.price->text, "250$");
+    EXPECT_EQ(open.price->text, "<color=#FF6B5BFF>250</color>");  // marked as too dear before Buy
     EXPECT_FLOAT_EQ(open.group->alpha, 1);
     EXPECT_TRUE(open.group->interactable);
     EXPECT_TRUE(open.group->blocksPointer);
@@ -255,7 +255,7 @@ TEST(StoreItemMenu, TheActionButtonBuysDressesReplacesAndRemoves) {
 
     // Not bought: price line and Buy; too dear by one: NoMoney, and nothing changes.
     s.menu->OpenItemMenuButton(gold);
-    EXPECT_EQ(s.itemPrice->text, "Price:\n<color=white>301$</color>");
+    EXPECT_EQ(s.itemPrice->text, "Price: <color=#FF6B5BFF>301</color>");
     EXPECT_EQ(s.itemButton->text, "Buy");
     s.menu->BuyRemoveDressedItemButton();
     EXPECT_TRUE(s.noMoney->activeSelf());

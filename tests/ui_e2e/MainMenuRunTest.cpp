@@ -26,6 +26,7 @@ using test_support::runCommand;
 using test_support::press;
 using test_support::presses;
 using test_support::readFile;
+using test_support::setSaved;
 
 struct GameRun {
     int exitCode = -1;
@@ -51,11 +52,13 @@ struct GameRun {
 // The menu is ready once start-up has faded into it (about frame 250); every script starts at 300.
 // `shots`: frame and file name of each screenshot, written into the run's folder.
 GameRun runGame(const std::string& name, const std::string& script, int frames, const std::string& window,
-            const std::vector<std::pair<int, std::string>>& shots = {}) {
+            const std::vector<std::pair<int, std::string>>& shots = {}, bool freshData = true) {
     GameRun r;
     r.dir = fs::path(::testing::TempDir()) / ("main_menu_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(r.dir);
-    fs::create_directories(r.dir);
+    if (freshData) {
+        fs::remove_all(r.dir);
+        fs::create_directories(r.dir);
+    }
     std::string extra = "--window " + window;
     for (const auto& [frame, file] : shots) extra += " --screenshot " + std::to_string(frame) + ":" + (r.dir / file).string();
     std::ofstream(r.dir / "input.txt") << script;
@@ -95,10 +98,19 @@ TEST(MainMenuRun, AFreshStartReachesTheMenuAndReturnPlaysTheFirstLevel) {
     EXPECT_EQ(menuErrors(r.log), "");
 }
 
-// Open world is three down from Play: it loads the endless level, whose spawn manager
+// Open world is three down from Play. It opens once chapter 1 is won: before, the button
+// is switched off and says so; after, it loads the endless level, whose spawn manager
 // starts its one wave (and places no boss at the announcement).
-TEST(MainMenuRun, TheOpenWorldButtonStartsTheEndlessLevel) {
-    const GameRun r = runGame("openworld", presses(300, {"Down", "Down", "Down", "Return"}), 1400, "1280x720");
+TEST(MainMenuRun, TheOpenWorldButtonStartsTheEndlessLevelOnceChapterOneIsWon) {
+    const std::string script = presses(300, {"Down", "Down", "Down", "Return"});
+    const GameRun fresh = runGame("openworld", script + "500 mouse move 218 499\n510 mouse down left\n512 mouse up left\n",
+                                  800, "1280x720");
+    EXPECT_EQ(fresh.exitCode, 0);
+    EXPECT_FALSE(fresh.contains("LOADED SCENE: OpenWorld")) << fresh.log;  // neither Return nor a click
+    EXPECT_FALSE(fresh.contains("[info] Selected: Canvas/Main/Open World\n"));
+    for (const auto& [file, utf16] : {std::pair{"sd45.kv7", true}, {"sda45.kv7", true}, {"sdt45.kv7", false}})
+        ASSERT_TRUE(setSaved(fresh.dir / "data" / file, "activeChapter", 1, utf16)) << file;
+    const GameRun r = runGame("openworld", script, 1400, "1280x720", {}, false);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.contains("[info] Selected: Canvas/Main/Open World\n")) << r.log;
     EXPECT_TRUE(r.contains("LOADED SCENE: OpenWorld")) << r.log;

@@ -108,8 +108,10 @@ TEST(TouchControlsRun, TheStickMovesThePlayerAndTheFireButtonHoldsFire) {
     EXPECT_FALSE(seen[470].fire1) << "only the button under the finger fires";
     EXPECT_FALSE(seen[485].fire2);
     EXPECT_FALSE(seen[495].shown) << "a key press hides the controls";
+    // The ship is low on the screen: the dialogs stand at the top, clear of the thumbs' buttons
+    // with the controls and without.
     EXPECT_GE(seen[470].dialogsBottom, seen[470].buttonsTop) << "the dialogs sit above the thumbs' buttons";
-    EXPECT_LT(seen[399].dialogsBottom, seen[399].buttonsTop) << "and go back down without the controls";
+    EXPECT_GE(seen[399].dialogsBottom, seen[399].buttonsTop);
     EXPECT_EQ(seen[399].dialogsBottom, seen[515].dialogsBottom);
     EXPECT_NEAR(seen[515].x, seen[495].x, 1.0f) << "and the stick no longer steers, though the thumb is still down";
 }
@@ -160,16 +162,24 @@ TEST(TouchControlsRun, TheTutorialSpeaksOfTheTouchControlsToATouchPlayer) {
     const std::string touch = pages(runLevel("tutorial_touch",
                                              "100 touch down 0 0.5 0.3\n103 touch up 0 0.5 0.3\n"
                                              "560 touch down 0 0.5 0.3\n563 touch up 0 0.5 0.3\n", 900));
-    EXPECT_NE(touch.find("Steer with your left thumb"), std::string::npos) << touch.substr(0, 2000);
+    EXPECT_NE(touch.find("Your left thumb steers"), std::string::npos) << touch.substr(0, 2000);
     EXPECT_NE(touch.find("Tap the screen..."), std::string::npos);
     EXPECT_EQ(touch.find("Press any key"), std::string::npos);
     EXPECT_EQ(touch.find("Shift"), std::string::npos);
 
     const std::string keys = pages(runLevel("tutorial_keys", "100 key down F3\n102 key up F3\n"
                                                              "560 key down F3\n562 key up F3\n", 900));
-    EXPECT_NE(keys.find("Fire with Shift or K"), std::string::npos) << keys.substr(0, 2000);
+    EXPECT_NE(keys.find("Fire with Space"), std::string::npos) << keys.substr(0, 2000);
     EXPECT_NE(keys.find("Press any key..."), std::string::npos);
     EXPECT_EQ(keys.find("Tap the screen"), std::string::npos);
+
+    // A pad plugged in before the level: its buttons from the first page, never a key's name.
+    const std::string pad = pages(runLevel("tutorial_pad", "5 pad connect\n"
+                                                           "560 pad button down a\n562 pad button up a\n", 900));
+    EXPECT_NE(pad.find("Fire with A"), std::string::npos) << pad.substr(0, 2000);
+    EXPECT_NE(pad.find("Press a button..."), std::string::npos);
+    EXPECT_EQ(pad.find("Press any key"), std::string::npos);
+    EXPECT_EQ(pad.find("Space"), std::string::npos);
 }
 
 }  // namespace

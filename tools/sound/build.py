@@ -280,6 +280,15 @@ def ui_click():
     return decay(tone("square", 0.03, 1300, 900, duty=0.5), 2)
 
 
+def ui_buy():
+    # Coins counted onto the counter, then the till's bell.
+    coins = join(envelope(tone("square", 0.04, note("B5"), duty=0.5), release=0.005),
+                 envelope(tone("square", 0.04, note("E6"), duty=0.5), release=0.005))
+    bell = decay(tone("triangle", 0.3, note("B6")), 1.4)
+    ring = decay(tone("square", 0.3, note("E7"), duty=0.25), 2.0)
+    return mix(0.42, (0, coins, 0.55), (0.09, bell, 0.6), (0.09, ring, 0.2))
+
+
 def ui_select():
     return join(envelope(tone("square", 0.04, note("E5"), duty=0.25), release=0.005),
                 decay(tone("square", 0.07, note("B5"), duty=0.25), 1.5))
@@ -370,6 +379,7 @@ SOUNDS = {
     "player_hurt": (player_hurt, 0.7, False, "the player's ship hit"),
     "player_death": (player_death, 0.85, False, "the player's ship destroyed: a falling line and a crash"),
     "ui_click": (ui_click, 0.4, False, "a button pressed"),
+    "ui_buy": (ui_buy, 0.5, False, "an item bought in the store: two coins and a bell"),
     "ui_select": (ui_select, 0.45, False, "a menu entry selected: a rising pair"),
     "ui_back": (ui_back, 0.45, False, "back or close: a falling pair"),
     "wave_announce": (wave_announce, 0.6, False, "a wave announced: two blips and a high note"),

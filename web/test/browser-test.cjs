@@ -3,7 +3,8 @@
 // context of its own, so that its storage starts empty. A stage exports
 // { name, run(ctx) } and reports through lib.check.
 //
-//   node web/test/browser-test.cjs BUILD-WEB-DIR [--figures] [--only NAME]
+//   node web/test/browser-test.cjs SITE-DIR [--figures] [--only NAME]
+// (SITE-DIR: the page's folder, build-web/site; screenshots go beside it, to test-shots/)
 // Needs puppeteer-core (scripts/test-web puts it on NODE_PATH) and /usr/bin/chromium.
 'use strict';
 const fs = require('fs');
@@ -11,13 +12,13 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 const lib = require('./lib.cjs');
 
-const dir = path.resolve(process.argv[2] || 'build-web');
+const dir = path.resolve(process.argv[2] || 'build-web/site');
 const figures = process.argv.includes('--figures');
 const onlyAt = process.argv.indexOf('--only');
 const only = onlyAt > 0 ? process.argv[onlyAt + 1] : null;
 
 async function main() {
-  const shotDir = process.env.GAME_WEB_SHOTS || path.join(dir, 'test-shots');
+  const shotDir = process.env.GAME_WEB_SHOTS || path.join(dir, '..', 'test-shots');
   fs.mkdirSync(shotDir, { recursive: true });
   lib.setShotDir(shotDir);
   const stageDir = path.join(__dirname, 'stages');
@@ -36,7 +37,7 @@ async function main() {
       lib.setStage(stage.name);
       const before = lib.failures.length;
       try {
-        await stage.run({ browser, url, figures });
+        await stage.run({ browser, url, figures, dir });
       } catch (e) {
         lib.check(false, `stopped: ${e.stack || e}`);
       }

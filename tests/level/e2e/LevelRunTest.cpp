@@ -17,6 +17,7 @@ namespace {
 
 using test_support::runCommand;
 using test_support::readFile;
+using test_support::setSaved;
 
 // Error lines of the level's own parts (the scene, spawn manager, menus and dialogs).
 std::string levelErrors(const std::string& log) {
@@ -71,26 +72,6 @@ int savedNumber(const fs::path& data, const std::string& field) {
 
 int savedActiveLevel(const fs::path& data) { return savedNumber(data, "activeLevel"); }
 
-// Rewrites one whole-number field in a save file, in the file's own encoding
-// (UTF-16 big-endian for the first two files); false when it is not there.
-bool setSaved(const fs::path& file, const std::string& field, int value, bool utf16) {
-    const auto encode = [utf16](const std::string& ascii) {
-        if (!utf16) return ascii;
-        std::string out;
-        for (char c : ascii) out += std::string(1, '\0') + c;
-        return out;
-    };
-    std::string s = readFile(file);
-    const std::string open = encode("<" + field + ">"), close = encode("</" + field + ">");
-    const auto at = s.find(open);
-    if (at == std::string::npos) return false;
-    const auto end = s.find(close, at);
-    if (end == std::string::npos) return false;
-    s.replace(at + open.size(), end - at - open.size(), encode(std::to_string(value)));
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << s;
-    return true;
-}
-
 // A saved record at a chapter and level (0-based): a fresh record saved at quit, then
 // moved there in all three save files.
 void recordAt(const std::string& name, int chapter, int level) {
@@ -126,14 +107,26 @@ TEST(LevelRun, WithoutPlayingTheFirstLevelIsLostAndTheRecordStays) {
     EXPECT_EQ(savedActiveLevel(r.data), 0);
 }
 
-TEST(LevelRun, HeldFireKillsEnemiesOfTheFirstWave) {
-    // The starter gun is the central weapon, on "Fire2" (Left Shift); the ship stays in the middle.
-    const GameRun r = runGame("fire", "--scene Level0 --frames 3000", "200 key down Left Shift\n" + pageTurns(300, 3000, 150));
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.log.find("Spawn Weapon Player C: ITEM_GUN_FAST"), std::string::npos) << r.log;
-    EXPECT_EQ(levelErrors(r.log), "");
-    EXPECT_GE(savedNumber(r.data, "NumberOfKills"), 1) << r.log;
-    EXPECT_GT(savedNumber(r.data, "PlayerScore"), 100);  // the starter score, before any kill
+TEST(LevelRun, EachHeldFireButtonKillsEnemiesOfTheFirstWaveWithTheStarterGun) {
+    // A new pilot has only the central gun; the first fire control a player tries (Space, the
+    // left mouse button) fires it as well as its own (Left Shift). The ship stays in the middle.
+    const struct {
+        const char* name;
+        const char* hold;
+    } cases[] = {{"space", "200 key down Space\n"},
+                 {"mouse", "190 mouse move 640 200\n200 mouse down left\n"},
+                 {"shift", "200 key down Left Shift\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GameRun r = runGame(std::string("fire_") + c.name, "--scene Level0 --frames 3000",
+                                  c.hold + pageTurns(300, 3000, 150));
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_NE(r.log.find("Spawn Weapon Player C: ITEM_GUN_FAST"), std::string::npos) << r.log;
+        EXPECT_EQ(r.log.find("Spawn Weapon Player L:"), std::string::npos);  // no side weapon dressed
+        EXPECT_EQ(levelErrors(r.log), "");
+        EXPECT_GE(savedNumber(r.data, "NumberOfKills"), 1) << r.log;
+        EXPECT_GT(savedNumber(r.data, "PlayerScore"), 100);  // the starter score, before any kill
+    }
 }
 
 TEST(LevelRun, AWonLevelIsLoggedAndTheSavedRecordMovesOn) {

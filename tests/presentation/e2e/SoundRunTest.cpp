@@ -77,9 +77,9 @@ SoundRun run(const std::string& name, const std::string& args, const std::string
 // the ship sways left and right.
 std::string fightingScript() {
     std::string s;
-    for (int f = 300; f < 1000; f += 150) s += std::to_string(f) + " key down Return\n" + std::to_string(f + 2) + " key up Return\n";
-    s += "1000 key down Space\n1000 key down Left Shift\n";
-    for (int i = 0, f = 1000; f < 4000; ++i, f += 120) {
+    for (int f = 300; f < 1300; f += 150) s += std::to_string(f) + " key down Return\n" + std::to_string(f + 2) + " key up Return\n";
+    s += "1300 key down Space\n1300 key down Left Shift\n";
+    for (int i = 0, f = 1300; f < 4000; ++i, f += 120) {
         const char* k = i % 2 ? "A" : "D";
         s += std::to_string(f) + " key down " + k + "\n" + std::to_string(f + 60) + " key up " + k + "\n";
     }

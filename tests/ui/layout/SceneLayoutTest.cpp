@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -319,6 +320,17 @@ const std::vector<std::string>& achievementKeys() {
     return keys;
 }
 
+// The devices a prompt may speak to, with the name a failure gives each.
+constexpr std::pair<engine::Localization::Prompt, const char*> kPrompts[] = {
+    {engine::Localization::Prompt::Keys, ""},
+    {engine::Localization::Prompt::Pad, " (pad)"},
+    {engine::Localization::Prompt::Touch, " (touch)"}};
+
+std::string promptText(const std::string& key, engine::Localization::Prompt prompt) {
+    engine::Localization* l = engine::Localization::instance();
+    return l ? l->T(key, prompt) : key;
+}
+
 // The longest texts the game's routines write into the labels of a scene, in the current language.
 void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
     using game::texts::T;
@@ -348,16 +360,18 @@ void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
                     if (m.NumberPanel < 0 || m.NumberPanel >= static_cast<int>(d->panels.size())) continue;
                     Label* l = d->panels[static_cast<std::size_t>(m.NumberPanel)].Text.get();
                     if (!l) continue;
-                    for (const std::string& key : m.Keys) {
-                        check.check(*l, key, T(key) + d->prompt(false));
-                        check.check(*l, key + " (touch)", T(key, true) + d->prompt(true));
-                    }
+                    for (const std::string& key : m.Keys)
+                        for (const auto& [prompt, device] : kPrompts)
+                            check.check(*l, key + device, promptText(key, prompt) + d->prompt(prompt));
                 }
     for (game::UIMenu* menu : all<game::UIMenu>(world)) {
         if (Label* l = menu->CountPlayer.get()) check.check(*l, "(score)", game::texts::count(999999999));
         if (engine::Object* next = menu->FinishMenuObjButton.get())
             if (Label* l = next->getComponentInChildren<Label>(true))
                 check.check(*l, game::UIMenu::kTryAgainKey, T(game::UIMenu::kTryAgainKey));
+        if (engine::Object* world = menu->OpenWorldButton.get())
+            if (Label* l = world->getComponentInChildren<Label>(true))
+                check.check(*l, game::UIMenu::kOpenWorldLockedKey, T(game::UIMenu::kOpenWorldLockedKey));
         if (Label* l = menu->LevelPlayer.get()) check.check(*l, "Level", game::UIMenu::PlayerLevelCaption(999));
         if (Label* l = menu->NamePlayer.get()) check.check(*l, "(player name)", "CONVICT 07");
         if (Label* l = menu->LevelText.get())
@@ -411,16 +425,19 @@ void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
         if (Label* l = b->Message.get())
             for (const char* key : {"controls/Waiting for a key", "controls/Waiting for the pad"})
                 for (const bool touch : {false, true}) check.check(*l, key, T(key, touch));
-    // The touch twins (KEY/touch) of the texts that name keys, shown while the player plays by touch.
+    // The pad and touch twins (KEY/pad, KEY/touch) of the texts that name controls, shown to a
+    // player of that device.
     if (engine::Localization* l10n = engine::Localization::instance()) {
-        const std::string twin = engine::Localization::kTouchSuffix;
-        for (game::Language* lang : all<game::Language>(world))
-            for (const engine::BoundCall& call : lang->languageText.bound())
-                if (auto* label = dynamic_cast<Label*>(call.target.get()); label && l10n->hasKey(lang->Key + twin))
-                    check.check(*label, lang->Key + twin, lang->Before + T(lang->Key, true) + lang->After);
-        for (engine::ui::LocalizedLabel* ll : all<engine::ui::LocalizedLabel>(world))
-            if (auto* label = ll->object().getComponent<Label>(); label && l10n->hasKey(ll->key + twin))
-                check.check(*label, ll->key + twin, ll->before + T(ll->key, true) + ll->after);
+        for (const auto& [prompt, device] : kPrompts) {
+            if (prompt == engine::Localization::Prompt::Keys) continue;  // the plain texts are checked above
+            for (game::Language* lang : all<game::Language>(world))
+                for (const engine::BoundCall& call : lang->languageText.bound())
+                    if (auto* label = dynamic_cast<Label*>(call.target.get()); label && l10n->hasTwin(lang->Key, prompt))
+                        check.check(*label, lang->Key + device, lang->Before + promptText(lang->Key, prompt) + lang->After);
+            for (engine::ui::LocalizedLabel* ll : all<engine::ui::LocalizedLabel>(world))
+                if (auto* label = ll->object().getComponent<Label>(); label && l10n->hasTwin(ll->key, prompt))
+                    check.check(*label, ll->key + device, ll->before + promptText(ll->key, prompt) + ll->after);
+        }
     }
     // Each option of a drop-down shows in its caption.
     for (engine::ui::Dropdown* d : all<engine::ui::Dropdown>(world))

@@ -14,22 +14,32 @@ module.exports = {
       await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
       await cdp.send('Network.emulateNetworkConditions',
                      { offline: false, latency: 70, downloadThroughput: 1.25e6, uploadThroughput: 0.6e6 });
+      // Every text the start screen shows, however briefly (the page's own record).
+      await page.evaluateOnNewDocument(() => {
+        window.startTexts = [];
+        document.addEventListener('DOMContentLoaded', () => {
+          const text = document.getElementById('start-text');
+          window.startTexts.push(text.textContent);
+          new MutationObserver((records) => {
+            for (const r of records) for (const n of r.addedNodes) window.startTexts.push(n.textContent);
+          }).observe(text, { childList: true });
+        });
+      });
       const t0 = Date.now();
       await page.goto(url);
-      const texts = [];
       let ready = false, logoWhileLoading = false;
       while (!ready && Date.now() - t0 < 90000) {
         const s = await page.evaluate(() => {
           const start = document.getElementById('start'), logo = start.querySelector('img');
           const shown = !!logo && logo.complete && logo.naturalWidth === 151 && logo.getBoundingClientRect().width > 151;
-          return [start.textContent, start.dataset.ready === '1', shown];
+          return [start.dataset.ready === '1', shown];
         });
-        if (texts[texts.length - 1] !== s[0]) texts.push(s[0]);
-        ready = s[1];
-        if (!ready && s[2]) logoWhileLoading = true;
-        await sleep(50);
+        ready = s[0];
+        if (!ready && s[1]) logoWhileLoading = true;
+        await sleep(20);
       }
       const readyMs = Date.now() - t0;
+      const texts = (await page.evaluate(() => window.startTexts)).filter((t, i, all) => i === 0 || t !== all[i - 1]);
       const shares = texts.map((t) => /^Loading… (\d+) %$/.exec(t)).filter(Boolean).map((m) => Number(m[1]));
       check(shares.length >= 3 && shares.every((v, i) => v <= 100 && (i === 0 || v >= shares[i - 1])) &&
             shares[shares.length - 1] === 100,

@@ -14,14 +14,16 @@ module.exports = {
       check(!!(await waitForLine(seen, /LOADED SCENE: MainMenu/, 60000)), 'the main menu is reached');
       check(!!(await waitForLine(seen, /Selected: Canvas\/Main\/Play/, 10000)), 'Play is selected first');
       await sleep(1500);  // past the menu's fade-in
-      // Down from Play past every button: the last one reached is Open world.
+      // Down from Play past every button: the last one reached is Settings (Open world is
+      // switched off until chapter 1 is won, and there is no Quit in the browser).
       let last = null;
       for (let i = 0; i < 8; i++) {
         await page.keyboard.press('ArrowDown');
         await sleep(250);
       }
       last = seen.lines.filter((l) => /^\[info\] Selected: /.test(l)).pop();
-      check(/Canvas\/Main\/Open World$/.test(last || ''), `keys end on Open world (${last})`);
+      check(/Canvas\/Main\/Settings$/.test(last || ''), `keys end on Settings (${last})`);
+      check(!seen.lines.some((l) => /Selected: Canvas\/Main\/Open World/.test(l)), 'the locked Open world is passed over');
       check(!seen.lines.some((l) => /Selected: Canvas\/Main\/Quit/.test(l)), 'no Quit button to select');
       await shot(page, 'menu-no-quit.png');
       // Settings (the third button) opens on its first shown row, full screen.
