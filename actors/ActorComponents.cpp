@@ -11,6 +11,7 @@
 #include "actors/Enemy.h"
 #include "actors/Events.h"
 #include "actors/Health.h"
+#include "actors/HitFeel.h"
 #include "actors/Heroes.h"
 #include "actors/Laser.h"
 #include "actors/LookAt.h"
@@ -75,6 +76,7 @@ void registerActorComponents() {
         .field("DurationAttack", &Enemy::DurationAttack)
         .field("start", &Enemy::start)
         .field("FlyDeath", &Enemy::FlyDeath)
+        .field("Inset", &Enemy::Inset)
         .op("SetPoint", &Enemy::SetPoint);
     // Movement and defence patterns an enemy template adds beside its Enemy.
     r.component<SineSweep>("SineSweep")
@@ -135,6 +137,9 @@ void registerActorComponents() {
         .field("damage", &Damage::damage)
         .field("destroy", &Damage::destroy)
         .field("template", &Damage::template_);
+    r.component<FlashEffect>("FlashEffect")
+        .field("shakeSeconds", &FlashEffect::shakeSeconds)
+        .field("shakePixels", &FlashEffect::shakePixels);
     r.component<DestroyTimer>("DestroyTimer")
         .field("_active", &DestroyTimer::_active)
         .field("template", &DestroyTimer::template_)

@@ -1,5 +1,7 @@
 #include "actors/Enemy.h"
 
+#include <algorithm>
+
 #include "actors/GameResolution.h"
 #include "actors/Health.h"
 #include "actors/PixelPerfect.h"
@@ -17,6 +19,7 @@ using engine::Vec3;
 void Enemy::onCreate() {
     transform = &Component::transform();
     scaleMap = MovementBox(gameResolution(), scaleMapK, 20);
+    scaleMap = {std::max(0.0f, scaleMap.x - Inset.x), std::max(0.0f, scaleMap.y - Inset.y)};
     if (start) point = Vec2{Random::range(-scaleMap.x, scaleMap.x), scaleMap.y} + scaleMapCentre;
     else SetPoint();
 }

@@ -16,6 +16,10 @@ public:
     float DurationAttackTime = 0;
     bool start = true;      // authored: whether the enemy flies in
     bool FlyDeath = false;  // after death drift away instead of shrinking
+    // How much further in from the movement box's edges the goals stay, world
+    // units: a boss is larger than the box's margin, sways about its goal and
+    // keeps below the health bar at the top, so that it fights inside the view.
+    engine::Vec2 Inset{};
 
     void SetPoint();
 

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "actors/HitFeel.h"
 #include "actors/Progress.h"
 #include "actors/SpawnManagerLink.h"
 #include "actors/WeaponParts.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace game {
 
@@ -26,9 +28,29 @@ void Health::setHealth(int value) {
     // plus the net damage the player has taken.
     if (hero == heroes::Player) progress::addDamage(_health - a);
     if (a < _health && a > 0) playSound(hurtSound);
+    const bool hit = a < _health;
     _health = a;
     damage = true;
+    if (hit) startFlash();
     showHitPoints();
+}
+
+// A blow shows at once: the sprite goes white for a few frames instead of the
+// opacity blink (whose tinted draws are the software renderer's slow path),
+// and the player's ship shakes the view. With the switch off the blink stays.
+void Health::startFlash() {
+    if (!feel::on()) return;
+    // A ray that hurts every physics step would keep the sprite white: a new
+    // flash waits for the last one's gap, so it flickers at about three a second.
+    if (sinceFlash_ < feel::kFlashPeriod) return;
+    sinceFlash_ = 0;
+    flash = hero == heroes::Player ? feel::kPlayerFlash : feel::kEnemyFlash;
+    alpha = 1;
+    if (sprite) {
+        tintSprite();
+        sprite->flash = flash;
+    }
+    if (hero == heroes::Player) feel::playerHit();
 }
 
 void Health::onCreate() {
@@ -44,6 +66,15 @@ void Health::onCreate() {
 }
 
 void Health::update() {
+    sinceFlash_ += engine::Time::deltaTime();
+    if (flash > 0) {
+        flash -= engine::Time::deltaTime();
+        if (flash < 1e-4f) flash = 0;  // no sliver of a frame left over from rounding
+        if (sprite) sprite->flash = flash;
+        damage = false;  // the flash stands in for the blink
+        upalpha = true;
+        return;
+    }
     if (!damage || !sprite) return;
     const float step = engine::Time::deltaTime() * 4.0f;
     if (upalpha) {

@@ -37,6 +37,7 @@ public:
     bool upalpha = false;
     bool damage = false;
     float alpha = 1;
+    float flash = 0;  // seconds of white flash left (the shake-and-flashes switch on)
 
     int Maxhealth() const { return _maxhealth; }
     void setMaxhealth(int value) {
@@ -57,6 +58,8 @@ public:
 
 private:
     void tintSprite();
+    void startFlash();
+    float sinceFlash_ = 1e9f;  // seconds since the last flash began
     void showHitPoints();
 };
 

@@ -25,11 +25,16 @@
 #include <vector>
 
 #include "actors/Enemy.h"
+#include "actors/HitFeel.h"
 #include "app/Game.h"
 #include "core/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/data/DataTemplate.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Graphics.h"
 #include "ui/Dialogs.h"
@@ -111,6 +116,9 @@ void BM_Level0FrameMidFight(benchmark::State& state) {
     o.dataDir = data;
     o.windowWidth = static_cast<int>(state.range(0));
     o.windowHeight = static_cast<int>(state.range(1));
+    // Third argument 1: the same fight with hit flashes on every enemy, kill bursts and the view shaking.
+    const bool feel = state.range(2) != 0;
+    constexpr int kFeelFrames = 12;
     o.settings = {{"draw_every_frame", "1"}};
     // BENCH_SET="season=spring assets=/tmp/old/assets": settings of the run, to compare seasons or data.
     if (const char* set = std::getenv("BENCH_SET")) {
@@ -118,7 +126,7 @@ void BM_Level0FrameMidFight(benchmark::State& state) {
         for (std::string w; words >> w;)
             if (const auto eq = w.find('='); eq != std::string::npos && eq > 0) o.settings.emplace_back(w.substr(0, eq), w.substr(eq + 1));
     }
-    bool held = false, measured = false;
+    bool held = false, measured = false, burst = false;
     engine::Ref<game::Dialogs> dialogs;
     int fighting = 0;
     std::size_t enemies = 0, drawCalls = 0;
@@ -138,9 +146,30 @@ void BM_Level0FrameMidFight(benchmark::State& state) {
             SDL_PushEvent(&e);
             held = !held;
         }
-        enemies = world.findComponents<game::Enemy>().size();
+        const auto living = world.findComponents<game::Enemy>();
+        enemies = living.size();
         if (enemies >= 3) ++fighting;
+        if (fighting < 90 - kFeelFrames) return;
+        if (feel && !burst) {
+            burst = true;
+            // A blow at every enemy, a kill burst of each size beside them and the
+            // player's hit shaking the view, a few frames before the picture stands still.
+            static const char* const kBursts[] = {"EffectExplosionSmall", "EffectExplosionMedium", "EffectExplosionLarge"};
+            int i = 0;
+            for (game::Enemy* e : living) {
+                const engine::Vec3 at = e->object().transform().position();
+                if (auto t = engine::loadTemplateFile(kBursts[i++ % 3])) world.spawn(*t, at + engine::Vec3{12, -10, 0});
+            }
+            game::feel::shake(10.0f, 3.0f);
+        }
         if (fighting < 90) return;
+        if (feel)
+            for (game::Enemy* e : world.findComponents<game::Enemy>())
+            {
+                std::vector<engine::SpriteRenderer*> sprites;
+                e->object().getComponentsInChildren(sprites);
+                for (engine::SpriteRenderer* r : sprites) r->flash = 1;
+            }
 
         engine::Time::setTimeScale(0);  // the fight stands still: the same picture every frame
         world.runFrame(1.0f / 60.0f);
@@ -176,7 +205,11 @@ void BM_Level0FrameMidFight(benchmark::State& state) {
     state.counters["sdl_floor_ms"] = floor / n;
     state.counters["frame_over_floor"] = floor > 0 ? ours / floor : 0;
 }
-BENCHMARK(BM_Level0FrameMidFight)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Level0FrameMidFight)
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

@@ -47,6 +47,9 @@ public:
     std::optional<std::string> _itemsDressedLateralIndex{std::string()};
     std::optional<std::string> _itemsDressedExtremeIndex{std::string()};
     int NumberOfDamage = 0;
+    // Screen shake, hit flashes and the pad's or phone's rumble; some players
+    // need them off. Saves written before the switch existed read as on.
+    bool ShakeAndFlashes = true;
 
     // --- properties (saved) ----------------------------------------------------
     bool Help() const { return help_; }

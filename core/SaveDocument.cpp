@@ -230,6 +230,7 @@ std::string SaveDocument::write(const Data& d, SaveEncoding encoding) {
     addValue(root, "GameTime", formatFloat(d.GameTime()));
     addInt(root, "activeChapter", d.activeChapter());
     addInt(root, "activeLevel", d.activeLevel());
+    addValue(root, "ShakeAndFlashes", d.ShakeAndFlashes ? "true" : "false");
 
     StringWriter w;
     doc.save(w, "  ", pugi::format_indent, pugi::encoding_utf8);
@@ -305,6 +306,7 @@ std::shared_ptr<Data> SaveDocument::readDocument(const void* bytes, std::size_t 
             else if (name == "GameTime") d->gameTimeTotal_ = readFloat(e);
             else if (name == "activeChapter") d->activeChapter_ = readInt(e);
             else if (name == "activeLevel") d->activeLevel_ = readInt(e);
+            else if (name == "ShakeAndFlashes") d->ShakeAndFlashes = readBool(e);
         } catch (const SaveError& err) {
             if (!problems) throw;
             problems->push_back(err.what());

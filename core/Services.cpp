@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/l10n/Localization.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
@@ -48,6 +49,11 @@ void restoreScreen(int width, int height) {
     engine::Log::info(engine::cat("Saved screen ", width, " x ", height, " applied"));
 }
 void setFullScreen(bool on) { engine::Screen::setFullScreen(on); }
+
+void rumble(float strength, int ms) {
+    engine::Input::rumble(strength, ms);
+    engine::browser::vibrate(ms);
+}
 
 std::string systemLanguage() { return engine::Localization::systemLanguage(); }
 

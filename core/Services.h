@@ -30,6 +30,10 @@ void changeLanguage(const std::string& code);
 std::string loadedLanguage();
 std::string defaultLanguage();
 
+// A short rumble of the pads that have motors and a vibration of the phone
+// where the browser offers one.
+void rumble(float strength, int ms);
+
 // Names of the connected joysticks (an entry may be empty).
 std::vector<std::string> joystickNames();
 

@@ -209,6 +209,8 @@ public:
     engine::Object* GetRandomEnemy() const;
     // A boss placed by this manager is alive.
     bool BossAlive() const;
+    // The bosses this manager placed, in order; removed ones test as absent.
+    const std::vector<engine::Ref<engine::Object>>& Bosses() const { return bosses_; }
     void Pause(bool pause) { _pause = pause; }
     void Reload();
     void Next();

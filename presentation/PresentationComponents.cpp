@@ -4,6 +4,8 @@
 #include "presentation/AudioEvent.h"
 #include "presentation/AudioManager.h"
 #include "presentation/AudioSpeakers.h"
+#include "presentation/BossBar.h"
+#include "presentation/CameraShake.h"
 #include "presentation/LevelAudio.h"
 #include "presentation/Parallax.h"
 #include "presentation/PixelPerfectCamera.h"
@@ -72,6 +74,16 @@ void registerPresentationComponents() {
         .field("TimeDay", &WeatherManager::TimeDay)
         .field("timeDay", &WeatherManager::timeDay)
         .field("Day", &WeatherManager::Day);
+    r.component<CameraShake>("CameraShake");
+    r.component<BossBar>("BossBar")
+        .field("Bar", &BossBar::Bar)
+        .field("Name", &BossBar::Name)
+        .field("Fill", &BossBar::Fill)
+        .field("Warning", &BossBar::Warning)
+        .field("WarningText", &BossBar::WarningText)
+        .field("Alarm", &BossBar::Alarm)
+        .field("WarningSeconds", &BossBar::WarningSeconds)
+        .field("BlinkSeconds", &BossBar::BlinkSeconds);
     r.component<SeasonAtive>("SeasonAtive").field("season", &SeasonAtive::season).field("active", &SeasonAtive::active);
     r.record<Parallax::Layer>("Parallax.Layer")
         .field("tile", &Parallax::Layer::tile)

@@ -219,6 +219,7 @@ void UIMenu::settingsSetUp() {
     }
     if (engine::ui::Slider* s = SoundUI.get()) s->setValueWithoutNotify(d.SoundVolume);
     if (engine::ui::Toggle* t = FullScreenUI.get()) t->setIsOnWithoutNotify(services::fullScreen());
+    if (engine::ui::Toggle* t = ShakeAndFlashesUI.get()) t->setIsOnWithoutNotify(d.ShakeAndFlashes);
     if (engine::Object* more = MoreGamesObj.get(); more && MoreGamesUrl().empty())
         more->setActive(false);
 }
@@ -245,6 +246,14 @@ void UIMenu::FullScreen(bool on) {
     services::setFullScreen(on);
     Log::info(cat("Full screen: ", on ? "on" : "off"));
     if (GameManager* gm = GameManager::gameManager()) GameManager::progressChanged(gm->data(), "a screen size change");
+}
+
+void UIMenu::ShakeAndFlashes(bool on) {
+    GameManager* gm = GameManager::gameManager();
+    if (!gm || gm->data().ShakeAndFlashes == on) return;
+    gm->data().ShakeAndFlashes = on;
+    Log::info(cat("Shake and flashes: ", on ? "on" : "off"));
+    gm->saveProgress();
 }
 
 // --- pause and finish panels ------------------------------------------------------------

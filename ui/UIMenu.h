@@ -64,6 +64,7 @@ public:
     engine::Ref<engine::ui::Dropdown> ScreenResolutionsUI;
     engine::Ref<engine::ui::Dropdown> LanguageUI;  // English, Russian, Spanish
     engine::Ref<engine::ui::Toggle> FullScreenUI;
+    engine::Ref<engine::ui::Toggle> ShakeAndFlashesUI;
     engine::Ref<engine::ui::Toggle> GlitchUI;  // on the panel; nothing reads it
     engine::Ref<engine::ui::Slider> SoundUI;
     // The more-games button: hidden at start when the build has no "more_games_url" (or "store_page").
@@ -174,6 +175,8 @@ public:
     void Language(int index);
     void SoundVolume(float value);
     void FullScreen(bool on);
+    // The shake-and-flashes switch: kept in the record and saved at once.
+    void ShakeAndFlashes(bool on);
 
     // The scene that Play() loads now: the chapter's intro at its level 0, else its level scene.
     static std::string PlayScene();

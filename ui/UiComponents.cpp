@@ -21,6 +21,7 @@
 #include "ui/TouchControls.h"
 #include "ui/UIInputManager.h"
 #include "ui/UIManager.h"
+#include "ui/TextBacking.h"
 #include "ui/UIMenu.h"
 #include "ui/WeaponStorePlayerUI.h"
 #include "ui/WeaponStoreUI.h"
@@ -60,6 +61,7 @@ void registerUiComponents() {
         .field("ScreenResolutionsUI", &UIMenu::ScreenResolutionsUI)
         .field("LanguageUI", &UIMenu::LanguageUI)
         .field("FullScreenUI", &UIMenu::FullScreenUI)
+        .field("ShakeAndFlashesUI", &UIMenu::ShakeAndFlashesUI)
         .field("GlitchUI", &UIMenu::GlitchUI)
         .field("SoundUI", &UIMenu::SoundUI)
         .field("MoreGamesObj", &UIMenu::MoreGamesObj)
@@ -116,6 +118,7 @@ void registerUiComponents() {
         .op("Language", &UIMenu::Language)
         .op("SoundVolume", &UIMenu::SoundVolume)
         .op("FullScreen", &UIMenu::FullScreen)
+        .op("ShakeAndFlashes", &UIMenu::ShakeAndFlashes)
         .op("PauseButton", &UIMenu::PauseButton)
         .op("FinishButton", &UIMenu::FinishButton)
         .op("OpenFinishMenu", &UIMenu::OpenFinishMenu)
@@ -224,6 +227,9 @@ void registerUiComponents() {
         .op("CaptureKeyboard", &BindingsPanel::CaptureKeyboard)
         .op("CapturePad", &BindingsPanel::CapturePad)
         .op("ResetBindings", &BindingsPanel::ResetBindings);
+    r.component<TextBacking>("TextBacking")
+        .field("label", &TextBacking::label)
+        .field("padding", &TextBacking::padding);
     r.component<ControlsSettings>("ControlsSettings")
         .field("AutoFireUI", &ControlsSettings::AutoFireUI)
         .field("FixedStickUI", &ControlsSettings::FixedStickUI)

@@ -596,6 +596,12 @@ std::vector<std::string> Input::joystickNames() {
 
 std::size_t Input::controllerCount() { return state().controllers.size(); }
 
+void Input::rumble(float strength, int ms) {
+    const auto level = static_cast<Uint16>(std::lround(std::clamp(strength, 0.0f, 1.0f) * 65535.0f));
+    for (auto& c : state().controllers)
+        if (c.handle) SDL_GameControllerRumble(c.handle, level, level, static_cast<Uint32>(std::max(ms, 0)));
+}
+
 Input::ButtonState Input::padButtonState(int sdlButton) {
     ButtonState out;
     if (sdlButton < 0 || sdlButton >= SDL_CONTROLLER_BUTTON_MAX) return out;

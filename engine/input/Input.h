@@ -121,6 +121,9 @@ public:
     // joystick plugged in).
     static std::vector<std::string> joystickNames();
     static std::size_t controllerCount();
+    // Rumbles every connected controller that can (0..1 on both motors) for `ms`
+    // milliseconds; controllers without motors and scripted pads ignore it.
+    static void rumble(float strength, int ms);
     // Of every connected controller: held, down and up this frame (up only once
     // no controller holds the button any more).
     static bool getPadButton(const std::string& name);

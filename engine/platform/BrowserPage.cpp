@@ -9,6 +9,7 @@ bool requestFullScreen(bool) { return false; }
 bool fullScreen() { return false; }
 bool covered() { return false; }
 bool openElsewhere() { return false; }
+void vibrate(int) {}
 bool touchFirst() { return false; }
 
 }  // namespace engine::browser

@@ -22,6 +22,8 @@ bool covered();
 // True when the game is already open in another tab of the same browser: the page
 // holds the saves of the first tab only, and this one never writes them.
 bool openElsewhere();
+// A short vibration of the phone, where the browser offers one (nothing elsewhere).
+void vibrate(int ms);
 // The browser's main pointer is a finger (a phone or a tablet; a laptop with a touch
 // screen is not one), so the prompts speak of taps from the first frame.
 bool touchFirst();

@@ -11,6 +11,10 @@ EM_JS(void, pageRequestFullScreen, (int on), { if (Module.setPageFullScreen) Mod
 EM_JS(int, pageFullScreen, (), { return Module.pageFullScreen && Module.pageFullScreen() ? 1 : 0; });
 EM_JS(int, pageCovered, (), { return Module.screenCovered ? 1 : 0; });
 EM_JS(int, pageOpenElsewhere, (), { return Module.gameOpenElsewhere ? 1 : 0; });
+EM_JS(void, pageVibrate, (int ms), {
+    // Phones' browsers offer it (and may refuse before the first touch); desktop ones mostly not.
+    if (navigator.vibrate) try { navigator.vibrate(ms); } catch (e) {}
+});
 EM_JS(int, pageTouchFirst, (), { return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
 EM_JS(void, pageSyncSavesNow, (), { if (Module.syncSavesNow) Module.syncSavesNow(); });
 EM_JS(void, pageListen, (), {
@@ -57,6 +61,7 @@ bool requestFullScreen(bool on) {
 
 bool fullScreen() { return pageFullScreen() != 0; }
 bool covered() { return pageCovered() != 0; }
+void vibrate(int ms) { pageVibrate(ms); }
 bool touchFirst() { return pageTouchFirst() != 0; }
 
 }  // namespace engine::browser

@@ -114,9 +114,13 @@ void Camera::render(RenderSystem& system) {
     // drawing straight into a target others share tints each sprite instead.
     const bool multiplyAfter = source && system.ambientLight != Color::white();
     pass_.ambient = multiplyAfter ? Color::white() : system.ambientLight;
-    system.drawWorld(pass_);
-    if (multiplyAfter)
+    if (multiplyAfter) {
+        system.drawWorld(pass_, RenderSystem::Part::Lit);
         Graphics::multiplyRect({0, 0, static_cast<float>(size.w), static_cast<float>(size.h)}, system.ambientLight);
+        system.drawWorld(pass_, RenderSystem::Part::Unlit);
+    } else {
+        system.drawWorld(pass_);
+    }
     Ref<Component> self(this);
     overlays_.raise(*this);
     if (!self) {

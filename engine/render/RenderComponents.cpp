@@ -35,6 +35,7 @@ void registerRenderComponents() {
         .field("drawMode", &SpriteRenderer::drawMode)
         .field("size", &SpriteRenderer::size)
         .field("sortingLayerName", &SpriteRenderer::sortingLayerName)
+        .field("unlit", &SpriteRenderer::unlit)
         .field("sortingOrder", &SpriteRenderer::sortingOrder);
     r.component<Camera>("Camera")
         .field("orthographicSize", &Camera::orthographicSize)
@@ -64,6 +65,7 @@ void registerRenderComponents() {
         .field("gravity", &ParticleSystem::gravity)
         .field("sprite", &ParticleSystem::sprite)
         .field("sortingLayerName", &ParticleSystem::sortingLayerName)
+        .field("unlit", &ParticleSystem::unlit)
         .field("sortingOrder", &ParticleSystem::sortingOrder)
         .op("Play", &ParticleSystem::play)
         .op("Stop", &ParticleSystem::stop);

@@ -43,7 +43,7 @@ void RenderSystem::renderFrame() {
     Graphics::setTarget(nullptr);
 }
 
-void RenderSystem::drawWorld(const RenderPass& pass) {
+void RenderSystem::drawWorld(const RenderPass& pass, Part part) {
     struct Key {
         int layer;
         int order;
@@ -55,7 +55,8 @@ void RenderSystem::drawWorld(const RenderPass& pass) {
     keys.clear();
     keys.reserve(renderers_.size());
     for (Renderer* r : renderers_)
-        keys.push_back({r->sortingLayerIndex(), r->sortingOrder, r->transform().position().z, r->serial_, r});
+        if (part == Part::All || r->unlit == (part == Part::Unlit))
+            keys.push_back({r->sortingLayerIndex(), r->sortingOrder, r->transform().position().z, r->serial_, r});
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
@@ -65,7 +66,10 @@ void RenderSystem::drawWorld(const RenderPass& pass) {
     // A renderer's draw may not add or remove renderers; the list is walked by copy anyway.
     sorted_.clear();
     for (const Key& k : keys) sorted_.push_back(k.r);
-    for (Renderer* r : sorted_) r->draw(pass);
+    const bool tinted = !(pass.ambient == Color::white());
+    RenderPass plain = pass;
+    plain.ambient = Color::white();
+    for (Renderer* r : sorted_) r->draw(r->unlit && tinted ? plain : pass);
 }
 
 void RenderSystem::add(Renderer* r) {

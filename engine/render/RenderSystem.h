@@ -35,8 +35,10 @@ public:
 
     // The frame's world picture: clears the screen and runs every camera.
     void renderFrame();
-    // Draws the sorted renderers for one pass into the current target.
-    void drawWorld(const RenderPass& pass);
+    // Draws the sorted renderers for one pass into the current target: all of
+    // them, or only the lit or the unlit ones (see Renderer::unlit).
+    enum class Part { All, Lit, Unlit };
+    void drawWorld(const RenderPass& pass, Part part = Part::All);
 
     // --- for Renderer and Camera ---------------------------------------------------
     void add(Renderer* r);

@@ -13,6 +13,10 @@ class Renderer : public Component {
 public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+    // Not dimmed by the ambient sky colour: a glowing thing (an enemy's shot) keeps
+    // its colours by night. Under a tinted sky such renderers are drawn after the
+    // others, over them.
+    bool unlit = false;
 
     // Subclasses that override these call them.
     void onEnable() override;

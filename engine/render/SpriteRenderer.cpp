@@ -35,10 +35,15 @@ void SpriteRenderer::draw(const RenderPass& pass) {
     if (hasFlip(flip, Flip::X)) px = w - px;
     if (hasFlip(flip, Flip::Y)) py = h - py;
 
-    const Color c{color.r * pass.ambient.r, color.g * pass.ambient.g, color.b * pass.ambient.b, color.a};
     // Whole pixels of the picture: the same on every renderer, and art pixels never straddle two.
     const RectF dst{std::floor(at.x - px + 0.5f), std::floor(at.y - py + 0.5f), w, h};
     const Vec2 pivot{px, py};
+    if (flash > 0)
+        if (const std::shared_ptr<Texture>& white = sprite->texture->silhouette()) {
+            Graphics::drawTexture(*white, dst, &sprite->rect, Color::white(), -t.rotation(), &pivot, flip);
+            return;
+        }
+    const Color c{color.r * pass.ambient.r, color.g * pass.ambient.g, color.b * pass.ambient.b, color.a};
     Graphics::drawTexture(*sprite->texture, dst, &sprite->rect, c, -t.rotation(), &pivot, flip);
 }
 

@@ -28,6 +28,10 @@ public:
     bool flipY = false;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
     Vec2 size;  // the tiled rectangle, world units
+    // Run time: while above 0 the sprite is drawn as its white silhouette (a
+    // hit flash), untinted, which the software renderer draws as fast as the
+    // plain sprite. The owner counts it down.
+    float flash = 0;
 
     void draw(const RenderPass& pass) override;
 

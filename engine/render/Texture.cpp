@@ -213,6 +213,18 @@ std::uint32_t Texture::pixel(int x, int y) const {
     return (p << 8) | (p >> 24);
 }
 
+const std::shared_ptr<Texture>& Texture::silhouette() const {
+    if (silhouette_ || !surface_ || streaming_) return silhouette_;
+    std::vector<std::uint32_t> white(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            white[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] =
+                0xFFFFFF00u | (pixel(x, y) & 0xFFu);
+    silhouette_ = fromPixels(width_, height_, white, name_ + "#silhouette");
+    if (silhouette_) silhouette_->filter_ = filter_;
+    return silhouette_;
+}
+
 SDL_Texture* Texture::sdlTexture() const {
     if (!Graphics::ready()) return nullptr;
     if (texture_ && generation_ == Graphics::generation()) return texture_;

@@ -77,6 +77,10 @@ public:
     bool update(const void* pixels, int pitch);
     // Reads the pixel at (x, y) of an image texture as 0xRRGGBBAA (0 outside or for targets).
     std::uint32_t pixel(int x, int y) const;
+    // The same picture with every pixel made white and its alpha kept: the hit
+    // flash of a sprite, drawn untinted so that it costs what the sprite itself
+    // costs. Made once, on first request; null for render targets.
+    const std::shared_ptr<Texture>& silhouette() const;
 
     // --- for the renderer ---------------------------------------------------------
     // The renderer's copy, made on first use; null without a renderer.
@@ -90,6 +94,7 @@ private:
     // The renderer's copy is a cache: made on first draw, even of a const texture.
     mutable SDL_Texture* texture_ = nullptr;
     mutable unsigned generation_ = 0;  // the renderer the copy belongs to
+    mutable std::shared_ptr<Texture> silhouette_;
     int width_ = 0, height_ = 0;
     bool target_ = false;
     bool streaming_ = false;

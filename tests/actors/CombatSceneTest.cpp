@@ -306,9 +306,15 @@ TEST(CombatScene, EnemiesFlyInRoamFireAndAreShotDownForTheirReward) {
     s.script(std::to_string(f + 2) + " key down K\n" + std::to_string(f + 20) + " key up K\n" +
              std::to_string(f + 60) + " key down J\n" + std::to_string(f + 62) + " key up J\n");
     auto* body = bomber->object().transform().find("Body")->object().getComponent<engine::SpriteRenderer>();
-    s.runTo(f + 10);
-    EXPECT_LT(bomberHp->health(), 45) << "the lightning ray burns it";
-    EXPECT_LT(body->color.a, 1.0f) << "and its hull blinks";
+    int white = 0;
+    for (long long i = f + 1; i <= f + 40; ++i) {
+        s.runTo(i);
+        if (body->flash > 0) ++white;
+        if (i == f + 10) EXPECT_LT(bomberHp->health(), 45) << "the lightning ray burns it";
+    }
+    // Under a ray that hurts every physics step the hull flashes now and then, not for good.
+    EXPECT_GT(white, 0) << "its hull flashes white";
+    EXPECT_LT(white, 20);
     s.runTo(f + 60);
     ASSERT_TRUE(bomberHp);
     EXPECT_TRUE(bomberHp->Death()) << "0.5 s at 90 a second takes its 45 hit points";

@@ -4,6 +4,7 @@
 
 #include "ActorKit.h"
 #include "actors/Health.h"
+#include "actors/HitFeel.h"
 #include "actors/SpawnManagerLink.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
@@ -216,8 +217,11 @@ TEST(HealthDeath, WaitsItsTimeBeforeTheRemovalAndIgnoresLaterAssignments) {
     EXPECT_FALSE(obj);
 }
 
+// The opacity blink is what players with the shake-and-flashes switch off see.
 TEST(HealthBlink, ArmsOnTheFirstAssignmentThenFadesToOneFifthAndBack) {
-    engine::testing::Harness h(0.0625f);  // a step of 0.25 alpha a frame
+    RecordScene s(0.0625f);  // a step of 0.25 alpha a frame
+    s.data().ShakeAndFlashes = false;
+    engine::testing::Harness& h = s.h;
     engine::Object* o = h.object("ship");
     auto* sprite = o->addComponent<engine::SpriteRenderer>();
     auto* hp = o->addComponent<Health>();
@@ -244,6 +248,48 @@ TEST(HealthBlink, ArmsOnTheFirstAssignmentThenFadesToOneFifthAndBack) {
     EXPECT_EQ(run(6), (std::vector<float>{0.2f, 0.45f, 0.7f, 0.95f, 1, 1}));
     EXPECT_FALSE(hp->damage) << "back to idle";
     EXPECT_EQ(sprite->color, (engine::Color{1, 1, 1, 1}));
+}
+
+TEST(HealthFlash, ABlowShowsTheSpriteWhiteForAFewFramesAndThePlayersShakesTheView) {
+    struct Case {
+        const char* name;
+        heroes kind;
+        bool switchOn;
+        int assign;
+        int whiteFrames;  // at 0.02 s a frame
+        bool shakes;
+    };
+    const Case cases[] = {
+        {"an enemy hit flashes", heroes::Enemy, true, 40, 3, false},
+        {"a lethal blow flashes too", heroes::Enemy, true, 0, 3, false},
+        {"the player's hit flashes longer and shakes the view", heroes::Player, true, 40, 5, true},
+        {"healing does not flash", heroes::Enemy, true, 80, 0, false},
+        {"with the switch off nothing flashes or shakes", heroes::Player, false, 40, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordScene s;
+        s.data().ShakeAndFlashes = c.switchOn;
+        feel::reset();
+        Health* hp = makeHealth(s.h, c.kind, 50, 100);
+        hp->time = 5;  // a dead actor stays while its flash is watched
+        auto* sprite = hp->object().addComponent<engine::SpriteRenderer>();
+        hp->SetSprite(sprite);
+        s.h.frames(2);
+        hp->setHealth(c.assign);
+        EXPECT_EQ(feel::shaking(), c.shakes);
+        int white = 0;
+        for (int i = 0; i < 20; ++i) {
+            s.h.frames(1);
+            if (sprite->flash > 0) {
+                ++white;
+                EXPECT_EQ(sprite->color, engine::Color::white()) << "a flash is never drawn tinted";
+            }
+        }
+        EXPECT_EQ(white, c.whiteFrames);
+        if (c.switchOn) EXPECT_EQ(sprite->color.a, 1.0f) << "no opacity blink after the flash";
+        feel::reset();
+    }
 }
 
 TEST(HealthSound, TheHurtSoundIsHeardOnlyForABlowTheActorLivesThrough) {

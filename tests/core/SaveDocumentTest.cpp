@@ -84,6 +84,7 @@ const char* const kFreshDocument =
     "  <GameTime>0</GameTime>\n"
     "  <activeChapter>0</activeChapter>\n"
     "  <activeLevel>0</activeLevel>\n"
+    "  <ShakeAndFlashes>true</ShakeAndFlashes>\n"
     "</Data>";
 
 GameManager::Catalogue smallCatalogue() {
@@ -137,6 +138,7 @@ TEST(SaveDocument, ValuesKeepTheirFormsThroughAWriteAndARead) {
     d->SoundVolume = 0.1f;
     d->NumberOfDamage = -7;
     d->Help(false);
+    d->ShakeAndFlashes = false;
     d->SetPlayerScore(-1000);
     for (SaveEncoding enc : {SaveEncoding::Utf16BigEndian, SaveEncoding::Utf8}) {
         const std::string bytes = SaveDocument::write(*d, enc);
@@ -146,6 +148,7 @@ TEST(SaveDocument, ValuesKeepTheirFormsThroughAWriteAndARead) {
         EXPECT_EQ(r->SoundVolume, 0.1f);
         EXPECT_EQ(r->NumberOfDamage, -7);
         EXPECT_FALSE(r->Help());
+        EXPECT_FALSE(r->ShakeAndFlashes);
         EXPECT_EQ(r->PlayerScore(), -900);
         EXPECT_EQ(r->LanguageName(), "en");
         EXPECT_EQ(SaveDocument::write(*r, enc), bytes) << "reading and writing again changes nothing";
@@ -227,6 +230,7 @@ TEST(SaveDocument, AnyOrderUnknownElementsAndMissingMembers) {
     // Missing members keep the constructor's values.
     EXPECT_EQ(r->SoundVolume, 0.5f);
     EXPECT_TRUE(r->Help());
+    EXPECT_TRUE(r->ShakeAndFlashes) << "a save from before the switch keeps shake and flashes on";
     EXPECT_EQ(r->PlayerLevel(), 0);
     EXPECT_FALSE(r->_itemsStoreWeaponsSave);
     auto empty = recordFrom("<_itemsStoreWeaponsSave />");

@@ -232,3 +232,28 @@ TEST_F(PictureTest, TiledSpritesRepeatOverTheirSizeWithTheLastCopiesCut) {
     frame();
     EXPECT_EQ(count(kRed) + count(kGreen), 4) << "simple mode ignores the size";
 }
+
+TEST_F(PictureTest, AFlashingSpriteIsItsWhiteSilhouetteUntintedWhateverTheSky) {
+    auto* c = camera();
+    c->backgroundColor = {0, 0, 1, 1};
+    // 2 × 1: a red pixel and a see-through one.
+    auto pair = Sprite::fromTexture(Texture::fromPixels(2, 1, {kRed, 0xFF000000u}), {0, 0});
+    auto* r = sprite(pair, {0, 0, 0});
+    RenderSettings::setAmbientLight({0.5f, 0.5f, 0.5f, 1});
+    r->flash = 0.1f;
+    frame();
+    EXPECT_EQ(at(32, 23), kWhite) << "the opaque pixel shows white, not dimmed by the night";
+    EXPECT_EQ(at(33, 23), kBlue) << "the see-through pixel stays see-through";
+    r->flash = 0;
+    frame();
+    const Color back = unpackRgba(at(32, 23));
+    EXPECT_NEAR(back.r, 0.5f, 0.01f) << "the flash over, the sprite is its own colour under the sky again";
+    EXPECT_NEAR(back.g, 0.0f, 0.01f);
+    const auto& white = pair->texture->silhouette();
+    ASSERT_TRUE(white);
+    EXPECT_EQ(white.get(), pair->texture->silhouette().get()) << "made once";
+    EXPECT_EQ(white->pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(white->pixel(1, 0), 0xFFFFFF00u);
+    EXPECT_FALSE(Texture::renderTarget(4, 4)->silhouette()) << "a render target has no pixels of its own to copy";
+    RenderSettings::setAmbientLight(Color::white());
+}

@@ -138,6 +138,10 @@ std::map<std::string, std::string> keysOfTheGame() {
     for (const char* k : {"Level", "Chapter", "Price", "Buy", "Dress up", "Replace", "Remove", "The central weapon",
                           "The main weapon", "Additional weapons", "Bonus", "Drone", "Skin", "Press any key"})
         used.emplace(k, "the menus");
+    // The boss bar names each boss by its template and warns of its arrival.
+    used.emplace("boss/Warning", "the boss bar");
+    for (const auto& e : fs::directory_iterator(engine::Assets::path("templates")))
+        if (const std::string n = e.path().stem().string(); n.starts_with("Boss")) used.emplace("boss/" + n, "the boss bar");
     for (std::size_t c = 1; c <= game::GameManager::defaultChapters().size(); ++c) {
         used.emplace("Chapter " + std::to_string(c) + " Name", "the main menu's chapter title");
         used.emplace("Chapter " + std::to_string(c) + " Discription", "the main menu's chapter description");
