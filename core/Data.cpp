@@ -6,6 +6,7 @@
 
 #include "core/Services.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace game {
 
@@ -110,6 +111,17 @@ void GameManager::Data::NextLevel() {
         activeLevel_ = 0;
         ++activeChapter_;
     }
+}
+
+void GameManager::Data::keepNameShort() {
+    if (!NamePlayer || NamePlayer->size() <= kMaxNameLength) return;
+    std::u32string chars = engine::decodeUtf8(*NamePlayer);
+    if (chars.size() <= kMaxNameLength) return;
+    const std::size_t length = chars.size();
+    chars.resize(kMaxNameLength);
+    NamePlayer = engine::encodeUtf8(chars);
+    Log::warning(cat("Name Player is ", length, " characters long; the first ", kMaxNameLength, " are kept: ",
+                     engine::quoted(*NamePlayer)));
 }
 
 void GameManager::Data::SetLanguage(const std::string& language) {

@@ -78,6 +78,7 @@ bool GameManager::Data::SetData() {
 
 void GameManager::Data::DownloadedData() {
     numberOfVisits_ = numberOfVisits_ == std::numeric_limits<int>::max() ? numberOfVisits_ : numberOfVisits_ + 1;
+    keepNameShort();
     SetPlayerExperience(0);
     keepProgressInRange();
     gameTime_ = gameTimeTotal_;
