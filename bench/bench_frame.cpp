@@ -37,6 +37,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
+#include "core/Services.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -210,6 +212,92 @@ BENCHMARK(BM_Level0FrameMidFight)
     ->Args({1280, 720, 1})
     ->Args({1920, 1080, 0})
     ->Args({1920, 1080, 1})->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The way the scene fade used to be drawn: black blended over the whole screen in
+// the interface pass, after the picture had been scaled up.
+struct ScreenOverlayFade : engine::Component {
+    bool on = false;
+    void onGui() override {
+        if (on) game::services::drawFadeOverlay(0.5f);
+    }
+};
+
+// Frames of the same frozen fight, in turn: plain; with the scene fade at half
+// opacity as the game draws it now (into the 480-column picture before the
+// scale-up); and with the same fade blended over the whole screen, as it was.
+void BM_Level0FadeFrame(benchmark::State& state) {
+    engine::Log::setConsoleOutput(false);
+    const std::string data = (std::filesystem::temp_directory_path() / ("bench_fade_" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(data);
+    game::GameManager::resetStaticState();
+    app::Options o;
+    o.headless = true;
+    o.scene = "Level0";
+    o.seed = 5;
+    o.frames = 60LL * 150;
+    o.dataDir = data;
+    o.windowWidth = static_cast<int>(state.range(0));
+    o.windowHeight = static_cast<int>(state.range(1));
+    o.settings = {{"draw_every_frame", "1"}};
+    bool held = false, measured = false;
+    engine::Ref<game::Dialogs> dialogs;
+    int fighting = 0;
+    double plain = 0, faded = 0, overlay = 0;
+    app::runGame(o, [&](engine::World& world, long long frame) {
+        if (measured) return;
+        if (!dialogs && frame % 30 == 0) dialogs = world.findComponent<game::Dialogs>();
+        if (held || (dialogs && dialogs->DialogActive())) {
+            SDL_Event e = key(SDLK_RETURN, SDL_SCANCODE_RETURN, !held);
+            SDL_PushEvent(&e);
+            held = !held;
+        }
+        if (world.findComponents<game::Enemy>().size() >= 3) ++fighting;
+        if (fighting < 90) return;
+        engine::Time::setTimeScale(0);
+        auto* old = world.createObject("Bench overlay fade")->addComponent<ScreenOverlayFade>();
+        engine::RenderSystem& render = engine::RenderSystem::of(world);
+        world.runFrame(1.0f / 60.0f);
+        using Clock = std::chrono::steady_clock;
+        auto timed = [&](double& sum, auto&& before) {
+            before();
+            const auto t0 = Clock::now();
+            world.runFrame(1.0f / 60.0f);
+            sum += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        };
+        for (auto _ : state) {
+            timed(plain, [] {});
+            timed(faded, [&] { render.fadePicture({0, 0, 0, 0.5f}); });
+            old->on = true;
+            timed(overlay, [] {});
+            old->on = false;
+        }
+        if (const char* shot = std::getenv("BENCH_FADE_SHOT")) {
+            render.fadePicture({0, 0, 0, 0.5f});
+            world.runFrame(1.0f / 60.0f);
+            engine::Platform::saveScreenshot(shot);
+        }
+        engine::Time::setTimeScale(1);
+        measured = true;
+        world.requestQuit();
+    });
+    std::filesystem::remove_all(data);
+    if (!measured) {
+        state.SkipWithError("the fight was not reached");
+        return;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["plain_ms"] = plain / n;
+    state.counters["fade_ms"] = faded / n;
+    state.counters["overlay_ms"] = overlay / n;
+    state.counters["fade_over_plain"] = plain > 0 ? faded / plain : 0;
+    state.counters["overlay_over_plain"] = plain > 0 ? overlay / plain : 0;
+}
+BENCHMARK(BM_Level0FadeFrame)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Args({2400, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace
 

@@ -145,12 +145,21 @@ void GameManager::saveChangeWhenDue() {
     saveProgress();
 }
 
-void GameManager::onGui() {
+// The fade steps once a frame after every late tick, so that what it decides is
+// drawn in this frame's picture; the world picture is darkened before it is
+// scaled up where it can be, else the interface pass draws it over the screen.
+void GameManager::beforeDraw() {
+    fadeDrawn_ = -1;
     if (!loadingLevel) return;
-    const float opacity = FadeStep(engine::Time::unscaledDeltaTime());
-    services::drawFadeOverlay(opacity);
+    fadeDrawn_ = FadeStep(engine::Time::unscaledDeltaTime());
+    services::fadePicture(fadeDrawn_);
     const float volume = data_ ? data_->SoundVolume : 0;
     services::setListenerVolume(volume > 0 ? (1 - alpha) * volume : 0);
+}
+
+void GameManager::onGui() {
+    if (fadeDrawn_ < 0 || services::fadeDrawnInPicture()) return;
+    services::drawFadeOverlay(fadeDrawn_);
 }
 
 GameManager::SaveOutcome GameManager::saveProgress() {

@@ -102,6 +102,7 @@ public:
     void onStart() override;
     void onDestroy() override;
     void lateUpdate() override;
+    void beforeDraw() override;
     void onGui() override;
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
@@ -158,6 +159,7 @@ private:
     double lastChangeSave_ = -1e9;         // unscaled time of the last save of a change
     std::string savingOff_;
     void saveChangeWhenDue();
+    float fadeDrawn_ = -1;  // this frame's fade opacity, -1 while no scene change runs
     // The save files that existed but could not be loaded during LoadData.
     struct DamagedFile {
         std::string path;

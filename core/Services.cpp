@@ -1,15 +1,18 @@
 #include "core/Services.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/l10n/Localization.h"
 #include "engine/platform/BrowserPage.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 
 namespace game::services {
@@ -75,6 +78,16 @@ std::string defaultLanguage() {
 }
 
 std::vector<std::string> joystickNames() { return engine::Input::joystickNames(); }
+
+void fadePicture(float opacity) {
+    if (engine::World* w = engine::World::current())
+        engine::RenderSystem::of(*w).fadePicture({0, 0, 0, std::clamp(opacity, 0.0f, 1.0f)});
+}
+
+bool fadeDrawnInPicture() {
+    engine::World* w = engine::World::current();
+    return w && engine::RenderSystem::of(*w).pictureFaded();
+}
 
 void drawFadeOverlay(float opacity) {
     // One black pixel, made on first use and kept for the run.

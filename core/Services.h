@@ -37,7 +37,12 @@ void rumble(float strength, int ms);
 // Names of the connected joysticks (an entry may be empty).
 std::vector<std::string> joystickNames();
 
-// Draws black at the given opacity over the whole screen (interface draw pass).
+// The scene fade, black at the given opacity over the whole screen. Asked for
+// before the frame is drawn, it goes into the world picture before that is scaled
+// up, when one camera fills the screen; fadeDrawnInPicture() then tells so, and
+// otherwise drawFadeOverlay draws it over the screen in the interface draw pass.
+void fadePicture(float opacity);
+bool fadeDrawnInPicture();
 void drawFadeOverlay(float opacity);
 
 }  // namespace game::services

@@ -68,16 +68,17 @@ void Dialogs::placePanels() {
             shipY = camera->worldToScreenPoint(ship->GetTransform()->position()).y /
                     static_cast<float>(camera->pixelHeight());
     panelsOnTop_ = panelOnTop(shipY, panelsOnTop_);
-    // At the bottom the panels also clear the on-screen thumbs' buttons while those show.
+    // While the on-screen controls show, the panels also move toward the middle by their lift:
+    // at the bottom clear of the thumbs' buttons, at the top clear of the pause button.
     const TouchControls* thumbs = world().findComponent<TouchControls>();
-    const float lift = !panelsOnTop_ && thumbs && thumbs->keepingClear() ? thumbs->KeepClearLift : 0.0f;
+    const float lift = thumbs && thumbs->keepingClear() ? thumbs->KeepClearLift : 0.0f;
     for (std::size_t i = 0; i < panels.size() && i < authoredY_.size(); ++i) {
         engine::Object* o = panels[i].Panel.get();
         auto* r = o ? o->getComponent<engine::ui::UiRect>() : nullptr;
         if (!r) continue;
         const float edge = panelsOnTop_ ? 1.0f : 0.0f;
         r->anchorMin.y = r->anchorMax.y = edge;
-        r->anchoredPosition.y = panelsOnTop_ ? -authoredY_[i] : authoredY_[i] + lift;
+        r->anchoredPosition.y = panelsOnTop_ ? -(authoredY_[i] + lift) : authoredY_[i] + lift;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SelectionSystem.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Widgets.h"
 #include "ui/Language.h"
 #include "ui/Texts.h"
@@ -289,6 +290,7 @@ void UIMenu::OpenDefeatMenu() {
             caption->NewLanguage();
         }
     if (engine::Object* restart = FinishMenuRestartButton.get()) restart->setActive(false);
+    if (engine::ui::UiRect* menu = FinishMenuMainMenuButton.get()) menu->anchoredPosition.x = 0;
     OpenFinishMenu();
 }
 

@@ -145,6 +145,7 @@ public:
     void OpenDefeatMenu();
     static constexpr const char* kTryAgainKey = "level/Try again";
     engine::Ref<engine::Object> FinishMenuRestartButton;
+    engine::Ref<engine::ui::UiRect> FinishMenuMainMenuButton;  // moves to the middle, alone on its row
     static constexpr const char* kOpenWorldLockedKey = "menu/Open world locked";
     // The open world is open: chapter 1 won, or the whole game.
     static bool OpenWorldOpen(int activeChapter, bool finishedGame) { return finishedGame || activeChapter >= 1; }

@@ -51,6 +51,7 @@ void registerUiComponents() {
         .field("PauseMenuObjButton", &UIMenu::PauseMenuObjButton)
         .field("FinishMenuObjButton", &UIMenu::FinishMenuObjButton)
         .field("FinishMenuRestartButton", &UIMenu::FinishMenuRestartButton)
+        .field("FinishMenuMainMenuButton", &UIMenu::FinishMenuMainMenuButton)
         .field("EnablePlayer", &UIMenu::EnablePlayer)
         .field("NamePlayer", &UIMenu::NamePlayer)
         .field("IconPlayer", &UIMenu::IconPlayer)

@@ -21,7 +21,8 @@ enum HookBits : unsigned {
     kHookLateUpdate = 1u << 1,
     kHookFixedUpdate = 1u << 2,
     kHookGui = 1u << 3,
-    kHookAll = 0xFu,
+    kHookBeforeDraw = 1u << 4,
+    kHookAll = 0x1Fu,
 };
 
 class Component : public Trackable {
@@ -52,6 +53,10 @@ public:
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onDestroy() {}
     virtual void onGui() {}
+    // After the late ticks, before the frame is drawn: the last word on what this
+    // frame's picture shows (the scene fade decides its opacity here, so that it
+    // can be drawn into the world picture before that is scaled up).
+    virtual void beforeDraw() {}
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationQuit() {}
 
@@ -70,6 +75,11 @@ public:
 
     unsigned hookMask() const { return hookMask_; }
 
+    // Bits a service marks its own component types with in their constructors
+    // (engine/ui/UiKinds.h), so that code walking many objects every frame finds
+    // them with Object::componentOfKind rather than a search by type.
+    unsigned kinds() const { return kinds_; }
+
     // Computes which ticks T overrides, from the types of its member functions.
     template <class T>
     static constexpr unsigned hookMaskOf() {
@@ -78,13 +88,19 @@ public:
         if constexpr (!std::is_same_v<decltype(&T::lateUpdate), decltype(&Component::lateUpdate)>) m |= kHookLateUpdate;
         if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), decltype(&Component::fixedUpdate)>) m |= kHookFixedUpdate;
         if constexpr (!std::is_same_v<decltype(&T::onGui), decltype(&Component::onGui)>) m |= kHookGui;
+        if constexpr (!std::is_same_v<decltype(&T::beforeDraw), decltype(&Component::beforeDraw)>) m |= kHookBeforeDraw;
         return m;
     }
+
+protected:
+    void addKinds(unsigned k) { kinds_ |= k; }
 
 private:
     friend class World;
     friend class Object;
     friend class RoutineScheduler;
+
+    unsigned kinds_ = 0;
 
     Object* object_ = nullptr;
     unsigned hookMask_ = kHookAll;
@@ -94,7 +110,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool removing_ = false;   // removal scheduled or under way
-    int tickIndex_[4] = {-1, -1, -1, -1};
+    int tickIndex_[5] = {-1, -1, -1, -1, -1};
     std::vector<RoutineEntry*> routines_;
 };
 

@@ -50,6 +50,19 @@ public:
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    // The first component marked with `kind` (Component::kinds()), which must be a T,
+    // and every one of them in order: for the few types that mark themselves.
+    template <class T>
+    T* componentOfKind(unsigned kind) const {
+        for (auto& c : components_)
+            if ((c->kinds_ & kind) && !c->removing_) return static_cast<T*>(c.get());
+        return nullptr;
+    }
+    template <class T, class F>
+    void forEachOfKind(unsigned kind, F&& visit) const {
+        for (auto& c : components_)
+            if ((c->kinds_ & kind) && !c->removing_) visit(*static_cast<T*>(c.get()));
+    }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;

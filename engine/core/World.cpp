@@ -117,6 +117,7 @@ void World::createComponent(Component* c) {
 void World::enableComponent(Component* c) {
     if (c->live_ || c->removing_) return;
     c->live_ = true;
+    ++treeChanges_;
     Ref<Component> keep(c);
     c->onEnable();
     if (!keep || !c->live_) return;
@@ -136,6 +137,7 @@ void World::enableComponent(Component* c) {
 void World::disableComponent(Component* c) {
     if (!c->live_) return;
     c->live_ = false;
+    ++treeChanges_;
     for (int t = 0; t < kTickCount; ++t) {
         if (c->tickIndex_[t] >= 0) {
             ticks_[t][static_cast<std::size_t>(c->tickIndex_[t])] = nullptr;
@@ -387,6 +389,7 @@ void World::runTick(Tick t) {
             case kLate: c->lateUpdate(); break;
             case kFixed: c->fixedUpdate(); break;
             case kGui: c->onGui(); break;
+            case kBeforeDraw: c->beforeDraw(); break;
             case kTickCount: break;
         }
     }
@@ -431,6 +434,7 @@ void World::runFrame(float unscaledDeltaTime) {
     runTick(kUpdate);
     routines_->resumeDue();
     runTick(kLate);
+    runTick(kBeforeDraw);
     render_.raise();
     runTick(kGui);
     present_.raise();

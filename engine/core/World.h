@@ -11,8 +11,8 @@
 //   5. frame ticks
 //   6. timed routines whose waits have ended
 //   7. late frame ticks
-//   8. render listeners (the world picture), the interface draw pass (onGui),
-//      then present listeners
+//   8. the before-drawing ticks (beforeDraw), render listeners (the world
+//      picture), the interface draw pass (onGui), then present listeners
 //   9. removals scheduled for the end of the frame and those whose delay is over
 //  10. a requested scene load (then the scene-loaded notification)
 #include <functional>
@@ -90,6 +90,12 @@ public:
     SceneManager& scenes() { return *scenes_; }
     RoutineScheduler& routines() { return *routines_; }
 
+    // Counts the changes of what is live in the scene tree: a component enabled or
+    // disabled (so objects activated, made and removed) and a node given another
+    // parent. Code that keeps what it found in the tree asks whether it still holds.
+    unsigned long long treeChanges() const { return treeChanges_; }
+    void noteTreeChange() { ++treeChanges_; }
+
     Event<>& beginFrame() { return beginFrame_; }
     Event<float>& physicsStep() { return physicsStep_; }  // argument: the fixed step
     Event<>& render() { return render_; }
@@ -132,7 +138,7 @@ private:
     friend class Component;
     friend class SceneManager;
 
-    enum Tick { kUpdate, kLate, kFixed, kGui, kTickCount };
+    enum Tick { kUpdate, kLate, kFixed, kGui, kBeforeDraw, kTickCount };
 
     Object* newObject(const std::string& name, Object* parent, bool building);
     void runHooksAfterAdd(Component* c);
@@ -169,6 +175,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> scenes_;
     Event<> beginFrame_, render_, present_, endFrame_;
+    unsigned long long treeChanges_ = 0;
     Event<float> physicsStep_;
     bool objectsDirty_ = false;
     bool quitRequested_ = false;

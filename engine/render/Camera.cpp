@@ -87,7 +87,14 @@ bool Camera::replacesWholeScreen() const {
     return true;
 }
 
-void Camera::render(RenderSystem& system) {
+bool Camera::drawsThroughOwnPicture() const {
+    if (renderSize.w > 0 && renderSize.h > 0) return true;
+    for (const auto& c : object().components())
+        if (dynamic_cast<PostRenderHook*>(c.get()) && c->isActiveAndEnabled()) return true;
+    return false;
+}
+
+void Camera::render(RenderSystem& system, const Color* fade) {
     if (orthographicSize <= 0) return;  // no view to draw
     Texture* destination = targetTexture.get();
     if (destination && !destination->isRenderTarget()) {
@@ -126,6 +133,11 @@ void Camera::render(RenderSystem& system) {
     if (!self) {
         if (source) Texture::releaseTemporary(source);
         return;
+    }
+    if (fade && source) {
+        Graphics::setTarget(source.get());
+        Graphics::setClipRect(nullptr);
+        Graphics::veil({0, 0, static_cast<float>(size.w), static_cast<float>(size.h)}, *fade);
     }
 
     if (source) {

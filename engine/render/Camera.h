@@ -83,7 +83,10 @@ public:
     // The pass being drawn (valid during overlays()).
     const RenderPass& currentPass() const { return pass_; }
 
-    void render(RenderSystem& system);
+    // `fade`: a colour filled over the source picture after the overlays (the scene fade).
+    void render(RenderSystem& system, const Color* fade = nullptr);
+    // It draws into a picture of its own (a render size or post-render hooks), not straight into its destination.
+    bool drawsThroughOwnPicture() const;
     // Its picture covers the whole screen opaquely (it clears, and no post-render hook decides instead).
     bool replacesWholeScreen() const;
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -21,6 +22,10 @@ struct State {
     Color gui = Color::white();
     bool pixels = true;
     std::vector<Graphics::Call>* recorder = nullptr;
+    // veil()'s opaque picture of one colour, as large as the largest veil so far.
+    SDL_Texture* veil = nullptr;
+    int veilW = 0, veilH = 0;
+    Uint32 veilRgb = 0;
 };
 State& state() {
     static State s;
@@ -58,6 +63,8 @@ Color unpackRgba(std::uint32_t p) {
 
 void Graphics::attachRenderer(SDL_Renderer* renderer) {
     State& s = state();
+    s.veil = nullptr;  // belonged to the renderer before, which took it along
+    s.veilW = s.veilH = 0;
     s.renderer = renderer;
     s.target = nullptr;
     ++s.generation;
@@ -69,6 +76,9 @@ void Graphics::attachRenderer(SDL_Renderer* renderer) {
 
 void Graphics::detachRenderer() {
     State& s = state();
+    if (s.veil) SDL_DestroyTexture(s.veil);
+    s.veil = nullptr;
+    s.veilW = s.veilH = 0;
     if (s.renderer) {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(s.renderer, &w, &h) == 0 && w > 0 && h > 0) s.screen = {w, h};
@@ -190,6 +200,51 @@ void Graphics::fillRect(const RectF& rect, Color color) {
         call.blend = color.a < 1;
         call.color = color;
         call.rects = {rect};
+        record(std::move(call));
+    }
+}
+
+void Graphics::veil(const RectF& rect, Color color) {
+    State& s = state();
+    SDL_Renderer* r = s.renderer;
+    if (!r || color.a <= 0 || !s.pixels) return;
+    const int w = static_cast<int>(rect.w), h = static_cast<int>(rect.h);
+    const bool whole = color.a < 1 && w > 0 && h > 0 && static_cast<float>(w) == rect.w &&
+                       static_cast<float>(h) == rect.h && std::floor(rect.x) == rect.x && std::floor(rect.y) == rect.y;
+    if (!whole) {
+        fillRect(rect, color);
+        return;
+    }
+    const Uint32 rgb = (Uint32{channel(color.r)} << 16) | (Uint32{channel(color.g)} << 8) | Uint32{channel(color.b)};
+    if (!s.veil || s.veilW < w || s.veilH < h || s.veilRgb != rgb) {
+        const int vw = std::max(w, s.veilW), vh = std::max(h, s.veilH);
+        if (s.veil) SDL_DestroyTexture(s.veil);
+        // No alpha channel: the one opacity for all is what makes the copy quick.
+        s.veil = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, vw, vh);
+        s.veilW = s.veil ? vw : 0;
+        s.veilH = s.veil ? vh : 0;
+        s.veilRgb = rgb;
+        if (s.veil) {
+            const std::vector<Uint32> px(static_cast<std::size_t>(vw) * static_cast<std::size_t>(vh), 0xFF000000u | rgb);
+            SDL_UpdateTexture(s.veil, nullptr, px.data(), vw * 4);
+        }
+    }
+    if (!s.veil) {
+        fillRect(rect, color);
+        return;
+    }
+    SDL_SetTextureBlendMode(s.veil, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(s.veil, channel(color.a));
+    const SDL_Rect src{0, 0, w, h};
+    const SDL_Rect dst{static_cast<int>(rect.x), static_cast<int>(rect.y), w, h};
+    SDL_RenderCopy(r, s.veil, &src, &dst);
+    if (s.recorder) {
+        Call call;
+        call.sdlTexture = s.veil;
+        call.wholeSource = false;
+        call.srcRect = {0, 0, w, h};
+        call.dst = rect;
+        call.color = {1, 1, 1, color.a};
         record(std::move(call));
     }
 }

@@ -14,9 +14,12 @@
 //      particles, then the overlays drawn by that camera (Camera::overlays(),
 //      for interface canvases that go through the camera's low-resolution pixel
 //      pass), then its post-render hooks copy the picture to its destination.
+//      The scene fade is filled into the picture of the one camera that draws
+//      the screen, before its post-render hook scales it up (RenderSystem::
+//      fadePicture).
 //   2. Interface draw pass (Component::onGui): the current target is the
 //      screen; interface canvases over the screen draw here, and so does the
-//      scene fade (drawFullScreen with guiColor()).
+//      scene fade where no camera's picture took it (drawFullScreen with guiColor()).
 //   3. Present (the platform), after screenshots have been taken.
 #include <cstdint>
 #include <memory>
@@ -77,6 +80,12 @@ public:
     // A sprite's region stretched into dst.
     static void drawSprite(const Sprite& sprite, const RectF& dst, Color color = Color::white(), Flip flip = Flip::None);
     static void fillRect(const RectF& r, Color color);
+    // Lays a colour over the rectangle at the colour's alpha, as a blended fillRect
+    // does, by copying an opaque picture of that colour with the alpha as its
+    // opacity: the software renderer does that about three times faster than it
+    // blends a fill (the scene fade). Channels may round one step (1/255) apart
+    // from fillRect's. A rectangle that is not in whole pixels is filled instead.
+    static void veil(const RectF& r, Color color);
     // Multiplies what the rectangle holds by the colour, channel by channel (alpha kept).
     static void multiplyRect(const RectF& r, Color color);
     // Many rectangles of one colour in one renderer call (the interface's text).

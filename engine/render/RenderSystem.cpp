@@ -23,6 +23,9 @@ std::vector<Camera*> RenderSystem::cameras() const {
 }
 
 void RenderSystem::renderFrame() {
+    const Color fade = fade_;
+    fade_.a = 0;  // asked for frame by frame
+    faded_ = false;
     if (!Graphics::ready()) return;
     Graphics::setTarget(nullptr);
     Graphics::setClipRect(nullptr);
@@ -35,9 +38,28 @@ void RenderSystem::renderFrame() {
             break;
         }
     if (!first || !first->replacesWholeScreen()) Graphics::clear(screenColor);
+    // The fade goes into the picture of the one camera drawing on the screen, when
+    // nothing else shows: the screen around its viewport is the fade's own colour.
+    Camera* faded = nullptr;
+    if (fade.a > 0 && first) {
+        faded = const_cast<Camera*>(first);
+        for (Camera* c : order)
+            if (c != first && !c->targetTexture && c->isActiveAndEnabled() && c->orthographicSize > 0) faded = nullptr;
+        const Color fadeOpaque{fade.r, fade.g, fade.b, 1};
+        if (faded && !faded->drawsThroughOwnPicture()) faded = nullptr;
+        if (faded && !faded->replacesWholeScreen() && !(screenColor == fadeOpaque && faded->clearPicture &&
+                                                          faded->backgroundColor.a >= 1))
+            faded = nullptr;
+    }
     for (Camera* c : order) {
         Ref<Component> alive(c);
-        if (alive && c->isActiveAndEnabled()) c->render(*this);
+        if (!alive || !c->isActiveAndEnabled()) continue;
+        if (c == faded) {
+            c->render(*this, &fade);
+            faded_ = true;
+        } else {
+            c->render(*this);
+        }
     }
     Graphics::setClipRect(nullptr);
     Graphics::setTarget(nullptr);

@@ -27,6 +27,17 @@ public:
     // The screen's colour where no camera draws.
     Color screenColor = Color::black();
 
+    // A colour laid over the coming frame's world picture (a fade to black: its
+    // alpha is the opacity), asked for before the frame is drawn. Where one
+    // camera draws the whole screen through a picture of its own and the screen
+    // around it is that colour anyway, the colour is filled into that picture
+    // (after its interface overlays, before its post-render hooks scale it up):
+    // at 480 × 270 a few hundred thousandths of the cost of blending the whole
+    // screen. Whether it was is told by pictureFaded() until the next frame; if
+    // not, the caller draws it over the screen itself.
+    void fadePicture(Color c) { fade_ = c; }
+    bool pictureFaded() const { return faded_; }
+
     // Enabled cameras in the order they draw (depth, then enabling order).
     std::vector<Camera*> cameras() const;
     std::size_t rendererCount() const { return renderers_.size(); }
@@ -53,6 +64,8 @@ private:
     std::vector<Renderer*> sorted_;
     unsigned long long nextSerial_ = 1;
     std::size_t drawnLastPass_ = 0;
+    Color fade_{0, 0, 0, 0};
+    bool faded_ = false;
 };
 
 // The running world's ambient sky colour.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -66,7 +68,8 @@ Vec2 Canvas::screenToTarget(Vec2 p) const {
     return {p.x * target.x / screen.x, p.y * target.y / screen.y};
 }
 
-void Canvas::walk(const std::function<void(Graphic&, const RectF&, float, bool)>& visit) const {
+template <class Visit>
+void Canvas::walk(Visit&& visit) const {
     struct Frame {
         Object* obj;
         RectF local;
@@ -74,18 +77,22 @@ void Canvas::walk(const std::function<void(Graphic&, const RectF&, float, bool)>
         float alpha;
         bool blocks;
     };
-    const Vec2 sz = size();
-    std::vector<Frame> stack;
-    stack.push_back({&object(), {0, 0, sz.x, sz.y}, {}, 1.0f, true});
+    const Vec2 target = targetSize();
+    const float s = scale();
+    const float h = target.y;
+    // A walk runs every frame for the drawing and again for the pointer: its stack is kept.
+    static thread_local std::vector<Frame> stack;
+    const std::size_t base = stack.size();  // a visit may walk another canvas
+    stack.push_back({&object(), {0, 0, target.x / s, target.y / s}, {}, 1.0f, true});
     bool root = true;
-    while (!stack.empty()) {
+    while (stack.size() > base) {
         Frame f = stack.back();
         stack.pop_back();
         Object& o = *f.obj;
         if (!o.activeInHierarchy()) continue;
-        if (!root && o.getComponent<Canvas>()) continue;  // a canvas of its own draws separately
         if (!root) {
-            if (auto* r = o.getComponent<UiRect>()) {
+            if (o.componentOfKind<Canvas>(kUiCanvas)) continue;  // a canvas of its own draws separately
+            if (auto* r = o.componentOfKind<UiRect>(kUiRect)) {
                 RectF local;
                 UiSpace space;
                 r->resolveIn(f.local, f.space, local, space);
@@ -94,28 +101,66 @@ void Canvas::walk(const std::function<void(Graphic&, const RectF&, float, bool)>
             }
         }
         root = false;
-        for (PanelGroup* g : o.getComponents<PanelGroup>()) {
-            if (!g->enabled()) continue;
-            const float a = std::clamp(g->alpha, 0.0f, 1.0f);
-            f.alpha = g->ignoreParentGroups ? a : f.alpha * a;
-            f.blocks = g->ignoreParentGroups ? g->blocksPointer : (f.blocks && g->blocksPointer);
-        }
-        const RectF target = toTarget(f.space.apply(f.local));
-        for (Graphic* g : o.getComponents<Graphic>())
-            if (g->enabled()) visit(*g, target, f.alpha, f.blocks);
+        o.forEachOfKind<PanelGroup>(kUiPanelGroup, [&](const PanelGroup& g) {
+            if (!g.enabled()) return;
+            const float a = std::clamp(g.alpha, 0.0f, 1.0f);
+            f.alpha = g.ignoreParentGroups ? a : f.alpha * a;
+            f.blocks = g.ignoreParentGroups ? g.blocksPointer : (f.blocks && g.blocksPointer);
+        });
+        const RectF r = f.space.apply(f.local);
+        const RectF rect{r.x * s, h - (r.y + r.h) * s, r.w * s, r.h * s};
+        o.forEachOfKind<Graphic>(kUiGraphic, [&](Graphic& g) {
+            if (g.enabled()) visit(g, rect, f.alpha, f.blocks);
+        });
         const auto& children = o.transform().children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             stack.push_back({&(*it)->object(), f.local, f.space, f.alpha, f.blocks});
     }
 }
 
+namespace {
+
+// Folds values into a running number (FNV-1a, a 64-bit word at a time).
+struct ShapeHash {
+    std::uint64_t h = 14695981039346656037ull;
+    void add(std::uint64_t v) { h = (h ^ v) * 1099511628211ull; }
+    void add(float v) {
+        std::uint32_t bits = 0;  // the web's standard library has no std::bit_cast
+        std::memcpy(&bits, &v, sizeof bits);
+        add(std::uint64_t{bits});
+    }
+    void add(Vec2 v) {
+        add(v.x);
+        add(v.y);
+    }
+    void add(const RectF& r) {
+        add(r.x);
+        add(r.y);
+        add(r.w);
+        add(r.h);
+    }
+};
+
+}  // namespace
+
 void Canvas::buildDrawList(DrawList& out) const {
     const float s = scale();
-    walk([&](Graphic& g, const RectF& target, float alpha, bool) {
+    // The pointer's view of the same walk: the hits and how screen points reach them.
+    ShapeHash shape;
+    shape.add(screenToTarget({0, 0}));
+    shape.add(screenToTarget({1024, 1024}));
+    walk([&](Graphic& g, const RectF& target, float alpha, bool blocks) {
+        if (g.raycastTarget) {
+            shape.add(std::uint64_t{reinterpret_cast<std::uintptr_t>(&g)});
+            shape.add(target);
+            shape.add(std::uint64_t{blocks});
+        }
         if (alpha <= 0) return;
         DrawContext ctx{target, alpha, s, this};
         g.draw(out, ctx);
     });
+    drawnHitShape_ = shape.h;
+    drawnHitShapeFrame_ = World::current() ? Time::frameCount() : -1;
 }
 
 void Canvas::hits(std::vector<UiHit>& out) const {

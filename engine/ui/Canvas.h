@@ -12,10 +12,10 @@
 // Without a renderer (tests, headless logic) the canvas still lays out, builds
 // its draw list and answers pointer hits.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/ui/UiKinds.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/DrawList.h"
 
@@ -37,6 +37,7 @@ struct UiHit {
 
 class Canvas : public Component {
 public:
+    Canvas() { addKinds(kUiCanvas); }
     enum class Mode { Overlay, Camera };
     Mode mode = Mode::Overlay;
     // Camera mode: the camera that draws it (none: the main camera).
@@ -64,6 +65,11 @@ public:
     void buildDrawList(DrawList& out) const;
     // The graphics that can take the pointer, in drawing order.
     void hits(std::vector<UiHit>& out) const;
+    // What the pointer would find in the tree as last drawn (its hits and the way
+    // screen points map onto the canvas), boiled down to a number, and the frame
+    // of that drawing (-1 before the first).
+    std::uint64_t drawnHitShape() const { return drawnHitShape_; }
+    long long drawnHitShapeFrame() const { return drawnHitShapeFrame_; }
 
     // Active canvases of the running world in drawing order. Kept in a list of the
     // world's enabled canvases rather than searched for among every component: the
@@ -78,10 +84,15 @@ public:
     static void paint(const DrawList& list);
 
 private:
-    void walk(const std::function<void(Graphic&, const RectF&, float alpha, bool blocks)>& visit) const;
+    // Visits every enabled graphic with its target rectangle, panel alpha and
+    // pointer blocking. The scale and target size are taken once for the walk.
+    template <class Visit>
+    void walk(Visit&& visit) const;
     void drawThroughCamera(engine::Camera& cam);
     void follow(engine::Camera* cam);
     mutable long long drawnFrame_ = -1;
+    mutable std::uint64_t drawnHitShape_ = 0;
+    mutable long long drawnHitShapeFrame_ = -1;
     Ref<engine::Camera> followed_;
     std::uint64_t made_ = nextMade();  // creation order, for canvases of equal sort order
     static std::uint64_t nextMade();

@@ -3,6 +3,7 @@
 // raw images and text labels. Graphics draw in hierarchy order (a parent
 // before its children, children in order), so later ones cover earlier ones.
 #include "engine/core/Component.h"
+#include "engine/ui/UiKinds.h"
 #include "engine/core/Math.h"
 #include "engine/ui/DrawList.h"
 
@@ -20,6 +21,7 @@ struct DrawContext {
 
 class Graphic : public Component {
 public:
+    Graphic() { addKinds(kUiGraphic); }
     Color color = Color::white();
     // Takes pointer hits (and so blocks what lies beneath it).
     bool raycastTarget = true;

@@ -5,6 +5,7 @@
 // pointer lets clicks fall through its graphics to whatever lies beneath.
 // A group with ignoreParentGroups starts afresh from its own values.
 #include "engine/core/Component.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
 class Object;
@@ -14,6 +15,7 @@ namespace engine::ui {
 
 class PanelGroup : public Component {
 public:
+    PanelGroup() { addKinds(kUiPanelGroup); }
     float alpha = 1;
     bool interactable = true;
     bool blocksPointer = true;

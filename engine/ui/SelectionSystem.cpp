@@ -156,7 +156,8 @@ void SelectionSystem::processPointer(const UiInput::Pointer& p, bool hoverAllowe
     const Vec2 screen = Canvas::screenSize();
     const PointerTarget t = p.id >= 0 && (p.pressed || p.released)
                                 ? fingerTarget(p.position, fingerReach * std::min(screen.x, screen.y))
-                                : pointerTarget(p.position);
+                            : p.id == -1 && !p.pressed && !p.released ? mouseHits_.at(p.position)
+                                                                        : pointerTarget(p.position);
     Selectable* under = t.selectable && t.selectable->isInteractable() ? t.selectable : nullptr;
     if (hoverAllowed) hovered_ = Ref<Selectable>(under);
 

@@ -27,6 +27,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
 #include "engine/data/ListenerList.h"
+#include "engine/ui/PointerHitCache.h"
 
 namespace engine {
 class Object;
@@ -128,6 +129,7 @@ private:
     float heldTime_ = 0;
     float nextRepeat_ = 0;
     Vec2 lastMouse_{-1, -1};
+    PointerHitCache mouseHits_;  // the resting mouse's hit-test, kept while it holds
     float backspaceTime_ = 0;
     float nextBackspace_ = 0;
     static SingletonSlot<SelectionSystem> slot_;

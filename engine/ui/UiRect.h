@@ -9,6 +9,7 @@
 // bottom-left. The object's local scale (x, y) scales the rectangle and its
 // children about the pivot; position and rotation of the scene node are not used.
 #include "engine/core/Component.h"
+#include "engine/ui/UiKinds.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Geometry.h"
 
@@ -29,6 +30,7 @@ struct UiSpace {
 
 class UiRect : public Component {
 public:
+    UiRect() { addKinds(kUiRect); }
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -18,6 +18,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/Widgets.h"
 #include "ui/FixInventoryPos.h"
 #include "ui/UIMenu.h"
 #include "ui/WeaponStorePlayerUI.h"
@@ -285,6 +286,31 @@ TEST(StoreItemMenu, TheActionButtonBuysDressesReplacesAndRemoves) {
     EXPECT_EQ(s.data().GetItemsStoreWeapons().front(), heavy);
     EXPECT_FALSE(s.central->item());
     EXPECT_EQ(s.central->Icon->sprite, s.empty);
+}
+
+TEST(StoreItemMenu, TheDefaultSkinHasNoRemoveButtonAndABoughtSkinHasOne) {
+    GameManager::Catalogue c = catalogue(0);
+    c.skins.push_back(item("Gold", TypeItem::Skin, TypePurchase::NotDressed));
+    StoreScene s(std::move(c));
+    engine::Object* action = s.h.object("Action");
+    auto* button = action->addComponent<engine::ui::Button>();
+    s.menu->ItemMenuButtonBuy = action;
+    s.menu->ItemMenuButtonClose = s.h.object("Close");
+    const ItemPtr standart = s.data().GetItemsDressedSkin();
+    ASSERT_TRUE(standart && standart->Key() == "Standart");
+    // Nothing takes the default skin off: its button says it is worn and takes no press.
+    s.menu->OpenItemMenuButton(standart);
+    EXPECT_EQ(s.itemButton->text, "store/Worn");
+    EXPECT_FALSE(button->isInteractable());
+    // A bought skin, once worn, can be taken off again.
+    ItemPtr gold;
+    for (const ItemPtr& i : s.data().GetItemsStoreSkins())
+        if (i->Key() == "Gold") gold = i;
+    ASSERT_TRUE(gold);
+    ASSERT_TRUE(s.data().DressedPlayerInventory(gold));
+    s.menu->OpenItemMenuButton(gold);
+    EXPECT_EQ(s.itemButton->text, "Remove");
+    EXPECT_TRUE(button->isInteractable());
 }
 
 TEST(StoreItemMenu, AnEmptySlotOrAnInconsistentWeaponOpensNothing) {

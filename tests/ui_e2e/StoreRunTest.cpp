@@ -14,6 +14,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -150,7 +151,8 @@ protected:
         std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + GAME_EXECUTABLE +
                           " --headless --seed 5 --window 1280x720 --frames " + std::to_string(frames) +
                           " --data-dir " + (dir / "data").string() + " --log " + (dir / "game.log").string() +
-                          " --input " + (dir / "input.txt").string();
+                          " --input " + (dir / "input.txt").string() + " --set sound_journal=" +
+                          (dir / "sounds.txt").string();
         for (const auto& [frame, file] : shots)
             cmd += " --screenshot " + std::to_string(frame) + ":" + (dir / file).string();
         const int code = runCommand(cmd + " > " + (dir / "stderr.txt").string() + " 2>&1");
@@ -189,6 +191,21 @@ protected:
         ASSERT_EQ(dressedWeapon(saved), "");
     }
     bool logged(const std::string& s) const { return log.find(s) != std::string::npos; }
+    // The frames at which the run played `clip`, from its sound journal.
+    std::vector<long long> played(const std::string& clip) const {
+        std::stringstream in(readFile(dir / "sounds.txt"));
+        std::string line;
+        std::vector<long long> frames;
+        while (std::getline(in, line)) {
+            std::stringstream f(line);
+            long long frame = 0;
+            double seconds = 0;
+            std::string name;
+            f >> frame >> seconds >> name;
+            if (name == clip) frames.push_back(frame);
+        }
+        return frames;
+    }
     std::string errors() const {
         std::stringstream in(log);
         std::string line, out;
@@ -210,10 +227,22 @@ TEST_F(StoreRun, BuyingOnTheSecondPageDressesTheWeaponAndPaysItsPrice) {
     EXPECT_TRUE(logged("[info] Selected: Canvas/Store/ItemMenu/Frame/Action\n")) << log;
     EXPECT_TRUE(logged("[info] Selected: Canvas/Store/Buy/OK\n")) << "the Buy notice opened";
     EXPECT_FALSE(logged("Canvas/Store/NoMoney")) << log;
+    // One click sound for the click on the card that opens the item menu, and one purchase sound.
+    const std::vector<long long> clicks = played("ui_click");
+    EXPECT_EQ(std::count_if(clicks.begin(), clicks.end(), [](long long f) { return f >= 370 && f < 380; }), 1);
+    EXPECT_EQ(played("ui_buy").size(), 1u);
 
     std::string slot;
     const std::string bought = dressedWeapon(saved, &slot);
     ASSERT_FALSE(bought.empty()) << "a weapon is dressed in a slot";
+    // The bought weapon left the list for its slot: OK brings the highlight to that slot card.
+    const std::string slotCard = slot == "_itemsDressedCentralIndex"   ? "Central"
+                                 : slot == "_itemsDressedLateralIndex" ? "Lateral"
+                                                                       : "Extreme";
+    const std::string afterOk = log.substr(log.find("[info] Selected: Canvas/Store/Buy/OK\n"));
+    EXPECT_EQ(afterOk.find("[info] Selected: "), 0u);
+    EXPECT_EQ(afterOk.find("[info] Selected: ", 1), afterOk.find("[info] Selected: Canvas/Store/Shop/" + slotCard + "\n"))
+        << afterOk.substr(0, 400);
     const int price = catalogueField(bought, "_Price");
     EXPECT_GT(price, 0) << bought;
     EXPECT_EQ(field(saved, "PlayerScore"), std::to_string(5000 - price)) << bought;

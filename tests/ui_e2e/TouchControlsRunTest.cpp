@@ -31,8 +31,9 @@ namespace {
 struct Seen {
     float x = 0;
     bool fire1 = false, fire2 = false, shown = false, paused = false;
-    // Art pixels from the bottom of the canvas: the lower edge of the dialog panels, the top of the fire buttons.
-    float dialogsBottom = 0, buttonsTop = 0;
+    // Art pixels from the bottom of the canvas: the lower and upper edges of the dialog panels,
+    // the top of the fire buttons and the bottom of the pause button.
+    float dialogsBottom = 0, dialogsTop = 0, buttonsTop = 0, pauseBottom = 0;
     std::string dialog;  // the text of the dialog panels
 };
 
@@ -71,7 +72,11 @@ std::map<long long, Seen> runLevel(const std::string& name, const std::string& s
             s.shown = t->shown();
             s.dialogsBottom = 1e9f;
             for (const auto& panel : t->KeepClear)
-                if (panel) s.dialogsBottom = std::min(s.dialogsBottom, panel->canvasRect().y);
+                if (panel) {
+                    s.dialogsBottom = std::min(s.dialogsBottom, panel->canvasRect().y);
+                    s.dialogsTop = std::max(s.dialogsTop, panel->canvasRect().y + panel->canvasRect().h);
+                }
+            if (const auto* pause = t->PauseButton.get()) s.pauseBottom = pause->canvasRect().y;
             for (const auto* button : {t->Fire1Button.get(), t->Fire2Button.get()})
                 if (button) s.buttonsTop = std::max(s.buttonsTop, button->canvasRect().y + button->canvasRect().h);
         }
@@ -111,6 +116,7 @@ TEST(TouchControlsRun, TheStickMovesThePlayerAndTheFireButtonHoldsFire) {
     // The ship is low on the screen: the dialogs stand at the top, clear of the thumbs' buttons
     // with the controls and without.
     EXPECT_GE(seen[470].dialogsBottom, seen[470].buttonsTop) << "the dialogs sit above the thumbs' buttons";
+    EXPECT_LE(seen[470].dialogsTop, seen[470].pauseBottom) << "and below the pause button";
     EXPECT_GE(seen[399].dialogsBottom, seen[399].buttonsTop);
     EXPECT_EQ(seen[399].dialogsBottom, seen[515].dialogsBottom);
     EXPECT_NEAR(seen[515].x, seen[495].x, 1.0f) << "and the stick no longer steers, though the thumb is still down";

@@ -11,15 +11,21 @@ using Lines = std::vector<std::string>;
 
 TEST(Lifecycle, FrameOrderFollowsTheEngineLoop) {
     Journal j;
+    struct BeforeDraw : Component {
+        Journal* j = nullptr;
+        void beforeDraw() override { j->add("before-draw"); }
+    };
     Harness h(0.02f);  // one physics step per frame
     Object* o = h.object("a");
     o->addComponent<Recorder>(j, "a");
     h.world().physicsStep().add(&j, [&](float) { j.add("physics-step"); });
     h.world().render().add(&j, [&] { j.add("render"); });
     EXPECT_EQ(j.lines, (Lines{"a:create", "a:enable"}));  // at once, when added
+    h.object("b")->addComponent<BeforeDraw>()->j = &j;
     j.clear();
     h.frames(1);
-    EXPECT_EQ(j.lines, (Lines{"a:start", "a:fixed", "physics-step", "a:update", "a:late", "render", "a:gui"}));
+    EXPECT_EQ(j.lines,
+              (Lines{"a:start", "a:fixed", "physics-step", "a:update", "a:late", "before-draw", "render", "a:gui"}));
 }
 
 TEST(Lifecycle, DisablingStopsTicksAndReEnablingCallsEnable) {
@@ -117,6 +123,10 @@ TEST(Lifecycle, HookMaskSkipsTicksAComponentDoesNotOverride) {
     struct OnlyLate : Component {
         void lateUpdate() override {}
     };
+    struct OnlyBeforeDraw : Component {
+        void beforeDraw() override {}
+    };
     EXPECT_EQ(Component::hookMaskOf<OnlyLate>(), unsigned(kHookLateUpdate));
-    EXPECT_EQ(Component::hookMaskOf<Recorder>(), unsigned(kHookAll));
+    EXPECT_EQ(Component::hookMaskOf<OnlyBeforeDraw>(), unsigned(kHookBeforeDraw));
+    EXPECT_EQ(Component::hookMaskOf<Recorder>(), unsigned(kHookAll & ~kHookBeforeDraw));
 }

@@ -285,6 +285,36 @@ TEST_F(InputTest, TheLastDeviceUsedIsTheOneThatActedLast) {
     }
 }
 
+TEST_F(InputTest, PromptsNameTheDeviceInUseAndBeforeAnyInputWhatThePlatformTells) {
+    struct Case {
+        const char* script;
+        bool touchFirst;  // a phone's browser
+        engine::InputDevice expected;
+    };
+    using D = engine::InputDevice;
+    const Case cases[] = {
+        {"", false, D::Keyboard},
+        {"", true, D::Touch},
+        {"0 pad connect\n", false, D::Pad},  // a pad plugged in, not touched yet
+        {"0 pad connect\n", true, D::Pad},
+        {"0 key down F3\n", true, D::Keyboard},
+        {"0 mouse move 5 5\n", false, D::Keyboard},  // the mouse player reads the keys' names
+        {"0 pad connect\n1 key down F3\n", false, D::Keyboard},
+        {"0 key down F3\n0 pad connect\n2 pad button down a\n", false, D::Pad},
+        {"0 pad connect\n1 touch down 0 0.5 0.5\n", false, D::Touch},
+    };
+    for (const Case& c : cases) {
+        Input::reset();
+        Input::setTouchFirst(c.touchFirst);
+        script(c.script);
+        stepTo(4);
+        EXPECT_EQ(Input::promptDevice(), c.expected) << c.script << (c.touchFirst ? " (touch first)" : "");
+        sdl_.reset();
+        drain();
+    }
+    Input::setTouchFirst(false);
+}
+
 TEST_F(InputTest, TheMouseThatSdlMakesUpFromTouchesIsNotTheMouse) {
     script("0 touch down 0 0.5 0.5\n");
     step();

@@ -198,3 +198,65 @@ TEST_F(PictureTest, UnderATintedSkyACameraOfItsOwnPictureMultipliesItOnceWithThe
     EXPECT_EQ(tinted.draws, 0u);
     EXPECT_EQ(multiplied.draws, 1u) << "one multiply for the whole picture";
 }
+
+namespace {
+
+// Asks for the fade as the scene change does, once a frame before the drawing.
+class PictureFadeRequest : public Component {
+public:
+    float opacity = 0.5f;
+    void beforeDraw() override {
+        if (opacity > 0) RenderSystem::of(world()).fadePicture({0, 0, 0, opacity});
+    }
+};
+
+// Draws on the screen in the interface pass, after the world picture.
+class ScreenCorner : public Component {
+public:
+    void onGui() override { Graphics::fillRect({0, 0, 4, 4}, Color::red()); }
+};
+
+}  // namespace
+
+TEST_F(PictureTest, TheFadeDarkensTheCamerasOwnPictureBeforeTheScaleUpAndNotTheScreenInterface) {
+    auto* c = camera(6);
+    c->renderSize = {16, 12};
+    c->backgroundColor = Color::white();
+    c->overlays().add(this, [](Camera&) { Graphics::fillRect({4, 4, 2, 2}, Color{0, 1, 0, 1}); });  // a camera canvas
+    auto* fade = h.object("Fade")->addComponent<PictureFadeRequest>();
+    h.object("Corner")->addComponent<ScreenCorner>();
+    RenderSystem& render = RenderSystem::of(h.world());
+    frame();
+    EXPECT_TRUE(render.pictureFaded());
+    EXPECT_NEAR(unpackRgba(at(40, 40)).r, 0.5f, 0.01f) << "the world picture";
+    EXPECT_NEAR(unpackRgba(at(17, 17)).g, 0.5f, 0.01f) << "the camera's own interface is faded with it";
+    EXPECT_TRUE(wholeBlocks(pixels_, kW, kH, 4, 4)) << "faded in art pixels";
+    EXPECT_EQ(at(1, 1), kRed) << "what the interface pass draws on the screen comes after the fade";
+
+    fade->opacity = 0;  // asked for frame by frame: no request, no fade
+    frame();
+    EXPECT_FALSE(render.pictureFaded());
+    EXPECT_EQ(at(40, 40), kWhite);
+
+    // Where the camera's picture is not all the screen shows, the caller draws the fade itself.
+    fade->opacity = 0.5f;
+    auto* second = camera(6);
+    second->renderSize = {16, 12};
+    second->viewport = {0, 0, 8, 8};
+    second->depth = 1;
+    frame();
+    EXPECT_FALSE(render.pictureFaded()) << "two cameras on the screen";
+    EXPECT_EQ(at(40, 40), kWhite);
+    second->setEnabled(false);
+    c->renderSize = {};  // straight on the screen: no picture of its own to fade
+    frame();
+    EXPECT_FALSE(render.pictureFaded());
+    c->renderSize = {16, 12};
+    render.screenColor = Color::red();  // the integer-scaling borders would not be faded
+    c->viewport = {8, 8, 48, 32};
+    frame();
+    EXPECT_FALSE(render.pictureFaded());
+    render.screenColor = Color::black();
+    frame();
+    EXPECT_TRUE(render.pictureFaded()) << "black borders stay black under a fade to black";
+}

@@ -234,3 +234,52 @@ TEST_F(UiTest, MovesSubmitsAndClicksAreToldForTheMenuSounds) {
     selection->onMoved.remove(this);
     selection->onSubmitted.remove(this);
 }
+
+namespace {
+// Slides an interface rectangle by a step each frame while `frames` last, as a menu animates.
+struct Slide : engine::Component {
+    Vec2 step;
+    int frames = 0;
+    void update() override {
+        if (frames <= 0) return;
+        --frames;
+        auto* r = object().getComponent<ui::UiRect>();
+        r->anchoredPosition = {r->anchoredPosition.x + step.x, r->anchoredPosition.y + step.y};
+    }
+};
+}  // namespace
+
+// The resting mouse is not hit-tested again while nothing moves, so this checks that
+// what moves, appears or goes under it is still found: by the frame after it is drawn.
+TEST_F(UiTest, TheHoverFollowsTheInterfaceMovingUnderAStillMouse) {
+    auto* button = widget<ui::Button>("Button", {0, 0}, {60, 20});
+    auto* slide = button->object().addComponent<Slide>();
+    script("0 mouse move " + at({0, 0}) + "\n");
+    play();
+    EXPECT_EQ(selection->hovered(), button);
+    h.frames(5);
+    EXPECT_EQ(selection->hovered(), button) << "kept while nothing changes";
+
+    slide->step = {20, 0};  // slides off to the right in two frames: x -30..30 becomes 10..70
+    slide->frames = 2;
+    h.frames(3);
+    EXPECT_EQ(selection->hovered(), nullptr) << "slid away";
+    button->object().getComponent<ui::UiRect>()->anchoredPosition = {0, 0};  // put back between frames
+    h.frames(2);
+    EXPECT_EQ(selection->hovered(), button);
+
+    auto* cover = box("Cover", nullptr, {0, 0}, {200, 100});  // drawn over it, taking the pointer
+    cover->addComponent<ui::Image>();
+    h.frames(1);
+    EXPECT_EQ(selection->hovered(), nullptr) << "a new panel over it";
+    cover->setActive(false);
+    h.frames(1);
+    EXPECT_EQ(selection->hovered(), button) << "the panel hidden again";
+    cover->getComponent<ui::Image>()->raycastTarget = false;
+    cover->setActive(true);
+    h.frames(2);
+    EXPECT_EQ(selection->hovered(), button) << "a panel that lets the pointer through";
+    cover->getComponent<ui::Image>()->raycastTarget = true;  // it takes the pointer again
+    h.frames(2);
+    EXPECT_EQ(selection->hovered(), nullptr);
+}

@@ -1,6 +1,6 @@
 // The finish panel of the real level scene after a defeat: its first button,
 // which replays the level, reads "Try again" in the player's language and has
-// the focus; a victory keeps "Next level".
+// the focus, and Restart is gone; a victory keeps "Next level" and Restart.
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
@@ -46,6 +46,10 @@ TEST(DefeatPanel, TheFirstButtonOffersToTryAgainAndHasTheFocus) {
         auto* label = button->getComponentInChildren<engine::ui::Label>(true);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getText(), c.caption);
+        // A defeat offers one way to replay: the restart button, which would do the same, goes.
+        engine::Object* restart = menu->FinishMenuRestartButton.get();
+        ASSERT_NE(restart, nullptr);
+        EXPECT_EQ(restart->activeSelf(), !c.defeat);
         auto* selection = engine::ui::SelectionSystem::current();
         ASSERT_NE(selection, nullptr);
         EXPECT_EQ(selection->selected(), button);
