@@ -361,56 +361,58 @@ def one_two_process_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
     data = os.path.join(folder, "data")
     os.makedirs(folder)
     shutil.copytree(baseline, data)
-    text, last = trial_script("quit")
+    text, last = trial_script("frames")  # no scripted quit: the game ends after its frames
     script = os.path.join(folder, "run.input")
     with open(script, "w") as fh:
         fh.write(text)
     first_log, second_log = os.path.join(folder, "first.log"), os.path.join(folder, "second.log")
-    a = game.start(data, first_log, script, frames=last + 30)
+    # The first game runs on for a while after its script, so that the second (started
+    # at a random moment of that time) meets it running, unless it ended or was killed.
+    linger = 1500
+    a = game.start(data, first_log, script, frames=last + linger)
     deadline = time.monotonic() + 60
     wait_for_line(first_log, "Game started", 1, deadline, a)
     kill_first = rng.random() < 1 / 3
-    kill_at = rng.uniform(0, run_seconds)
-    start_at = rng.uniform(0, run_seconds)
+    span = run_seconds * 4
+    kill_at = rng.uniform(0, span)
+    start_at = rng.uniform(0, span)
     t0 = time.monotonic()
     b = None
-    first_alive_at_start = None
-    first_ended_at = None
-    while b is None or (a.poll() is None and time.monotonic() - t0 < 60):
+    started_at = a_end = b_end = None
+    while time.monotonic() - t0 < 120:
         now = time.monotonic() - t0
         if kill_first and now >= kill_at and a.poll() is None:
             a.send_signal(signal.SIGKILL)
             kill_first = False
         if b is None and now >= start_at:
-            first_alive_at_start = a.poll() is None
+            started_at = now
             b = game.start(data, second_log, script, frames=last + 30, seed=2)
-        if first_ended_at is None and a.poll() is not None:
-            first_ended_at = now
-        if b is not None and not kill_first and a.poll() is not None:
+        if a_end is None and a.poll() is not None:
+            a_end = now
+        if b is not None and b_end is None and b.poll() is not None:
+            b_end = now
+        if a_end is not None and b_end is not None:
             break
         time.sleep(0.0005)
-    try:
-        a_code = a.wait(timeout=60)
-    except subprocess.TimeoutExpired:
-        a.kill()
-        a_code = a.wait()
-    try:
-        b_code = b.wait(timeout=60)
-    except subprocess.TimeoutExpired:
-        b.kill()
-        b_code = b.wait()
+    for p in (a, b):
+        if p.poll() is None:
+            p.kill()
+    a_code, b_code = a.wait(), b.wait()
     second_text = read_text(second_log)
     refused = "The game is already running" in second_text
     refused_clean = refused and "Loading Data..." not in second_text and "//ЗАПИСЬ..." not in second_text
-    # While the first game runs the second is refused; once it has ended the second runs.
-    if first_alive_at_start and refused:
-        second = "refused" if b_code == 3 and refused_clean else "refused badly"
-    elif first_alive_at_start:
-        second = "ran beside the first"
-    elif b_code == 0 and not refused and "//ДАННЫЕ СОХРАНЕНЫ..." in second_text:
-        second = "ran after the first"
+    # The lock's two promises, seen from outside: a refused second game met a live first
+    # one (never the lock file of one that had ended), and a second game that ran did not
+    # run beside the first (the first had ended before the second did).
+    if refused:
+        if a_end is not None and a_end < started_at:
+            second = "refused by an ended game"
+        else:
+            second = "refused" if b_code == 3 and refused_clean else "refused badly"
+    elif b_code == 0 and "//ДАННЫЕ СОХРАНЕНЫ..." in second_text:
+        second = "ran after the first" if a_end is not None and a_end <= b_end else "ran beside the first"
     else:
-        second = f"failed after the first (exit {b_code})"
+        second = f"failed (exit {b_code})"
     check_log = os.path.join(folder, "check.log")
     game.run(data, check_log, None, frames=20)
     check_text = read_text(check_log)
@@ -421,7 +423,7 @@ def one_two_process_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
     ok = verdict is not None and saves_again and second in ("refused", "ran after the first")
     result = {
         "n": n, "ok": ok, "second": second, "first_exit": a_code, "second_exit": b_code,
-        "start_ms": round(start_at * 1000, 1), "loaded": verdict or (source if values is None else "foreign values"),
+        "start_ms": round(start_at * 1000, 1), "first_end_ms": round((a_end or 0) * 1000, 1), "loaded": verdict or (source if values is None else "foreign values"),
         "source": source, "saves_again": saves_again, "leftovers": leftovers, "signal": "SIGKILL" if a_code == -9 else "none",
         "aim": "two-process", "end": "quit", "seconds": round(time.monotonic() - began, 2),
     }
