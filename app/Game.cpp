@@ -73,6 +73,15 @@ bool drawEveryFrameSetting() {
     return false;
 }
 
+PlatformOptions::RendererChoice rendererSetting() {
+    const std::string value = Application::setting("renderer", "auto");
+    if (value == "software") return PlatformOptions::RendererChoice::Software;
+    if (value == "accelerated") return PlatformOptions::RendererChoice::Accelerated;
+    if (value != "auto")
+        Log::warning(cat("Setting renderer=", value, " is none of auto, accelerated, software: the renderer is chosen as for auto"));
+    return PlatformOptions::RendererChoice::Automatic;
+}
+
 // With the setting sound_journal=FILE, every sound the silent twin is asked to play
 // is written to FILE, one line each: frame, unscaled seconds, clip, once or loop.
 // A scripted run can so be checked for what a player would have heard.
@@ -198,6 +207,7 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
 #endif
     // Headless, nobody sees a frame that no screenshot asks for: it makes no pixels.
     platformOptions.drawUnseenFrames = drawEveryFrameSetting();
+    platformOptions.renderer = rendererSetting();
     if (!Platform::init(platformOptions)) {
         Log::closeFile();
         return 1;

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "app/CommandLine.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 class World;
@@ -26,5 +27,7 @@ int runGame(const Options& options, const FrameObserver& beforeFrame = {});
 // The setting draw_every_frame: "1" draws every frame of a headless run, "0" (the
 // default) only those a screenshot asks for; any other value is reported and taken as "0".
 bool drawEveryFrameSetting();
+// The setting renderer: "auto" (the default), "accelerated" or "software"; any other value is reported and taken as "auto".
+engine::PlatformOptions::RendererChoice rendererSetting();
 
 }  // namespace app

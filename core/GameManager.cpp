@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "core/Data.h"
+#include "core/SaveDocument.h"
 #include "core/Services.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -46,7 +47,34 @@ GameManager::GameManager() : _chapters(defaultChapters()) {}
 
 GameManager::~GameManager() = default;
 
+GameManager::Replay& GameManager::replay() {
+    static Replay r;
+    return r;
+}
+
+GameManager::Replay GameManager::nextReplay(Replay r, int step) {
+    const auto& chapters = gameManager() ? gameManager()->Chapters() : defaultChapters();
+    int total = 0, index = 0;
+    for (std::size_t c = 0; c < chapters.size(); ++c) {
+        if (static_cast<int>(c) < r.chapter) index += chapters[c].MaxLevels;
+        total += chapters[c].MaxLevels;
+    }
+    if (total <= 0) return r;
+    index = ((index + std::clamp(r.level, 0, 1 << 20) + step) % total + total) % total;
+    Replay out = r;
+    for (std::size_t c = 0; c < chapters.size(); ++c) {
+        if (index < chapters[c].MaxLevels) {
+            out.chapter = static_cast<int>(c);
+            out.level = index;
+            return out;
+        }
+        index -= chapters[c].MaxLevels;
+    }
+    return out;
+}
+
 void GameManager::resetStaticState() {
+    replay() = {};
     activeJoystick = false;
     alpha = 0;
     fadeOut = false;
@@ -72,6 +100,7 @@ void GameManager::onCreate() {
     auto fresh = std::make_shared<Data>();
     data_ = fresh;
     fresh->NewData();
+    freshProgress_ = progressText(*fresh);
 }
 
 // The authored lists become the catalogue the store lists are cloned from; what
@@ -164,7 +193,10 @@ void GameManager::onGui() {
 
 GameManager::SaveOutcome GameManager::saveProgress() {
     if (!saveFilesRead_) {
-        Log::warning("Progress not saved: the save files have not been read yet");
+        // A window losing focus as it opens, or a quit in the first frames, asks for a save
+        // while the record is still the fresh one: nothing is lost, so nothing is said.
+        if (data_ && progressText(*data_) != freshProgress_)
+            Log::warning("Progress not saved: the save files have not been read yet");
         return SaveOutcome::NotYetLoaded;
     }
     unsavedChange_ = nullptr;  // what a failed save lost is tried again with the next change
@@ -173,6 +205,12 @@ GameManager::SaveOutcome GameManager::saveProgress() {
         return SaveOutcome::Off;
     }
     return data_ && data_->SetData() ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+std::string GameManager::progressText(const Data& d) {
+    Data timeless = d;
+    timeless.gameTimeTotal_ = 0;
+    return SaveDocument::write(timeless, SaveEncoding::Utf8);
 }
 
 void GameManager::onApplicationPause(bool paused) {

@@ -89,6 +89,19 @@ public:
     // line chose the window (the game sets this for each run).
     static inline bool restoreSavedScreen = true;
 
+    // After the war the main menu offers any chapter's levels again: the level
+    // chosen to replay (chapter and level, counted from 0). Kept for the run only;
+    // a replay never moves the record's progress.
+    struct Replay {
+        int chapter = 0;
+        int level = 0;
+        bool active = false;  // a replay was started from the menu
+        bool operator==(const Replay&) const = default;
+    };
+    static Replay& replay();
+    // The next level after `r` in chapter order, wrapping from the last to the first.
+    static Replay nextReplay(Replay r, int step);
+
     void UpdateAchievements();
     std::string ConsoleCode(const std::string& code, const std::vector<std::string>& couts);
 
@@ -159,6 +172,10 @@ private:
     double lastChangeSave_ = -1e9;         // unscaled time of the last save of a change
     std::string savingOff_;
     void saveChangeWhenDue();
+    // The fresh record as a save would write it (its playing time left out): a save asked
+    // for before the files are read and finding the record still so has nothing to lose.
+    std::string freshProgress_;
+    static std::string progressText(const Data& d);
     float fadeDrawn_ = -1;  // this frame's fade opacity, -1 while no scene change runs
     // The save files that existed but could not be loaded during LoadData.
     struct DamagedFile {

@@ -130,7 +130,11 @@ void SpawnManager::onStart() {
     GameManager::Data& d = record();
     startdata = d.Clone();
     levelActive = d.activeLevel();
-    if (d.FinishGame()) levelActive = GameManager::defaultChapters().back().MaxLevels - 1;
+    if (d.FinishGame()) {
+        const GameManager::Replay& r = GameManager::replay();
+        levelActive = r.active ? r.level : GameManager::defaultChapters().back().MaxLevels - 1;
+        if (r.active && !OpenWorld) Log::info(engine::cat("Replay: chapter ", r.chapter + 1, ", level ", r.level + 1));
+    }
     if (OpenWorld) {
         if (UIMenu* m = uIMenu.get()) m->openworld = true;
     } else if (levelActive >= 0 && levelActive < static_cast<int>(levelSettings.size())) {
@@ -424,6 +428,8 @@ void SpawnManager::Finish(bool victory) {
     if (victory) {
         FiishLevel.raise(levelActive, -1);
         d.NextLevel();
+        // A level played again after the war: the finish panel's Next goes on to the level after it.
+        if (GameManager::Replay& r = GameManager::replay(); r.active && !OpenWorld) r = GameManager::nextReplay(r, 1);
     }
     GameManager::progressChanged(d, victory ? "a level won" : "a level lost");
     setLabel(UIExpText, LevelCaption(d.PlayerLevel()));
@@ -435,7 +441,7 @@ void SpawnManager::Finish(bool victory) {
 
     int kills = d.NumberOfKills(), damage = d.NumberOfDamage;
     float time = d.GameTime();
-    if (!d.FinishGame() && startdata) {
+    if ((!d.FinishGame() || GameManager::replay().active) && startdata) {
         kills = engine::saturatingSub(kills, startdata->NumberOfKills());
         damage = engine::saturatingSub(damage, startdata->NumberOfDamage);
         time -= startdata->GameTime();
@@ -492,7 +498,8 @@ Routine SpawnManager::StatsText(LevelResults results) {
     co_await WaitForSeconds{kWFS};
     co_await waitForDialog();
 
-    const bool finishGame = record().FinishGame();
+    // A level played again after the war ends like any other.
+    const bool finishGame = record().FinishGame() && !GameManager::replay().active;
     auto showResult = [this](const char* line, const std::shared_ptr<engine::Sprite>& picture, const char* key,
                              const std::shared_ptr<engine::AudioClip>& clip) {
         Log::info(line);
@@ -531,11 +538,12 @@ Routine SpawnManager::StatsText(LevelResults results) {
     stop(audioSourceMassager);
     nabor = false;
 
+    // The last level won: the closing scene with its credits, then the main menu.
     if (victory && finishGame) {
         co_await WaitForSeconds{4};
         co_await engine::WaitUntil{[] { return engine::Input::anyKeyDown(); }};
-        if (UIMenu* m = uIMenu.get()) m->ScaneButton("MainMenu");
-        else GameManager::LoadScane("MainMenu");
+        if (UIMenu* m = uIMenu.get()) m->ScaneButton(kEndingScene);
+        else GameManager::LoadScane(kEndingScene);
     }
 }
 

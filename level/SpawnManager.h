@@ -153,6 +153,8 @@ public:
     float spawnMapX = 0;
     std::string keyTextWave = "wave is approaching!";
     std::string keyTextBoss = "The boss is coming!";
+    // The scene that follows the last level's victory.
+    static constexpr const char* kEndingScene = "Ending";
     std::string keyOpenWorld = "There are no winners! Only the survivors...";
     std::string keyTextEndWave = "The Last Wave!";
     engine::Ref<engine::ui::Label> UITextMassager;

@@ -196,12 +196,22 @@ void UIManager::focusConsole(bool on) {
     if (!field) return;
     engine::ui::SelectionSystem* selection = engine::ui::SelectionSystem::current();
     if (on) {
-        if (selection) selection->setSelected(&field->object());
+        if (selection) {
+            if (selection->selected() != &field->object()) beforeConsole_ = selection->selected();
+            selection->setSelected(&field->object());
+        }
         field->activate();
         engine::Input::startTextInput();
     } else {
         field->deactivate();
-        if (selection && selection->selected() == &field->object()) selection->clearSelection();
+        // The menu's button selected before the panel opened is selected again, so that the
+        // arrows go on from it and not from the hidden command line.
+        if (selection && selection->selected() == &field->object()) {
+            engine::Object* back = beforeConsole_.get();
+            if (back && back->activeInHierarchy()) selection->setSelected(back);
+            else selection->clearSelection();
+        }
+        beforeConsole_ = nullptr;
     }
 }
 

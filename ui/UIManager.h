@@ -93,6 +93,8 @@ private:
     static engine::SingletonSlot<UIManager> slot_;
     bool registered_ = false;
     bool listening_ = false;
+    // What was selected when the command line took the keyboard, given back at the close.
+    engine::Ref<engine::Object> beforeConsole_;
 };
 
 // Splits a command line at every blank: the first piece is the code, the rest its arguments.

@@ -60,9 +60,9 @@ void UIMenu::onStart() {
     engine::Time::setTimeScale(1);
     if (EnableSettings) settingsSetUp();
     if (EnablePlayer) SetIconAndNamePlayer();
-    if (EnableLevels) {
+    if (EnableLevels || EnablePlayer) {
         engine::Localization* lm = engine::Localization::instance();
-        SetChapter(lm);
+        if (EnableLevels) SetChapter(lm);
         if (lm) {
             lm->languageChanged().add(this, &UIMenu::onLanguageChanged);
             languageSource_ = lm;
@@ -148,6 +148,15 @@ void UIMenu::SetIconAndNamePlayer() {
 
 std::string UIMenu::PlayerLevelCaption(int level) { return cat(texts::T("Level"), ": ", level); }
 
+// A language chosen in the settings rewrites the chapter display and the card's one
+// translated word, so that no English "Level" stays on a Russian menu.
+void UIMenu::onLanguageChanged(engine::Localization& lm) {
+    if (EnableLevels) SetChapter(&lm);
+    if (!EnablePlayer) return;
+    if (GameManager* gm = GameManager::gameManager())
+        if (engine::ui::Label* l = LevelPlayer.get()) l->setText(PlayerLevelCaption(gm->data().PlayerLevel()));
+}
+
 std::string UIMenu::ChapterTitle(int chapter, const engine::Localization* lm) {
     auto T = [lm](const std::string& key) { return lm ? lm->T(key) : texts::T(key); };
     const std::string number = std::to_string(chapter);
@@ -173,7 +182,10 @@ void UIMenu::SetChapter(engine::Localization* lm) {
     const int m = table[static_cast<std::size_t>(a)].MaxLevels;
     const std::string number = std::to_string(a + 1);
     if (engine::ui::Label* l = ChapterNameLanguage.get()) l->setText(ChapterTitle(a + 1, lm));
-    if (engine::ui::Label* l = ChapterDiscrirtionLanguage.get()) l->setText(T("Chapter " + number + " Discription"));
+    showReplay();
+    // After the war the description says so, and what is left to play.
+    if (engine::ui::Label* l = ChapterDiscrirtionLanguage.get())
+        l->setText(finished ? T("menu/War won") : T("Chapter " + number + " Discription"));
     if (engine::Object* button = OpenWorldButton.get()) {
         const bool open = OpenWorldOpen(d.activeChapter(), finished);
         if (auto* b = button->getComponent<engine::ui::Selectable>()) b->interactable = open;
@@ -323,8 +335,33 @@ std::string UIMenu::PlayScene() {
     if (!gm) return chapterScene(chapters.front(), 0);
     const auto& d = gm->data();
     const int c = d.activeChapter();
-    if (d.FinishGame() || c < 0 || c >= static_cast<int>(chapters.size())) return chapters.back().ScaneName;
+    if (d.FinishGame()) {
+        // After the war Play starts the level chosen in the menu, as a replay.
+        GameManager::Replay& r = GameManager::replay();
+        r.active = true;
+        r.chapter = std::clamp(r.chapter, 0, static_cast<int>(chapters.size()) - 1);
+        return chapterScene(chapters[static_cast<std::size_t>(r.chapter)], r.level);
+    }
+    if (c < 0 || c >= static_cast<int>(chapters.size())) return chapters.back().ScaneName;
     return chapterScene(chapters[static_cast<std::size_t>(c)], d.activeLevel());
+}
+
+void UIMenu::ReplayPrevious() { stepReplay(-1); }
+void UIMenu::ReplayNext() { stepReplay(1); }
+
+void UIMenu::stepReplay(int step) {
+    GameManager::replay() = GameManager::nextReplay(GameManager::replay(), step);
+    showReplay();
+}
+
+void UIMenu::showReplay() {
+    GameManager* gm = GameManager::gameManager();
+    const bool finished = gm && gm->data().FinishGame();
+    if (engine::Object* o = ReplayObj.get()) o->setActive(finished);
+    if (!finished) return;
+    const GameManager::Replay& r = GameManager::replay();
+    if (engine::ui::Label* l = ReplayText.get())
+        l->setText(cat(texts::T("Chapter"), " ", r.chapter + 1, ", ", texts::T("menu/Level of chapter"), " ", r.level + 1));
 }
 
 void UIMenu::Play() {

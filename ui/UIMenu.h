@@ -65,6 +65,9 @@ public:
     engine::Ref<engine::ui::Dropdown> LanguageUI;  // English, Russian, Spanish
     engine::Ref<engine::ui::Toggle> FullScreenUI;
     engine::Ref<engine::ui::Toggle> ShakeAndFlashesUI;
+    // After the war: the chooser of the level that Play starts again.
+    engine::Ref<engine::Object> ReplayObj;
+    engine::Ref<engine::ui::Label> ReplayText;
     engine::Ref<engine::ui::Toggle> GlitchUI;  // on the panel; nothing reads it
     engine::Ref<engine::ui::Slider> SoundUI;
     // The more-games button: hidden at start when the build has no "more_games_url" (or "store_page").
@@ -178,6 +181,9 @@ public:
     void FullScreen(bool on);
     // The shake-and-flashes switch: kept in the record and saved at once.
     void ShakeAndFlashes(bool on);
+    // The level chooser after the war: one level back or on, across chapters.
+    void ReplayPrevious();
+    void ReplayNext();
 
     // The scene that Play() loads now: the chapter's intro at its level 0, else its level scene.
     static std::string PlayScene();
@@ -195,12 +201,14 @@ public:
     void update() override;
 
 private:
+    void stepReplay(int step);
+    void showReplay();
     engine::ui::SelectionSystem* selection() const;
     void select(engine::Object* obj);
     void setCursorVisible(bool on);
     void SetIconAndNamePlayer();
     void SetChapter(engine::Localization* lm);
-    void onLanguageChanged(engine::Localization& lm) { SetChapter(&lm); }
+    void onLanguageChanged(engine::Localization& lm);
     void settingsSetUp();
     void openStorePanel(engine::Object* panel, engine::Object* button);
     void backToStore();

@@ -21,6 +21,7 @@
 #include "ui/TouchControls.h"
 #include "ui/UIInputManager.h"
 #include "ui/UIManager.h"
+#include "ui/CreditsRoll.h"
 #include "ui/TextBacking.h"
 #include "ui/UIMenu.h"
 #include "ui/WeaponStorePlayerUI.h"
@@ -63,6 +64,8 @@ void registerUiComponents() {
         .field("LanguageUI", &UIMenu::LanguageUI)
         .field("FullScreenUI", &UIMenu::FullScreenUI)
         .field("ShakeAndFlashesUI", &UIMenu::ShakeAndFlashesUI)
+        .field("ReplayObj", &UIMenu::ReplayObj)
+        .field("ReplayText", &UIMenu::ReplayText)
         .field("GlitchUI", &UIMenu::GlitchUI)
         .field("SoundUI", &UIMenu::SoundUI)
         .field("MoreGamesObj", &UIMenu::MoreGamesObj)
@@ -120,6 +123,8 @@ void registerUiComponents() {
         .op("SoundVolume", &UIMenu::SoundVolume)
         .op("FullScreen", &UIMenu::FullScreen)
         .op("ShakeAndFlashes", &UIMenu::ShakeAndFlashes)
+        .op("ReplayPrevious", &UIMenu::ReplayPrevious)
+        .op("ReplayNext", &UIMenu::ReplayNext)
         .op("PauseButton", &UIMenu::PauseButton)
         .op("FinishButton", &UIMenu::FinishButton)
         .op("OpenFinishMenu", &UIMenu::OpenFinishMenu)
@@ -228,6 +233,12 @@ void registerUiComponents() {
         .op("CaptureKeyboard", &BindingsPanel::CaptureKeyboard)
         .op("CapturePad", &BindingsPanel::CapturePad)
         .op("ResetBindings", &BindingsPanel::ResetBindings);
+    r.component<CreditsRoll>("CreditsRoll")
+        .field("Content", &CreditsRoll::Content)
+        .field("Speed", &CreditsRoll::Speed)
+        .field("Distance", &CreditsRoll::Distance)
+        .field("SkipAfter", &CreditsRoll::SkipAfter)
+        .field("NextScene", &CreditsRoll::NextScene);
     r.component<TextBacking>("TextBacking")
         .field("label", &TextBacking::label)
         .field("padding", &TextBacking::padding);

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -182,6 +183,48 @@ void PlatformState::noteSize() {
     resized.raise(size.w, size.h);
 }
 
+namespace {
+
+// OpenGL that the processor draws: Mesa's llvmpipe, softpipe and swrast, Google's SwiftShader.
+bool drawnByTheProcessor(const std::string& glRenderer) {
+    std::string lower = glRenderer;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
+#ifndef __EMSCRIPTEN__
+// The name the OpenGL of the renderer just made gives itself, empty when it is no OpenGL renderer.
+std::string openGlRendererName() {
+    SDL_Renderer* r = platformState().renderer;
+    SDL_RendererInfo info{};
+    if (!r || SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+        return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? std::string(reinterpret_cast<const char*>(name)) : "";
+}
+
+// On Linux a graphics card shows as a render node (/dev/dri/renderD128) or NVIDIA's
+// device; without one, OpenGL can only be drawn by the processor, which is then
+// known before OpenGL is started at all (it alone takes some 60 MB).
+bool noGraphicsCard() {
+#ifdef __linux__
+    std::error_code ignored;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ignored))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return false;
+    return !std::filesystem::exists("/dev/nvidia0", ignored);
+#else
+    return false;
+#endif
+}
+#endif
+
+}  // namespace
+
 bool Platform::init(const PlatformOptions& o) {
     PlatformState& s = platformState();
     if (s.initialized) return true;
@@ -223,13 +266,39 @@ bool Platform::init(const PlatformOptions& o) {
     }
     if (!o.iconFile.empty()) setWindowIcon(s.window, o.iconFile);
     const bool vsync = o.vsync && !o.headless;
-    if (!o.headless) {
+    std::string why;  // why the renderer was chosen, for the log
+#ifndef __EMSCRIPTEN__
+    const bool noCard = !o.headless && o.renderer == PlatformOptions::RendererChoice::Automatic && noGraphicsCard();
+#else
+    const bool noCard = false;
+#endif
+    if (noCard) {
+        why = " (no graphics card: OpenGL would be drawn by the processor, the software renderer costs less)";
+    } else if (!o.headless && o.renderer != PlatformOptions::RendererChoice::Software) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
         s.renderer = SDL_CreateRenderer(s.window, -1, flags);
+#ifdef __EMSCRIPTEN__
+        const std::string gl;  // the page's WebGL: the browser decides how it draws
+#else
+        const std::string gl = s.renderer ? openGlRendererName() : "";
+#endif
+        if (!gl.empty() && o.renderer == PlatformOptions::RendererChoice::Automatic && drawnByTheProcessor(gl)) {
+            SDL_DestroyRenderer(s.renderer);
+            s.renderer = nullptr;
+            why = cat(" (OpenGL here is ", gl, ", drawn by the processor: the software renderer costs less)");
+        } else if (!gl.empty()) {
+            why = cat(" (", gl, ")");
+        }
+    } else if (!o.headless) {
+        why = " (as the setting renderer=software asks)";
     }
-    if (!s.renderer)
+    if (!s.renderer) {
+        // Straight into the window's own pixels: SDL would otherwise put the software
+        // picture through an OpenGL texture of its own, which costs as much again.
+        if (!o.headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    }
     if (!s.renderer) {
         Log::error(cat("No renderer for the window: ", SDL_GetError()));
         SDL_DestroyWindow(s.window);
@@ -262,7 +331,7 @@ bool Platform::init(const PlatformOptions& o) {
     s.lastSize = Graphics::screenSize();
     s.paused = s.focusLost = s.minimized = s.hidden = s.background = s.covered = false;
     s.clockStarted = false;
-    Log::info(cat("Screen ", s.lastSize.w, " x ", s.lastSize.h, ", renderer ", info.name ? info.name : "?",
+    Log::info(cat("Screen ", s.lastSize.w, " x ", s.lastSize.h, ", renderer ", info.name ? info.name : "?", why,
                   o.headless ? ", headless" : "", pacing, o.headless && !o.drawUnseenFrames ? ", drawing only the frames of screenshots" : ""));
     // Web addresses open in the player's browser; a headless run only logs them.
     if (!o.headless) Application::setUrlOpener(&openUrlInBrowser);
@@ -365,6 +434,7 @@ float Platform::nextFrameTime(float fixed) {
     if (!s.clockStarted) {
         s.clockStarted = true;
         s.last = now;
+        s.deadline = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s.shortestFrame));
         return fixed;
     }
     float dt = std::chrono::duration<float>(now - s.last).count();
@@ -373,13 +443,22 @@ float Platform::nextFrameTime(float fixed) {
 #else
     const bool mayWait = true;
 #endif
-    if (mayWait && dt < s.shortestFrame) {
-        std::this_thread::sleep_for(std::chrono::duration<float>(s.shortestFrame - dt));
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s.shortestFrame));
+    if (mayWait && now < s.deadline) {
+        // Sleeps to the frame's deadline, a frame after the last one's, rather than
+        // for the rest of the frame: the wake-up comes late (by a tenth of a
+        // millisecond or so), and measured from it every frame would be that much
+        // longer (59.6 frames a second, not 60).
+        std::this_thread::sleep_until(s.deadline);
         const auto after = Clock::now();
         dt = std::chrono::duration<float>(after - s.last).count();
         s.last = after;
+        s.deadline += frame;
     } else {
         s.last = now;
+        // A slow frame is made up by the next ones starting at once, until the
+        // clock is a few frames behind: then it counts from now.
+        s.deadline = now - s.deadline > 4 * frame ? now + frame : s.deadline + frame;
     }
     return dt;
 }

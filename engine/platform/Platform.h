@@ -47,6 +47,13 @@ struct PlatformOptions {
     // empty. A file that cannot be read is logged and the window has no icon.
     std::string iconFile;
     bool vsync = true;  // windowed only: present once per display refresh
+    // Windowed only: which of SDL's renderers draws. Automatic takes the graphics
+    // card's (OpenGL), unless its OpenGL is itself drawn by the processor
+    // (llvmpipe, softpipe, SwiftShader: a machine without a GPU, a VM), where
+    // SDL's software renderer makes the same pictures for a fifth of the time and
+    // half the memory. Accelerated and Software force one.
+    enum class RendererChoice { Automatic, Accelerated, Software };
+    RendererChoice renderer = RendererChoice::Automatic;
     // Headless only: false draws just the frames a screenshot asks for.
     bool drawUnseenFrames = true;
 };

@@ -36,6 +36,7 @@ struct PlatformState {
     SizeI windowedSize;  // the window's size before it went full screen
     Event<int, int> resized;
     std::chrono::steady_clock::time_point last;
+    std::chrono::steady_clock::time_point deadline;  // when the next frame may start
     bool clockStarted = false;
     // Windowed: the shortest frame. 1/240 s without vsync (no spinning); one
     // display refresh when vsync was asked for but the renderer cannot wait for it.

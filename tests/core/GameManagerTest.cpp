@@ -278,3 +278,24 @@ TEST(GameManager, JoysticksArePolledEveryTwoSeconds) {
     g.h.seconds(2.1);
     EXPECT_FALSE(GameManager::ActiveJoystick()) << "no joystick is plugged in";
 }
+
+TEST(Replay, TheChooserStepsThroughEveryChaptersLevelsAndWrapsAround) {
+    struct Case {
+        GameManager::Replay from;
+        int step;
+        GameManager::Replay to;
+    };
+    const Case cases[] = {
+        {{0, 0}, 1, {0, 1}},
+        {{0, 4}, 1, {1, 0}},    // chapter 1 has 5 levels
+        {{1, 9}, 1, {2, 0}},    // chapter 2 has 10
+        {{2, 14}, 1, {0, 0}},   // past the last level: the first again
+        {{0, 0}, -1, {2, 14}},  // and back
+        {{1, 0}, -1, {0, 4}},
+    };
+    for (const Case& c : cases) {
+        const GameManager::Replay r = GameManager::nextReplay(c.from, c.step);
+        EXPECT_EQ(r.chapter, c.to.chapter) << c.from.chapter << "/" << c.from.level << " " << c.step;
+        EXPECT_EQ(r.level, c.to.level) << c.from.chapter << "/" << c.from.level << " " << c.step;
+    }
+}

@@ -290,6 +290,12 @@ TEST(Load, NothingIsSavedBeforeTheFilesAreRead) {
     LogCapture log;
     {
         ManagerWorld w;
+        // The fresh record has nothing to lose: its saves are refused without a word.
+        w.h.world().applicationPause(true);
+        EXPECT_EQ(w.gm->saveProgress(), GameManager::SaveOutcome::NotYetLoaded);
+        EXPECT_FALSE(log.has("Progress not saved: the save files have not been read yet"));
+        // Once it holds something, each refused save says so.
+        w.gm->ConsoleCode("/DATA/ADD/MONEY", {"300"});
         w.h.world().applicationPause(true);
         w.gm->ConsoleCode("/DATA/SET/DATA", {});
         w.h.world().applicationQuit();

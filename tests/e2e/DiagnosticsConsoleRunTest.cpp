@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -61,5 +62,20 @@ TEST(DiagnosticsConsoleRun, TheChordOpensTheConsoleAndF2RunsTheTypedCommand) {
         "304 key up Left Shift\n304 key up Left Ctrl\n";
     ASSERT_EQ(runWithScript(base / "two", twoMods + command), 0);
     EXPECT_EQ(savedScore(base / "two" / "data" / "sd45.kv7"), before);
+
+    // Closed again, the panel gives the keyboard back to the menu's button it took it
+    // from: the arrow goes on from Play, not from the hidden command line.
+    const std::string closeThenDown =
+        "350 key down Left Ctrl\n350 key down Left Shift\n350 key down Left Alt\n"
+        "352 key down F1\n354 key up F1\n354 key up Left Alt\n354 key up Left Shift\n354 key up Left Ctrl\n"
+        "370 key down Down\n372 key up Down\n";
+    ASSERT_EQ(runWithScript(base / "closed", std::string(kChord) + command + closeThenDown), 0);
+    std::ifstream log(base / "closed" / "game.log");
+    std::vector<std::string> selected;
+    for (std::string line; std::getline(log, line);)
+        if (line.rfind("[info] Selected: ", 0) == 0) selected.push_back(line.substr(17));
+    ASSERT_GE(selected.size(), 2u);
+    EXPECT_EQ(selected[selected.size() - 2], "Canvas/Main/Play") << ::testing::PrintToString(selected);
+    EXPECT_EQ(selected.back(), "Canvas/Main/Store") << ::testing::PrintToString(selected);
     fs::remove_all(base);
 }

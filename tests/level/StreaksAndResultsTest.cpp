@@ -225,10 +225,10 @@ TEST(Results, AFinishGameVictoryWaitsForAKeyAfterFourSeconds) {
     s.h.seconds(0.5);
     EXPECT_FALSE(game::GameManager::LoadingLevel());
     s.h.seconds(1);
-    pressReturn(s);  // the first key after that returns to the main menu
+    pressReturn(s);  // the first key after that plays the closing scene
     s.h.frames(1);
     EXPECT_TRUE(game::GameManager::LoadingLevel());
-    EXPECT_EQ(game::GameManager::ToNameScane(), "MainMenu");
+    EXPECT_EQ(game::GameManager::ToNameScane(), "Ending");
 }
 
 }  // namespace

@@ -86,6 +86,18 @@ protected:
         return manager;
     }
     void script(const std::string& text) { ASSERT_EQ(sdl_.load(text), ""); }
+    // The subtitle band over the video built last, with its timed lines.
+    void subtitles(std::vector<VideoSubtitles::Line> lines) {
+        Object* o = h.world().createObjectForBuilding("Subtitles");
+        band = h.world().createObject("Band");
+        label = o->addComponent<ui::Label>();
+        auto* s = o->addComponent<VideoSubtitles>();
+        s->videoPlayer = player;
+        s->label = label;
+        s->panel = band;
+        s->lines = std::move(lines);
+        h.world().finishBuilding(o);
+    }
 
     engine::testing::Harness h;
     ScriptedSdl sdl_;
@@ -93,6 +105,8 @@ protected:
     VideoPlayer* player = nullptr;
     ui::RawImage* image = nullptr;
     ScreensaverManager* manager = nullptr;
+    ui::Label* label = nullptr;
+    Object* band = nullptr;
     int nexts = 0;
     static inline fs::path dir_;
     static inline bool made_ = false;
@@ -200,15 +214,7 @@ TEST_F(ScreensaverTest, WithoutNextASkipDoesNothingAndTheLastPictureStays) {
 TEST_F(ScreensaverTest, SubtitlesFollowTheVideoInTheLanguageOfTheRun) {
     Localization l10n(Assets::path("l10n"));
     build(clipPath());
-    Object* o = h.world().createObjectForBuilding("Subtitles");
-    Object* band = h.world().createObject("Band");
-    auto* label = o->addComponent<ui::Label>();
-    auto* subtitles = o->addComponent<VideoSubtitles>();
-    subtitles->videoPlayer = player;
-    subtitles->label = label;
-    subtitles->panel = band;
-    subtitles->lines = {{0.1f, 0.22f, "intro/0/1"}, {0.32f, 0.45f, "intro/0/2"}};
-    h.world().finishBuilding(o);
+    subtitles({{0.1f, 0.22f, "intro/0/1"}, {0.32f, 0.45f, "intro/0/2"}});
     h.frames(2);
     ASSERT_TRUE(player->isPlaying());
     EXPECT_EQ(label->text, "");
@@ -236,15 +242,7 @@ TEST_F(ScreensaverTest, AVideoThatCannotPlaySaysSoInTheSubtitleBand) {
     Localization l10n(Assets::path("l10n"));
     ASSERT_TRUE(l10n.changeLanguage("es"));
     build(dir_ / "missing.webm");
-    Object* o = h.world().createObjectForBuilding("Subtitles");
-    Object* band = h.world().createObject("Band");
-    auto* label = o->addComponent<ui::Label>();
-    auto* subtitles = o->addComponent<VideoSubtitles>();
-    subtitles->videoPlayer = player;
-    subtitles->label = label;
-    subtitles->panel = band;
-    subtitles->lines = {{0.0f, 5.0f, "intro/0/1"}};
-    h.world().finishBuilding(o);
+    subtitles({{0.0f, 5.0f, "intro/0/1"}});
     h.frames(10);
     ASSERT_TRUE(player->failed());
     EXPECT_FALSE(player->unreachable()) << "a missing file is no network failure";

@@ -152,10 +152,12 @@ TEST(MainMenuChapters, TheDisplayShowsTheChapterReached) {
         const char* title;
         float fill;
         const char* text;
+        const char* description;
     } cases[] = {
-        {0, 1, 0, "Chapter 1 - \"Chapter 1 Name\"", 0, "Passed 0/5"},
-        {7, 2, 1, "Chapter 2 - \"Chapter 2 Name\"", 0.2f, "Passed 2/10"},
-        {30, 3, 2, "Chapter 3 - \"Chapter 3 Name\"", 1, "Passed 15/15"},  // the game finished: the last chapter full
+        {0, 1, 0, "Chapter 1 - \"Chapter 1 Name\"", 0, "Passed 0/5", "Chapter 1 Discription"},
+        {7, 2, 1, "Chapter 2 - \"Chapter 2 Name\"", 0.2f, "Passed 2/10", "Chapter 2 Discription"},
+        // The game finished: the last chapter full, and the description says the war is won.
+        {30, 3, 2, "Chapter 3 - \"Chapter 3 Name\"", 1, "Passed 15/15", "menu/War won"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levels);
@@ -164,13 +166,13 @@ TEST(MainMenuChapters, TheDisplayShowsTheChapterReached) {
         EXPECT_EQ(s.chapters[c.reached < 3 ? c.reached : 2]->sprite, c.reached < 3 ? s.locked : s.reached);
         EXPECT_EQ(s.markerOn(), c.marker);
         EXPECT_EQ(s.title->getText(), c.title);
-        EXPECT_EQ(s.description->getText(), "Chapter " + std::to_string(c.marker + 1) + " Discription");
+        EXPECT_EQ(s.description->getText(), c.description);
         EXPECT_FLOAT_EQ(s.bar->fillAmount, c.fill);
         EXPECT_EQ(s.levelText->getText(), c.text);
     }
 }
 
-TEST(MainMenuChapters, ALanguageChangeRewritesTheChapterButNotTheCard) {
+TEST(MainMenuChapters, ALanguageChangeRewritesTheChapterAndTheCardsLevel) {
     Tables t;
     engine::Localization l10n(t.dir.string());
     MainMenuScene s([](MainMenuScene& m) { advance(m.gm->data(), 5); });  // chapter 2, level 0
@@ -197,7 +199,8 @@ TEST(MainMenuChapters, ALanguageChangeRewritesTheChapterButNotTheCard) {
     s.menu->Language(1);
     EXPECT_EQ(s.description->getText(), "Рой идёт.");
     EXPECT_EQ(s.levelText->getText(), "Passed 0/10");
-    EXPECT_EQ(s.level->getText(), "Level: " + std::to_string(s.gm->data().PlayerLevel()));  // written once
+    EXPECT_EQ(s.level->getText(), "Уровень: " + std::to_string(s.gm->data().PlayerLevel()));
+    EXPECT_EQ(s.name->getText(), s.gm->data().NamePlayer.value_or(""));
 
     // The destroy hook drops the subscription: a later change must not reach the removed menu.
     s.h.world().destroy(s.menuObj);
@@ -257,7 +260,7 @@ TEST(MainMenuButtons, PlayStartsTheChapterAtItsIntroOrItsLevel) {
         {3, true, 0, false},
         {5, true, 1, true},
         {6, false, 1, false},
-        {30, true, 2, false},  // the game finished: the last chapter's level
+        {30, true, 0, true},  // the game finished: the level chosen to play again, at first chapter 1's first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levels);

@@ -310,7 +310,7 @@ TEST(UIMenuButtons, NextLevelChoosesTheIntroAtLevelZeroAndReplaysOpenWorlds) {
         {1, false, "Level0"},
         {5, false, chapters[1].ScreencaverName},  // chapter 1 begins with its intro
         {6, false, "Level1"},
-        {30, false, "Level2"},  // the game finished: the last chapter's scene
+        {30, false, chapters[0].ScreencaverName},  // the game finished: the level chosen to play again
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

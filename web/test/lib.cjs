@@ -3,16 +3,101 @@
 'use strict';
 const fs = require('fs');
 const http = require('http');
+const net = require('net');
 const path = require('path');
+const { spawn } = require('child_process');
 
 const phone = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 1, isLandscape: true };
 const { createServer } = require('../../scripts/serve-web.cjs');
 
 // The page's folder served on loopback as a host serves it (scripts/serve-web.cjs):
-// nothing outside the folder, precompressed copies, cache headers.
-function serve(dir) {
+// nothing outside the folder, precompressed copies, cache headers. `link`
+// ({ latencyMs, bytesPerSecond }) puts a slow network of its own in front, the same for
+// every engine: a loopback relay that sends all that the server answers at the link's
+// rate, in small pieces, each after the latency.
+async function serve(dir, link = null) {
   const server = createServer(dir);
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  if (!link) return server;
+  let free = 0;  // when the link has sent all that was queued so far
+  const piece = 16384;
+  const relay = net.createServer((client) => {
+    const upstream = net.connect(server.address().port, '127.0.0.1');
+    client.pipe(upstream);
+    upstream.on('data', (data) => {
+      for (let offset = 0; offset < data.length; offset += piece) {
+        const part = data.subarray(offset, offset + piece);
+        free = Math.max(Date.now() + link.latencyMs, free) + (part.length * 1000) / link.bytesPerSecond;
+        setTimeout(() => { if (!client.destroyed) client.write(part); }, free - Date.now());
+      }
+    });
+    upstream.on('end', () => setTimeout(() => client.end(), Math.max(0, free - Date.now())));
+    const drop = () => { client.destroy(); upstream.destroy(); };
+    client.on('error', drop);
+    upstream.on('error', drop);
+    client.on('close', drop);
+  });
+  await new Promise((resolve) => relay.listen(0, '127.0.0.1', resolve));
+  const close = relay.close.bind(relay);
+  relay.close = () => { close(); server.close(); };
+  return relay;
+}
+
+// Firefox makes no WebGL context without a display (headless it finds no GL driver, and
+// the game would fall back to SDL's software renderer): it runs in a window on an X
+// server of its own, Xvfb, whose screen is the phone's (full screen fills it).
+let display = null;
+function xDisplay() {
+  if (!display)
+    display = new Promise((resolve, reject) => {
+      const proc = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-dpi', '96', '-screen', '0', `${phone.width}x${phone.height}x24`],
+                         { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+      let said = '', errors = '';
+      proc.stderr.on('data', (d) => { errors += d; });
+      proc.stdio[3].on('data', (d) => {
+        said += d;
+        if (said.includes('\n')) resolve({ proc, name: `:${said.trim()}` });
+      });
+      proc.on('error', reject);
+      proc.on('exit', (code) => reject(new Error(`Xvfb ended (${code}): ${errors.trim()}`)));
+      process.on('exit', () => proc.kill());
+    });
+  return display.then((d) => d.name);
+}
+async function closeDisplay() {
+  if (display) (await display).proc.kill();
+  display = null;
+}
+
+// The two engines; `options` adds Chromium switches (args) or Firefox preferences (prefs)
+// for a stage that needs a browser set otherwise.
+const engines = ['chromium', 'firefox'];
+async function launch(puppeteer, engine, options = {}) {
+  if (engine === 'firefox') {
+    const browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+      headless: false,
+      env: { ...process.env, DISPLAY: await xDisplay() },
+      // A phone: a finger as the main pointer, touch events, and no sound out.
+      extraPrefsFirefox: {
+        'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1,
+        'dom.w3c_touch_events.enabled': 1, 'dom.maxtouchpoints.testing.value': 5,
+        'media.volume_scale': '0.0', ...(options.prefs || {}),
+      },
+    });
+    // Its window (every tab opens in it) fills the screen, which is the phone's: no window
+    // manager does it at full screen. (Headless Chromium's full screen keeps the viewport.)
+    const [first] = await browser.pages();
+    await browser.setWindowBounds(await first.windowId(), { left: 0, top: 0, width: phone.width, height: phone.height });
+    return browser;
+  }
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+           ...(options.args || [])],
+  });
 }
 
 const failures = [];
@@ -119,7 +204,7 @@ function noErrors(seen, when) {
 }
 
 module.exports = {
-  phone, serve, check, failures, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, frameRate,
+  engines, launch, closeDisplay, phone, serve, check, failures, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, frameRate,
   noErrors,
   setStage(name) { stageName = name; },
   setShotDir(d) { shotDir = d; },

@@ -96,8 +96,9 @@ TEST(StartUp, EmptyDataFolderReachesTheMainMenuAndSavesAtTheQuit) {
     fs::remove_all(dir);
 }
 
-// A quit before the save files are read (the first frames, a scripted quit) saves
-// nothing over them; a save that fails at quit ends the run with a failure code.
+// A quit or a focus loss before the save files are read (the first frames, a window
+// opening unfocused) saves nothing over them and, as nothing was lost, says nothing;
+// a save that fails at quit ends the run with a failure code.
 TEST(StartUp, AnEarlyQuitKeepsTheFilesAndAFailedSaveAtQuitIsAFailure) {
     const fs::path dir = fs::path(::testing::TempDir()) / ("core_e2e_quit_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -106,11 +107,13 @@ TEST(StartUp, AnEarlyQuitKeepsTheFilesAndAFailedSaveAtQuitIsAFailure) {
     const std::string saved = game::SaveDocument::write(*record, game::SaveEncoding::Utf16BigEndian);
     for (const char* name : {"sd45.kv7", "sda45.kv7"}) std::ofstream(dir / "data" / name, std::ios::binary) << saved;
     std::ofstream(dir / "quit.input") << "0 quit\n";
+    std::ofstream(dir / "focus.input") << "0 window focus lost\n0 window focus gained\n";
 
-    for (const std::string& args : std::vector<std::string>{"--frames 1", "--input " + (dir / "quit.input").string()}) {
+    for (const std::string& args : std::vector<std::string>{"--frames 1", "--input " + (dir / "quit.input").string(),
+                                                            "--frames 1 --input " + (dir / "focus.input").string()}) {
         const GameRun r = runGame(dir, args);
         EXPECT_EQ(r.exitCode, 0) << args;
-        EXPECT_TRUE(r.inOrder({"[warning] Progress not saved: the save files have not been read yet"}))
+        EXPECT_FALSE(r.inOrder({"[warning] Progress not saved: the save files have not been read yet"}))
             << args << readFile(dir / "game.log");
         EXPECT_EQ(readFile(dir / "data" / "sd45.kv7"), saved) << args;
         EXPECT_EQ(readFile(dir / "data" / "sda45.kv7"), saved) << args;

@@ -319,6 +319,12 @@ TEST(WindowedPlatform, WithVsyncFramesComeOncePerRefresh) {
         Platform::nextFrameTime(0.5f);
         const float quick = Platform::nextFrameTime(0.5f);
         EXPECT_GE(quick, Platform::shortestFrameTime() - 1e-4f) << "a quick frame waits for the refresh";
+        // The clock keeps to deadlines one refresh apart, not to a refresh after each
+        // wake-up: a frame half as long again is made up by the next one coming sooner.
+        const float refresh = Platform::shortestFrameTime();
+        SDL_Delay(static_cast<Uint32>(refresh * 1500));
+        EXPECT_GE(Platform::nextFrameTime(0.5f), refresh * 1.4f) << "the slow frame";
+        EXPECT_LT(Platform::nextFrameTime(0.5f), refresh * 0.8f) << "the next deadline is a refresh after the last";
     }
     Platform::shutdown();
 }

@@ -169,9 +169,10 @@ TEST(LevelRun, WinningTheLastLevelOfChapterTwoOpensChapterThreesIntro) {
 }
 
 // The last level of the game: its victory opens the game-finished panel (which logs
-// no "Victory", unlike an ordinary win), and a key after it returns to the main menu
-// with the record finished.
-TEST(LevelRun, WinningTheLastLevelOfTheGameEndsAtTheMainMenu) {
+// no "Victory", unlike an ordinary win); a key after it plays the closing scene, whose
+// credits a later key cuts short, and the achievements of the war are told there; then
+// the main menu, with the record finished.
+TEST(LevelRun, WinningTheLastLevelOfTheGameEndsWithTheCreditsThenTheMainMenu) {
     recordAt("chapter3", 2, 14);
     if (HasFatalFailure()) return;
     const GameRun r = runGame("chapter3", "--scene Level2 --set wave_enemies=WaveTestDud --frames 12000",
@@ -179,15 +180,43 @@ TEST(LevelRun, WinningTheLastLevelOfTheGameEndsAtTheMainMenu) {
     EXPECT_EQ(r.exitCode, 0);
     const std::string level = logFrom(r.log, "LOADED SCENE: Level2");
     ASSERT_NE(level, "") << r.log;
+    const auto ending = level.find("LOADED SCENE: Ending");
     const auto menu = level.find("LOADED SCENE: MainMenu");
+    ASSERT_NE(ending, std::string::npos) << r.log;
     ASSERT_NE(menu, std::string::npos) << r.log;
-    const std::string played = level.substr(0, menu);
+    ASSERT_LT(ending, menu);
+    const std::string played = level.substr(0, ending);
     EXPECT_NE(played.find("Boss = WaveTestDud"), std::string::npos) << "the last wave's boss was placed";
     EXPECT_EQ(played.find("[info] Victory\n"), std::string::npos);
     EXPECT_EQ(played.find("[info] Defeat\n"), std::string::npos);
+    const std::string credits = level.substr(ending, menu - ending);
+    EXPECT_NE(credits.find("[info] Credits skipped\n"), std::string::npos) << credits;
+    EXPECT_NE(credits.find("ОТКРЫТО ДОСТИЖЕНИЕ"), std::string::npos) << "the war's achievements are told during the credits";
     EXPECT_EQ(levelErrors(r.log), "");
     EXPECT_EQ(savedNumber(r.data, "activeChapter"), 3);  // past the last chapter: the game is finished
     EXPECT_EQ(savedActiveLevel(r.data), 0);
+}
+
+// After the war the main menu's chooser picks any chapter's level: one step on from
+// chapter 1's first level, Play starts chapter 1's second level (no intro), which is won
+// like any other level, and the record stays finished.
+TEST(LevelRun, AfterTheWarTheMenuReplaysAChosenLevelAndTheRecordStaysFinished) {
+    recordAt("replay", 3, 0);
+    if (HasFatalFailure()) return;
+    // At 480x270 the chooser's ">" is at (439, 184) and Play at (82, 123).
+    const std::string clicks = "300 mouse move 439 184\n302 mouse down left\n304 mouse up left\n"
+                               "320 mouse move 82 123\n322 mouse down left\n324 mouse up left\n";
+    const GameRun r = runGame("replay", "--set wave_enemies=WaveTestDud --frames 6000", clicks + pageTurns(600, 6000, 150),
+                              false);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.log.find("Selected: Canvas/Main/Chapters/Replay/Next"), std::string::npos) << r.log;
+    const std::string level = logFrom(r.log, "LOADED SCENE: Level0");
+    ASSERT_NE(level, "") << r.log;
+    EXPECT_EQ(r.log.find("LOADED SCENE: Screensaver0"), std::string::npos) << "a second level has no intro";
+    EXPECT_NE(level.find("[info] Replay: chapter 1, level 2\n"), std::string::npos) << level;
+    EXPECT_NE(level.find("[info] Victory\n"), std::string::npos) << "a level played again ends like any other";
+    EXPECT_EQ(levelErrors(r.log), "");
+    EXPECT_EQ(savedNumber(r.data, "activeChapter"), 3) << "the record stays finished";
 }
 
 }  // namespace

@@ -1,19 +1,16 @@
-// The page on a phone's network (10 Mbit/s, 70 ms): while game.data arrives the start
-// screen shows the game's logo and how much of the data has come, and then asks for the tap.
+// The page on a phone's network (10 Mbit/s, 70 ms, made by a server of its own): while
+// game.data arrives the start screen shows the game's logo and how much of the data has
+// come, and then asks for the tap.
 'use strict';
-const { check, sleep, watch, phonePage, noErrors } = require('../lib.cjs');
+const { serve, check, sleep, watch, phonePage, noErrors } = require('../lib.cjs');
 
 module.exports = {
   name: 'slow-network',
-  async run({ browser, url, figures }) {
+  async run({ browser, dir, figures }) {
+    const server = await serve(dir, { latencyMs: 70, bytesPerSecond: 1.25e6 });
     const { context, page } = await phonePage(browser);
     try {
       const seen = watch(page);
-      const cdp = await page.createCDPSession();
-      await cdp.send('Network.enable');
-      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-      await cdp.send('Network.emulateNetworkConditions',
-                     { offline: false, latency: 70, downloadThroughput: 1.25e6, uploadThroughput: 0.6e6 });
       // Every text the start screen shows, however briefly (the page's own record).
       await page.evaluateOnNewDocument(() => {
         window.startTexts = [];
@@ -26,7 +23,7 @@ module.exports = {
         });
       });
       const t0 = Date.now();
-      await page.goto(url);
+      await page.goto(`http://127.0.0.1:${server.address().port}/`);
       let ready = false, logoWhileLoading = false;
       while (!ready && Date.now() - t0 < 90000) {
         const s = await page.evaluate(() => {
@@ -50,6 +47,7 @@ module.exports = {
       if (figures) console.log(`figures: at 10 Mbit/s and 70 ms the page is ready to start after ${readyMs} ms`);
     } finally {
       await context.close();
+      server.close();
     }
   },
 };

@@ -18,6 +18,16 @@ function canvasState(page) {
   });
 }
 
+// A new size of the window. Firefox's driver cannot resize a full-screen page (whose size
+// is the screen's): there the page leaves full screen first.
+async function resize(page, engine, viewport) {
+  if (engine === 'firefox' && (await canvasState(page)).fullScreen) {
+    await page.evaluate(() => document.exitFullscreen());
+    await sleep(300);
+  }
+  await page.setViewport(viewport);
+}
+
 // Game frames run over `ms` (the page counts them: engine/platform/FrameLoop.web.cpp).
 async function framesOver(page, ms) {
   const before = (await canvasState(page)).frames;
@@ -99,7 +109,7 @@ async function gameFrameRate(page) {
 
 module.exports = {
   name: 'screen',
-  async run({ browser, url, figures }) {
+  async run({ browser, engine, url, figures }) {
     const rates = {};
     let { context, page, seen, ok } = await menuAt(browser, url, phone);
     try {
@@ -120,12 +130,13 @@ module.exports = {
       check((await page.evaluate(() => Module.gameLanguage)) === 'ru', 'the game\'s language reaches the page');
 
       // The window changes size: a smaller phone, a desktop window, portrait and back.
+      // (In Firefox the page leaves full screen here, see resize(); the game's setting takes it back below.)
       const sizes = [[740, 360], [1280, 720], [390, 844], [844, 390]];
       for (const [w, h] of sizes) {
         const upright = h > w;
         const from = seen.lines.length;
         const savesBefore = count(seen, savedLine);
-        await page.setViewport({ ...phone, width: w, height: h, isLandscape: !upright });
+        await resize(page, engine, { ...phone, width: w, height: h, isLandscape: !upright });
         const line = await waitForLine(seen, /Screen resized to \d+ x \d+/, 10000, from);
         check(line && line.includes(`Screen resized to ${w} x ${h}`), `the game gets the new size ${w}x${h} (${line})`);
         await sleep(upright ? 1000 : 1500);
@@ -153,6 +164,10 @@ module.exports = {
       await page.touchscreen.tap(phone.width * 0.17, phone.height * 0.636);
       await sleep(1500);
       const toggle = [432, 140, 11, 11];  // inside the Full screen box of the settings panel at 844x390
+      if (!(await canvasState(page)).fullScreen) {  // left above for the sizes (Firefox)
+        await page.touchscreen.tap(toggle[0] + 5, toggle[1] + 5);
+        await sleep(1000);
+      }
       const onShot = await shot(page, 'settings-full-screen.png');
       check((await canvasState(page)).fullScreen, 'the settings are open in full screen');
       await page.evaluate(() => document.exitFullscreen());
@@ -186,12 +201,24 @@ module.exports = {
       noErrors(seen, 'while the screen changed');
 
       // A phone with a notch: the game keeps out of the screen's unsafe edges, the rest is black.
-      const cdp = await page.createCDPSession();
+      // (Firefox cannot emulate the unsafe edges: there the stage gives the canvas the
+      // values that the page's env(safe-area-inset-*) would read.)
       const insets = { left: 44, right: 30, bottom: 20 };
+      const setInsets = async (to) => {
+        if (engine === 'firefox')
+          await page.evaluate((i) => {
+            const style = document.getElementById('canvas').style;
+            for (const side of ['left', 'right', 'top', 'bottom'])
+              if (i[side]) style.setProperty(`--inset-${side[0]}`, `${i[side]}px`);
+              else style.removeProperty(`--inset-${side[0]}`);
+          }, to);
+        else
+          await (await page.createCDPSession()).send('Emulation.setSafeAreaInsetsOverride', { insets: to });
+        await resize(page, engine, { ...phone, width: phone.width - 1 });  // the page lays out again
+        await resize(page, engine, phone);
+      };
       let from2 = seen.lines.length;
-      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
-      await page.setViewport({ ...phone, width: phone.width - 1 });  // the page lays out again
-      await page.setViewport(phone);
+      await setInsets(insets);
       const inside = [phone.width - insets.left - insets.right, phone.height - insets.bottom];
       const notchLine = await waitForLine(seen, new RegExp(`Screen resized to ${inside[0]} x ${inside[1]}`), 10000, from2);
       check(!!notchLine, `with a notch the game gets the safe area's size ${inside.join('x')}`);
@@ -203,9 +230,7 @@ module.exports = {
             `with a notch the canvas is the safe area (${s.box} at ${at}, backing ${s.backing})`);
       await shot(page, 'screen-notch.png');
       from2 = seen.lines.length;
-      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
-      await page.setViewport({ ...phone, width: phone.width - 1 });
-      await page.setViewport(phone);
+      await setInsets({});
       check(!!(await waitForLine(seen, new RegExp(`Screen resized to ${phone.width} x ${phone.height}`), 10000, from2)),
             'without the notch the game fills the window again');
       await sleep(500);
@@ -275,13 +300,13 @@ module.exports = {
         v = await video();
       }
       if (check(!!intro && v && !v.paused, 'the intro video plays')) {
-        await page.setViewport({ ...phone, width: phone.height, height: phone.width, isLandscape: false });
+        await resize(page, engine, { ...phone, width: phone.height, height: phone.width, isLandscape: false });
         await sleep(500);
         const under = await video();
         await sleep(700);
         const later = await video();
         check(under && under.paused && later.time === under.time, `the video stands still under the notice (${under && under.time}, ${later && later.time})`);
-        await page.setViewport(phone);
+        await resize(page, engine, phone);
         await sleep(1000);
         const after = await video();
         check(after && !after.paused && after.time > later.time, 'turned back, the video goes on');

@@ -4,7 +4,6 @@
 // clip the browser cannot read, which gives one error line and waits for the skip; and
 // a browser that refuses sound without a gesture, where the video plays muted.
 'use strict';
-const puppeteer = require('puppeteer-core');
 const { phone, check, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, frameRate, noErrors } =
   require('../lib.cjs');
 
@@ -124,7 +123,7 @@ function holdAt(page, at) {
 
 module.exports = {
   name: 'intro-video',
-  async run({ browser, url, figures }) {
+  async run({ browser, launch, url, figures }) {
     // 1. Pictures, subtitles and a tap that skips.
     let { context, page } = await phonePage(browser);
     try {
@@ -243,12 +242,8 @@ module.exports = {
     // 4. Started without a user's gesture in a browser that then refuses sound: the video
     // plays muted, with one warning line. Nothing may touch the page before the check
     // (the test's own calls count as gestures), so the page starts the game itself.
-    const strict = await puppeteer.launch({
-      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-      headless: true,
-      args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-             '--autoplay-policy=document-user-activation-required'],
-    });
+    const strict = await launch({ args: ['--autoplay-policy=document-user-activation-required'],
+                                  prefs: { 'media.autoplay.default': 1, 'media.autoplay.blocking_policy': 0 } });
     try {
       ({ page } = await phonePage(strict));
       const seen = watch(page);

@@ -2,7 +2,7 @@
 // settings (the language changed to Russian and back), the store (a weapon bought and
 // dressed with the score of a saved record), Level0 steered and fired by the on-screen
 // controls, paused and resumed, and back to the menu, which has no Quit in a page. Each
-// arrival is checked by the game's log and a screenshot (build-web/test-shots/tour-*.png).
+// arrival is checked by the game's log and a screenshot (build-web/test-shots/ENGINE/tour-*.png).
 'use strict';
 const { phone, check, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, noErrors } =
   require('../lib.cjs');
@@ -24,22 +24,12 @@ class Log {
   }
 }
 
-// The page's fingers: one DevTools session sends every touch of the tour.
-const sessions = new WeakMap();
-async function fingers(page) {
-  if (!sessions.has(page)) sessions.set(page, await page.target().createCDPSession());
-  return sessions.get(page);
-}
-async function touch(page, type, points) {
-  await (await fingers(page)).send('Input.dispatchTouchEvent',
-                                   { type, touchPoints: points.map(([x, y], id) => ({ x, y, id: id + 1 })) });
-}
-
-// A finger held for a few frames, as a thumb does.
+// A finger held for a few frames, as a thumb does (puppeteer's touch points: DevTools
+// touch events in Chromium, WebDriver touch actions in Firefox).
 async function tap(page, at) {
-  await touch(page, 'touchStart', [at]);
+  const finger = await page.touchscreen.touchStart(...at);
   await sleep(60);
-  await touch(page, 'touchEnd', []);
+  await finger.end();
 }
 
 // The record of a fresh start with `score` instead of its score, in all three save files
@@ -194,14 +184,15 @@ module.exports = {
       // The left thumb holds the stick to the right while the right one holds the side guns.
       const stick = art(70, 48, 0, 0), fire1 = art(-34, 44, 1, 0), ship = [phone.width / 2, phone.height * 0.79];
       const pushed = [stick[0] + 60, stick[1]];
-      await touch(page, 'touchStart', [stick]);
+      const thumb = await page.touchscreen.touchStart(...stick);
       await sleep(100);
       const still = await shot(page, 'tour-level-still.png');
-      await touch(page, 'touchMove', [pushed]);
-      await touch(page, 'touchStart', [pushed, fire1]);
+      await thumb.move(...pushed);
+      const finger = await page.touchscreen.touchStart(...fire1);
       await sleep(500);
       const moved = await shot(page, 'tour-level-fire.png');
-      await touch(page, 'touchEnd', []);
+      await finger.end();
+      await thumb.end();
       check((await colours(page, moved)) > 8, 'the level shows a picture');
       const x = await followAcross(page, still, moved, ship, 14, 380);
       check(x > ship[0] + 25, `the stick held right moves the ship right (${ship[0]} -> ${x})`);

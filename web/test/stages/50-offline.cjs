@@ -136,7 +136,7 @@ function secondVersion(site) {
 
 module.exports = {
   name: 'offline',
-  async run({ browser, dir, figures }) {
+  async run({ browser, engine, dir, figures }) {
     // 1. What the folder holds and how it is served.
     const files = listFiles(dir);
     const strays = files.filter((f) => !pageFile.test(f));
@@ -187,21 +187,26 @@ module.exports = {
     check(!!(await tapToStart(page, seen)), 'the first visit starts the game');
     const kept = await waitKept(page, 30000);
     check(!!kept, `the service worker keeps the page's files (${kept ? Object.keys(kept.kept).join(' | ') : 'not in 30 s'})`);
-    const cdp = await page.createCDPSession();
-    const manifest = await cdp.send('Page.getAppManifest');
-    let m = {};
-    try { m = JSON.parse(manifest.data || '{}'); } catch (e) { /* checked below */ }
-    const icons = (m.icons || []).map((i) => i.sizes);
-    const iconStatus = [];
-    for (const i of m.icons || []) iconStatus.push((await get(port, '/' + i.src)).status);
-    check(manifest.errors.length === 0 && m.name === 'Convict Wing' && m.display === 'fullscreen' &&
-          m.orientation === 'landscape' && icons.includes('192x192') && icons.includes('512x512') &&
-          iconStatus.every((s) => s === 200),
-          `the manifest reads without errors (${manifest.errors.map((e) => e.message).join('; ') || 'none'}): ` +
-          `"${m.name}", ${m.display}, ${m.orientation}, icons ${icons.join(' ')} (${iconStatus.join(' ')})`);
-    const installable = await cdp.send('Page.getInstallabilityErrors');
-    check(installable.installabilityErrors.length === 0,
-          `the page can be installed (${installable.installabilityErrors.map((e) => e.errorId).join(', ') || 'no errors'})`);
+    if (engine === 'chromium') {
+      const cdp = await page.createCDPSession();
+      const manifest = await cdp.send('Page.getAppManifest');
+      let m = {};
+      try { m = JSON.parse(manifest.data || '{}'); } catch (e) { /* checked below */ }
+      const icons = (m.icons || []).map((i) => i.sizes);
+      const iconStatus = [];
+      for (const i of m.icons || []) iconStatus.push((await get(port, '/' + i.src)).status);
+      check(manifest.errors.length === 0 && m.name === 'Convict Wing' && m.display === 'fullscreen' &&
+            m.orientation === 'landscape' && icons.includes('192x192') && icons.includes('512x512') &&
+            iconStatus.every((s) => s === 200),
+            `the manifest reads without errors (${manifest.errors.map((e) => e.message).join('; ') || 'none'}): ` +
+            `"${m.name}", ${m.display}, ${m.orientation}, icons ${icons.join(' ')} (${iconStatus.join(' ')})`);
+      const installable = await cdp.send('Page.getInstallabilityErrors');
+      check(installable.installabilityErrors.length === 0,
+            `the page can be installed (${installable.installabilityErrors.map((e) => e.errorId).join(', ') || 'no errors'})`);
+    } else {
+      // Firefox installs no web app and its driver cannot read the page's manifest as the browser does.
+      console.log(`     ${engine} offline: the manifest is checked in Chromium only (Firefox installs no web app)`);
+    }
     // The page hidden: the game saves, and the first save asks for persistent storage.
     if (await waitForLine(seen, /LOADED SCENE: MainMenu/, 60000)) {
       const other = await context.newPage();
@@ -319,7 +324,7 @@ module.exports = {
     }
 
     // The first load on a slow phone network, the browser's cache and storage empty.
-    if (figures) {
+    if (figures && engine === 'chromium') {  // measured by the DevTools network emulation
       const slow = await serve(dir);
       const fresh = await browser.createBrowserContext();
       try {
