@@ -252,12 +252,14 @@ void UIMenu::SoundVolume(float value) {
     if (!gm) return;
     gm->data().SoundVolume = value;
     services::setListenerVolume(gm->data().SoundVolume);
+    GameManager::progressChanged(gm->data(), "a volume change");
 }
 
 void UIMenu::FullScreen(bool on) {
     if (on == services::fullScreen()) return;
     services::setFullScreen(on);
     Log::info(cat("Full screen: ", on ? "on" : "off"));
+    if (GameManager* gm = GameManager::gameManager()) GameManager::progressChanged(gm->data(), "a screen size change");
 }
 
 void UIMenu::ShakeAndFlashes(bool on) {
