@@ -1,7 +1,8 @@
 // The page's side of the browser build's platform layer: the frame loop
 // (engine/platform/FrameLoop.web.cpp) and the page itself (engine/platform/BrowserPage.web.cpp).
 // Their other side is in web/pre.js (Module.setPageFullScreen, Module.pageFullScreen,
-// Module.screenCovered, Module.syncSavesNow) and web/index.html (the notice).
+// Module.screenCovered, Module.syncSavesNow, Module.gameOpenElsewhere) and web/index.html
+// (the notice).
 mergeInto(LibraryManager.library, {
   // Running the frames ends main by a JavaScript exception, and the exception handling
   // of C++ calls on its way out resets the stack pointer to where main began: the
@@ -42,6 +43,11 @@ mergeInto(LibraryManager.library, {
 
   pageCovered: function () {
     return Module.screenCovered ? 1 : 0;
+  },
+
+  // The game is open in another tab of this browser (web/pre.js).
+  pageOpenElsewhere: function () {
+    return Module.gameOpenElsewhere ? 1 : 0;
   },
 
   pageVibrate: function (ms) {

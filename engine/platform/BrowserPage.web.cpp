@@ -10,6 +10,7 @@ extern "C" {
 void pageRequestFullScreen(int on);
 int pageFullScreen();
 int pageCovered();
+int pageOpenElsewhere();
 void pageVibrate(int ms);
 int pageTouchFirst();
 void pageSyncSavesNow();
@@ -35,6 +36,7 @@ int watchLeaving(void*, SDL_Event* e) {
 }  // namespace
 
 bool inPage() { return true; }
+bool openElsewhere() { return pageOpenElsewhere() != 0; }
 
 void attachPage() {
     static bool attached = false;
