@@ -8,12 +8,11 @@ const dataDir = '/home/web_user/.local/share/topdown-shooter';
 const scale = phone.width / 480;  // the canvas is 480 art pixels wide at this size
 const art = (x, y) => [0.5 * phone.width + x * scale, 0.5 * phone.height - y * scale];
 
-async function tap(page, [x, y]) {
-  const s = await page.target().createCDPSession();
-  await s.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+// A finger held for a few frames (puppeteer's touch points work in both engines).
+async function tap(page, at) {
+  const finger = await page.touchscreen.touchStart(...at);
   await sleep(60);
-  await s.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await s.detach();
+  await finger.end();
 }
 
 // The score of all three save files set to `score`, written to the browser storage.
@@ -47,7 +46,7 @@ async function startToMenu(page, what) {
 
 module.exports = {
   name: 'saves-and-tabs',
-  async run({ browser, url }) {
+  async run({ browser, url, engine }) {
     const { context, page } = await phonePage(browser);
     try {
       let seen = await startToMenu(page, { url, name: 'first tab' });
@@ -98,6 +97,8 @@ module.exports = {
       const saved = await waitForLine(seen, /Saving after a purchase/, 8000);
       check(!!saved, 'the purchase is saved at once');
       check(await Promise.race([synced, sleep(1000).then(() => false)]), 'and reaches the browser storage within a second');
+      // Only Chromium's DevTools can crash a renderer; Firefox's driver cannot kill a page.
+      if (engine === 'firefox') return;
       await sleep(500);
       const cdp = await page.target().createCDPSession();
       await cdp.send('Page.crash').catch(() => {});
