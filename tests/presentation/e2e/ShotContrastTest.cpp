@@ -91,6 +91,7 @@ struct Place {
 const Place kPlaces[] = {{"Level0", "chapter 1"}, {"Level1", "chapter 2"}, {"Level2", "chapter 3"}, {"OpenWorld", "open world"}};
 const char* const kSeasons[] = {"winter", "spring", "summer", "autumn"};
 const char* const kEnemyShots[] = {"BulletEnemy", "BulletBoss", "BulletEmber", "BulletAcid", "BulletRocket"};
+const char* const kSkins[] = {"SkinStandart", "SkinCrimson", "SkinViper", "SkinShadow", "SkinGold"};
 
 class ShotContrast : public ::testing::Test {
 protected:
@@ -118,7 +119,8 @@ public:
 protected:
     // Lays a grid of each template over the ground of every place, season and time of
     // day, and gives the lowest contrast of each.
-    std::vector<Result> measure(const std::vector<const char*>& templates, int radius, int spacing);
+    std::vector<Result> measure(const std::vector<const char*>& templates, int radius, int spacing,
+                                const std::vector<Place>& places);
     Picture draw(engine::testing::Harness& h) {
         h.frames(1);
         engine::Graphics::setTarget(nullptr);
@@ -140,9 +142,10 @@ bool under(engine::Object* o, const std::string& rootName) {
     return false;
 }
 
-std::vector<ShotContrast::Result> ShotContrast::measure(const std::vector<const char*>& templates, int radius, int spacing) {
+std::vector<ShotContrast::Result> ShotContrast::measure(const std::vector<const char*>& templates, int radius, int spacing,
+                                                        const std::vector<Place>& places) {
     std::vector<Result> out;
-    for (const Place& place : kPlaces)
+    for (const Place& place : places)
         for (const char* season : kSeasons) {
             engine::testing::Harness h;
             game::GameManager::resetStaticState();
@@ -222,8 +225,17 @@ void report(const std::vector<ShotContrast::Result>& results) {
 }
 
 TEST_F(ShotContrast, EnemyShotsReadOnTheGroundOfEveryPlaceSeasonAndTimeOfDay) {
-    const auto results = measure({std::begin(kEnemyShots), std::end(kEnemyShots)}, 8, 34);
+    const auto results = measure({std::begin(kEnemyShots), std::end(kEnemyShots)}, 8, 34, {std::begin(kPlaces), std::end(kPlaces)});
     ASSERT_EQ(results.size(), std::size(kPlaces) * std::size(kSeasons) * 2 * std::size(kEnemyShots));
+    for (const auto& r : results) EXPECT_GE(r.lowest, 3.0) << r.where;
+    report(results);
+}
+
+// The player's ship, in each of its skins, reads on chapter 3's dark rock by day and by
+// night: its pale rim stands off the ground where its dark outline would sink in.
+TEST_F(ShotContrast, EverySkinOfTheShipReadsOnChapterThreesGroundInEverySeasonAndTimeOfDay) {
+    const auto results = measure({std::begin(kSkins), std::end(kSkins)}, 16, 42, {kPlaces[2]});
+    ASSERT_EQ(results.size(), std::size(kSeasons) * 2 * std::size(kSkins));
     for (const auto& r : results) EXPECT_GE(r.lowest, 3.0) << r.where;
     report(results);
 }

@@ -463,6 +463,34 @@ void openEveryPanel(engine::World& world) {
             if (!t->object().activeSelf()) t->object().setActive(true);
 }
 
+// Every picture of an open panel (under an object with a PanelGroup) lies inside its
+// canvas: a panel taller or wider than the screen is cut at its edges.
+std::vector<std::string> panelsOffScreen(engine::World& world, const std::string& file) {
+    std::vector<std::string> out;
+    std::set<const engine::Object*> reported;  // one finding a panel
+    for (engine::ui::Image* image : all<engine::ui::Image>(world)) {
+        engine::Object* panel = groupOf(image->object());
+        const UiRect* rect = image->rect();
+        const engine::ui::Canvas* canvas = rect ? rect->canvas() : nullptr;
+        if (!panel || !canvas || reported.count(panel) || image->color.a <= 0 || !image->enabled() ||
+            !image->object().activeInHierarchy())
+            continue;
+        const engine::Vec2 cs = canvas->size();
+        const RectF r = restingRect(*rect);
+        const float beyond = std::max({-r.x, -r.y, r.x + r.w - cs.x, r.y + r.h - cs.y});
+        if (beyond > 0.5f) {
+            std::ostringstream s;
+            const auto px = [](float v) { return std::lround(v); };
+            s << file << " " << image->object().path() << ": a picture " << px(r.w) << "x" << px(r.h) << " at "
+              << px(r.x) << "," << px(r.y) << " of panel " << panel->path() << " reaches " << px(beyond)
+              << " px outside the screen " << px(cs.x) << "x" << px(cs.y);
+            out.push_back(s.str());
+            reported.insert(panel);
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> filesOf(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(engine::Assets::path(folder)))
@@ -474,7 +502,8 @@ std::vector<std::string> filesOf(const std::string& folder) {
 // Checks one loaded world in each language; `load` builds it into the harness.
 void checkInEveryLanguage(const std::string& file, const std::function<bool(engine::testing::Harness&)>& load,
                           std::map<std::string, std::set<std::string>>& findings, std::size_t& labelsSeen) {
-    for (const auto& [sw, sh] : std::vector<std::pair<int, int>>{{1280, 720}, {2400, 1080}}) {
+    // 4:3, 16:9 and a 20:9 phone held sideways.
+    for (const auto& [sw, sh] : std::vector<std::pair<int, int>>{{1024, 768}, {1280, 720}, {2400, 1080}}) {
         engine::Screen::setResolution(sw, sh, false);
         game::GameManager::resetStaticState();
         engine::Localization l10n;
@@ -486,6 +515,8 @@ void checkInEveryLanguage(const std::string& file, const std::function<bool(engi
         }
         h.frames(1);  // the start hooks write their first texts
         openEveryPanel(h.world());
+        const std::string screen = std::to_string(sw) + "x" + std::to_string(sh);
+        for (const std::string& f : panelsOffScreen(h.world(), file)) findings[f].insert(screen);
         const auto keys = keysOfLabels(h.world());
         std::vector<Cover> covers;
         std::map<const Label*, int> order;
@@ -506,7 +537,6 @@ void checkInEveryLanguage(const std::string& file, const std::function<bool(engi
                 ++labelsSeen;
             }
             checkRoutineTexts(h.world(), check);
-            const std::string screen = std::to_string(sw) + "x" + std::to_string(sh);
             for (const std::string& f : check.findings) findings[f].insert(screen);
         }
         h.world().clear();
@@ -582,6 +612,38 @@ TEST(SceneLayout, TheCheckReportsEachWayATextFailsToFit) {
         }
         h.world().clear();
     }
+}
+
+// A panel's picture taller than the screen is reported; one that fits is not.
+TEST(SceneLayout, TheCheckReportsAPanelTallerThanTheScreen) {
+    engine::Screen::setResolution(2400, 1080, false);  // 216 rows
+    for (const float height : {212.0f, 236.0f}) {
+        SCOPED_TRACE(height);
+        engine::testing::Harness h;
+        engine::Object* canvasObj = h.object("Canvas");
+        canvasObj->addComponent<engine::ui::Canvas>();
+        canvasObj->addComponent<engine::ui::CanvasScaler>();
+        engine::Object* panel = h.object("Panel", canvasObj);
+        auto* full = panel->addComponent<UiRect>();
+        full->anchorMin = {0, 0};
+        full->anchorMax = {1, 1};
+        full->sizeDelta = {0, 0};
+        panel->addComponent<engine::ui::PanelGroup>();
+        engine::Object* frame = h.object("Frame", panel);
+        frame->addComponent<UiRect>()->sizeDelta = {360, height};
+        frame->addComponent<engine::ui::Image>();
+        h.frames(1);
+        const auto findings = panelsOffScreen(h.world(), "fixture");
+        if (height < 216) {
+            EXPECT_TRUE(findings.empty()) << findings.front();
+        } else {
+            ASSERT_EQ(findings.size(), 1u);
+            EXPECT_NE(findings[0].find("Canvas/Panel/Frame: a picture 360x236"), std::string::npos) << findings[0];
+            EXPECT_NE(findings[0].find("reaches 10 px outside the screen 480x216"), std::string::npos) << findings[0];
+        }
+        h.world().clear();
+    }
+    engine::Screen::setResolution(1280, 720, false);
 }
 
 TEST(SceneLayout, EveryTextFitsInEachLanguageAndScreenShape) {
