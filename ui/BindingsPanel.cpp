@@ -81,6 +81,16 @@ std::map<Part, std::set<std::pair<std::string, int>>> uses(const InputBindings& 
     return out;
 }
 
+// What a cell shows: the key, button or stick direction by its name in the player's
+// language ("Left stick up", "Пробел"); a key named by its letter keeps it.
+std::string shownName(const std::string& name) {
+    if (name.empty()) return name;
+    engine::Localization* l = engine::Localization::instance();
+    if (!l || !engine::Localization::available()) return name;
+    const std::string key = "input/" + name;
+    return l->hasKey(key) ? l->T(key) : name;
+}
+
 std::string padName(const InputBinding& b, int direction) {
     std::string name = engine::bindingName(b);
     if (b.source == Source::PadAxis && direction != 0 && !engine::Input::isPadTrigger(b.code))
@@ -226,7 +236,10 @@ void BindingsPanel::refresh() {
         const bool clash = part && used.count(*part) && used.at(*part).size() > 1;
         if (clash && std::find(conflicts.begin(), conflicts.end(), name) == conflicts.end()) conflicts.push_back(name);
         label->setText(waiting ? text("controls/Press a key") : name.empty() ? std::string("-") : name);
-        label->color = waiting ? WaitingColor : clash ? ConflictColor : TextColor;
+        const engine::ui::SelectionSystem* s = engine::ui::SelectionSystem::current();
+        const engine::Transform* cell = label->transform().parent();
+        const bool onSelected = s && cell && s->selected() == &cell->object();
+        label->color = waiting ? WaitingColor : clash ? (onSelected ? ConflictSelectedColor : ConflictColor) : TextColor;
     };
     for (std::size_t i = 0; i < Rows.size(); ++i) {
         const Row& row = Rows[i];
@@ -238,11 +251,11 @@ void BindingsPanel::refresh() {
         std::string kn, pn;
         if (k) {
             kp = keyboardPart(*k, row.Direction);
-            kn = engine::bindingName(kp.kind == 1 ? *k : InputBinding::key(kp.code));
+            kn = shownName(engine::bindingName(kp.kind == 1 ? *k : InputBinding::key(kp.code)));
         }
         if (p) {
             pp = padPart(*p);
-            pn = padName(*p, row.Direction);
+            pn = shownName(padName(*p, row.Direction));
         }
         mark(row.KeyboardText.get(), kn, k ? &kp : nullptr, waiting && !capturePad_);
         mark(row.PadText.get(), pn, p ? &pp : nullptr, waiting && capturePad_);

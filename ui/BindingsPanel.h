@@ -39,6 +39,8 @@ public:
     engine::Color TextColor = engine::Color::white();
     engine::Color ConflictColor{1, 0.4f, 0.35f, 1};
     engine::Color WaitingColor{0.05f, 0.05f, 0.15f, 1};  // on the highlighted cell
+    // A shared key on the selected cell: the light cell would swallow the plain conflict colour.
+    engine::Color ConflictSelectedColor{0.55f, 0.02f, 0.05f, 1};
 
     // Bound to the cells and the reset button.
     void CaptureKeyboard(int row);

@@ -168,6 +168,7 @@ engine::Routine Dialogs::NextDialog(Dialog* dialog) {
         co_await engine::WaitForSeconds{kWFSAnimationExit};
     }
     dialogActive = false;
+    engine::Log::info("Dialog read to the end");
     dialog->EndDialog.raise();
 }
 

@@ -39,6 +39,17 @@ void UIInputManager::UIMenu::Reset() {
     step(0, +1);
 }
 
+bool UIInputManager::UIMenu::SelectEntry(engine::Object* obj) {
+    if (!obj || !obj->activeInHierarchy()) return false;
+    for (std::size_t i = 0; i < UIInteractive.size(); ++i)
+        if (UIInteractive[i].get() == obj) {
+            IndexSelectButton = static_cast<int>(i);
+            take();
+            return true;
+        }
+    return false;
+}
+
 void UIInputManager::UIMenu::Up() { step(IndexSelectButton + 1, +1); }
 
 void UIInputManager::UIMenu::Down() { step(IndexSelectButton - 1, -1); }
@@ -67,13 +78,26 @@ void UIInputManager::Select() {
 }
 
 void UIInputManager::SelectNewMenu(engine::Object* menu) {
-    SelectUIMenu = -1;
-    for (std::size_t i = 0; i < UIMenus.size(); ++i) {
-        if (UIMenus[i].GetMenu() != menu) continue;
-        SelectUIMenu = static_cast<int>(i);
-        UIMenus[i].Reset();
+    int to = -1;
+    for (std::size_t i = 0; i < UIMenus.size() && to < 0; ++i)
+        if (UIMenus[i].GetMenu() == menu) to = static_cast<int>(i);
+    engine::ui::SelectionSystem* s = selection();
+    const auto back = std::find(opened_.begin(), opened_.end(), to);
+    if (to >= 0 && back != opened_.end()) {
+        // Going back: the menus above it are closed, and its entry left from is selected again.
+        opened_.erase(back + 1, opened_.end());
+        SelectUIMenu = to;
+        UIMenu& m = UIMenus[static_cast<std::size_t>(to)];
+        if (!m.SelectEntry(m.leftFrom.get())) m.Reset();
         Select();
+        return;
     }
+    if (UIMenu* from = current(); from && s) from->leftFrom = engine::Ref<engine::Object>(s->selected());
+    SelectUIMenu = to;
+    if (to < 0) return;
+    opened_.push_back(to);
+    UIMenus[static_cast<std::size_t>(to)].Reset();
+    Select();
 }
 
 void UIInputManager::Up() {
@@ -100,7 +124,7 @@ void UIInputManager::update() {
     engine::ui::SelectionSystem* s = selection();
     if (!s) return;
     if (s->selected()) lastSelected = s->selected();
-    else if (engine::Input::getButtonDown("Vertical") && lastSelected) s->setSelected(lastSelected.get());
+    else if (engine::Input::getButtonDown("Vertical") && lastSelected) s->restoreSelection(lastSelected.get());
     const std::string line = s->selected() ? "Selected: " + s->selected()->path() : std::string("Selected: nothing");
     if (!loggedOnce_ || line != logged_) engine::Log::info(line);
     logged_ = line;

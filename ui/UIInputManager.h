@@ -7,6 +7,11 @@
 // buttons and inputs (in the main menu: the buttons that open and close the
 // panels, and the selection system's unclaimed cancel, Escape or pad B).
 //
+// Menus open on top of each other: making a menu current that was opened
+// before (going back) closes the menus above it in that count and selects the
+// object the menu was left from (the button that opened the next one), while it
+// is still shown; a menu opened anew starts from its first object.
+//
 // Every frame it remembers what is selected and, when the selection was lost,
 // brings the remembered object back on a press of the "Vertical" button. It
 // writes the selected object to the log when the selection changes (a line per
@@ -35,6 +40,7 @@ public:
         engine::Ref<engine::ui::Button> ExitButton;
         int IndexSelectButton = 0;
         engine::Ref<engine::Object> SelectObject;
+        engine::Ref<engine::Object> leftFrom;  // selected when another menu was opened from this one
 
         int indexSelectButton() const { return IndexSelectButton; }
         // Kept within the list (0 for an empty one).
@@ -43,6 +49,8 @@ public:
         void Up();
         void Down();
         void Exit();
+        // Selects `obj` when it is a shown entry; false otherwise.
+        bool SelectEntry(engine::Object* obj);
         engine::Object* GetSelectObject() const { return SelectObject.get(); }
         engine::Object* GetMenu() const { return Menu.get(); }
 
@@ -72,6 +80,7 @@ public:
 private:
     engine::ui::SelectionSystem* selection() const;
     void Select();
+    std::vector<int> opened_;  // the menus open on top of each other, the current one last
     std::string logged_;
     bool loggedOnce_ = false;
 };

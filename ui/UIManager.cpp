@@ -106,6 +106,7 @@ void UIManager::MenuOpen(engine::Object* obj) {
                     CloseMenu.end());
     ActiveMenu = g;
     g->blocksPointer = true;
+    g->interactable = true;
 }
 
 void UIManager::MenuClose(engine::Object* obj) {
@@ -116,7 +117,10 @@ void UIManager::MenuClose(engine::Object* obj) {
         return;
     }
     if (ActiveMenu.get() == g) ActiveMenu.reset();
+    // A closing panel takes no input while it fades: neither the pointer nor the selection
+    // may reach into it any more.
     g->blocksPointer = false;
+    g->interactable = false;
     CloseMenu.emplace_back(g);
 }
 

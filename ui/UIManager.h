@@ -56,6 +56,8 @@ public:
     static UIManager* uiManager() { return slot_.get(); }
 
     bool ActiveMouse() const { return _timePauseMouse < TimePauseMouse; }
+    // Opening shows a panel and lets it take input; closing lets it fade out, taking no
+    // input from then on.
     void MenuOpen(engine::Object* obj);
     void MenuClose(engine::Object* obj);
     void ScaneButton(const std::string& nameScane);

@@ -101,10 +101,12 @@ void UIMenu::setCursorVisible(bool on) {
 
 void UIMenu::update() {
     engine::ui::SelectionSystem* s = selection();
-    // Whenever nothing is selected, the first direction brings keyboard and pad navigation back.
+    // Whenever nothing is selected, the first direction brings keyboard and pad navigation back
+    // (to a widget that is shown: a level's hidden panels are left alone while the ship flies).
     if (s && (engine::Input::getAxisRaw("Horizontal") != 0 || engine::Input::getAxisRaw("Vertical") != 0) &&
         !s->selected()) {
-        s->setSelected(lastSelected ? lastSelected.get() : firstSelected.get());
+        engine::Object* back = lastSelected ? lastSelected.get() : firstSelected.get();
+        if (back && back->activeInHierarchy()) s->restoreSelection(back);
     }
     if (s && s->selected() && s->selected() != lastSelected.get()) lastSelected = s->selected();
 
@@ -116,15 +118,14 @@ void UIMenu::update() {
     if (engine::ui::Toggle* t = FullScreenUI.get(); t && t->isOn != services::fullScreen())
         t->setIsOnWithoutNotify(services::fullScreen());
 
-    if (PauseMenuObj && !(FinishMenuObj && FinishMenuObj->activeSelf()) &&
-        !(FinishGameMenuObj && FinishGameMenuObj->activeSelf()) && player && player->getButton("Pause") &&
-        !PauseMenuObj->activeSelf()) {
-        select(PauseMenuObjButton.get());
-        MenuOpen(PauseMenuObj.get());
-        setCursorVisible(true);
-        engine::Time::setTimeScale(0);
-        Log::info("Level paused");
-    }
+    // A press of Pause, however short (down and up within one frame), counts once; so does an
+    // on-screen button held from a frame on. It opens the pause, and closes it again.
+    const bool pauseHeld = player && player->getButton("Pause");
+    const bool pausePressed = player && (player->getButtonDown("Pause") || (pauseHeld && !pauseHeld_));
+    pauseHeld_ = pauseHeld;
+    if (pausePressed && pauseOpen_) PauseButton();
+    else if ((pausePressed || pauseOnFocusLoss_) && canPause()) openPause();
+    pauseOnFocusLoss_ = false;
     if (GameManager* gm = GameManager::gameManager()) {
         const std::string score = texts::count(gm->data().PlayerScore());
         if (engine::ui::Label* l = CountPlayer.get()) l->setText(score);
@@ -293,7 +294,11 @@ void UIMenu::FullScreen(bool on) {
     services::setFullScreen(on);
     Log::info(cat("Full screen: ", on ? "on" : "off"));
     // Kept for the next run (the save notes the screen's mode).
+<<<<<<< HEAD
     if (GameManager* gm = GameManager::gameManager()) gm->saveProgress();
+=======
+    if (GameManager* gm = GameManager::gameManager()) GameManager::progressChanged(gm->data(), "a screen size change");
+>>>>>>> main
 }
 
 void UIMenu::ShakeAndFlashes(bool on) {
@@ -306,8 +311,40 @@ void UIMenu::ShakeAndFlashes(bool on) {
 
 // --- pause and finish panels ------------------------------------------------------------
 
+bool UIMenu::canPause() const {
+    return PauseMenuObj && !pauseOpen_ && !(FinishMenuObj && FinishMenuObj->activeSelf()) &&
+           !(FinishGameMenuObj && FinishGameMenuObj->activeSelf()) && pauseToggled_ != world().time().frameCount;
+}
+
+void UIMenu::openPause() {
+    pauseOpen_ = true;
+    pauseToggled_ = world().time().frameCount;
+    select(PauseMenuObjButton.get());
+    MenuOpen(PauseMenuObj.get());
+    setCursorVisible(true);
+    engine::Time::setTimeScale(0);
+    Log::info("Level paused");
+}
+
+void UIMenu::PauseCancel() {
+    if (pauseOpen_) PauseButton();
+}
+
+void UIMenu::onApplicationPause(bool paused) {
+    // Called outside a frame too (a browser hiding the page): only this world's own time is used.
+    if (!paused || !canPause()) return;
+    // The game stops now (a browser may run no frame before the page comes back); the
+    // panel opens in the next frame, so the player comes back to it.
+    pauseOnFocusLoss_ = true;
+    world().time().timeScale = 0;
+}
+
 void UIMenu::PauseButton() {
-    if (!PauseMenuObj) return;
+    // Escape is both the Pause control and the panel's cancel: one press closes it once,
+    // and the press that opened it does not close it in the same frame.
+    if (!PauseMenuObj || !pauseOpen_ || pauseToggled_ == world().time().frameCount) return;
+    pauseOpen_ = false;
+    pauseToggled_ = world().time().frameCount;
     MenuClose(PauseMenuObj.get());
     setCursorVisible(false);
     engine::Time::setTimeScale(1);

@@ -7,7 +7,8 @@
 //   EnableInventory the store and inventory group
 // Every frame it brings keyboard and pad selection back when nothing is selected,
 // feeds the sound slider's moves to the volume, opens the pause panel on the
-// "Pause" action in level scenes (time scale 0) and shows the score. At a
+// "Pause" action in level scenes (time scale 0), and on losing focus, closes it
+// again on Pause and on the panel's cancel, and shows the score. At a
 // level's end it opens the finish and game-finished panels, whose buttons load
 // the next level, reload, go to another scene or quit.
 #include <memory>
@@ -148,7 +149,10 @@ public:
     void PilotName(const std::string& typed);
     void NewGame();
     void LanguagePassedPatch(const std::string& _passedPatch);
+    // Resume: closes the pause panel. PauseCancel is the panel's cancel (Escape, pad B).
     void PauseButton();
+    void PauseCancel();
+    bool paused() const { return pauseOpen_; }
     void FinishButton();
     void OpenFinishMenu();
     // The finish panel of a lost level: its first button (selected) reads "Try again", and the
@@ -212,8 +216,12 @@ public:
     void onStart() override;
     void onDestroy() override;
     void update() override;
+    // Losing focus (the window, the browser's tab) in a level opens the pause panel.
+    void onApplicationPause(bool paused) override;
 
 private:
+    bool canPause() const;
+    void openPause();
     void stepReplay(int step);
     void showReplay();
     engine::ui::SelectionSystem* selection() const;
@@ -228,6 +236,10 @@ private:
     void backToStore();
     engine::Ref<engine::Object> previewFor(const GameManager::ItemPtr& item);
 
+    bool pauseOpen_ = false;
+    bool pauseHeld_ = false;              // Pause was held in the last frame
+    bool pauseOnFocusLoss_ = false;       // the focus went: the pause opens in the next frame
+    long long pauseToggled_ = -1;         // the frame the pause last opened or closed in
     bool inventorySubscribed_ = false;
     engine::Ref<engine::Object> storeSelection_;
     void placePriceCoin(bool shown);

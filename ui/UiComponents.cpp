@@ -133,6 +133,7 @@ void registerUiComponents() {
         .op("ReplayPrevious", &UIMenu::ReplayPrevious)
         .op("ReplayNext", &UIMenu::ReplayNext)
         .op("PauseButton", &UIMenu::PauseButton)
+        .op("PauseCancel", &UIMenu::PauseCancel)
         .op("FinishButton", &UIMenu::FinishButton)
         .op("OpenFinishMenu", &UIMenu::OpenFinishMenu)
         .op("OpenFinishGameMenu", &UIMenu::OpenFinishGameMenu)
@@ -237,6 +238,7 @@ void registerUiComponents() {
         .field("TextColor", &BindingsPanel::TextColor)
         .field("ConflictColor", &BindingsPanel::ConflictColor)
         .field("WaitingColor", &BindingsPanel::WaitingColor)
+        .field("ConflictSelectedColor", &BindingsPanel::ConflictSelectedColor)
         .op("CaptureKeyboard", &BindingsPanel::CaptureKeyboard)
         .op("CapturePad", &BindingsPanel::CapturePad)
         .op("ResetBindings", &BindingsPanel::ResetBindings);

@@ -59,7 +59,11 @@ void VirtualPad::disconnect() {
 }
 
 void VirtualPad::setButton(int sdlButton, bool down) {
-    if (joystick_) SDL_JoystickSetVirtualButton(joystick_, sdlButton, down ? SDL_PRESSED : SDL_RELEASED);
+    if (!joystick_) return;
+    SDL_JoystickSetVirtualButton(joystick_, sdlButton, down ? SDL_PRESSED : SDL_RELEASED);
+    // SDL reads a virtual pad's state once a pump, so a press let go before the pump would
+    // make no event at all; a real pad reports both. Each change becomes its event now.
+    SDL_JoystickUpdate();
 }
 
 void VirtualPad::setAxis(int sdlAxis, float value) {

@@ -23,7 +23,8 @@ public:
     bool connected() const { return joystick_ != nullptr; }
 
     // By SDL controller button and axis codes. An axis takes -1..1, a trigger 0..1;
-    // the change is seen at the next event pump.
+    // the change is seen at the next event pump. Each button change is an event of its
+    // own, as with a real pad: a press and its release before one pump are both seen.
     void setButton(int sdlButton, bool down);
     void setAxis(int sdlAxis, float value);
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SelectionLayers.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine::ui {
@@ -42,10 +43,11 @@ UiInput UiInput::fromEngineInput() {
     auto axis = [](const char* neg, const char* pos, const char* padNeg, const char* padPos, const char* stick,
                    float stickSign) {
         float v = 0;
-        // A key let go within the frame it went down in (a quick tap on a slow frame, a
-        // browser's synthetic key) still counts for that frame.
+        // A key or pad button let go within the frame it went down in (a quick tap on a slow
+        // frame, a browser's synthetic key) still counts for that frame.
         auto on = [](const char* key, const char* pad) {
-            return Input::getKey(key) || Input::getKeyDown(key) || Input::getPadButton(pad);
+            return Input::getKey(key) || Input::getKeyDown(key) || Input::getPadButton(pad) ||
+                   Input::getPadButtonDown(pad);
         };
         if (on(pos, padPos)) v += 1;
         if (on(neg, padNeg)) v -= 1;
@@ -88,6 +90,7 @@ void SelectionSystem::setSelected(Object* obj) {
     if (selected_.get() == obj) return;
     Selectable* before = selectedSelectable();
     selected_ = Ref<Object>(obj);
+    selectionGiven_ = obj != nullptr;
     if (before) before->onDeselect();
     if (Selectable* now = selectedSelectable()) now->onSelect();
 }
@@ -193,6 +196,11 @@ void SelectionSystem::navigate(Vec2 dir) {
         return;
     }
     Selectable* next = sel->neighbour(dir);
+    if (next && !mayHold(&next->object())) {
+        // Not past the edge of the panel on top.
+        const SelectionLayers layers = SelectionLayers::now();
+        next = layers.onTop().empty() ? nullptr : sel->findByPosition(dir, layers.onTop());
+    }
     if (!next || next == sel) return;
     setSelected(&next->object());
     onMoved.raise();
@@ -206,6 +214,9 @@ void SelectionSystem::process(const UiInput& in, float dt) {
     }
     if (!mouseSeen || !in.mouseHovers) hovered_.reset();
     if (pressed_ && !pressed_->isInteractable()) pressed_.reset();
+    // A press meant for a widget that went away in this frame does not reach the one that
+    // takes its place.
+    const bool moved = keepSelectionUsable(false);
 
     Selectable* sel = selectedSelectable();
     auto* field = dynamic_cast<InputField*>(sel);
@@ -249,7 +260,7 @@ void SelectionSystem::process(const UiInput& in, float dt) {
         }
     }
     sel = selectedSelectable();
-    if (in.submit) {
+    if (in.submit && !moved) {
         if (sel) {
             const bool takes = sel->isInteractable();
             sel->onSubmit();

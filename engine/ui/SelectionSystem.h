@@ -18,8 +18,17 @@
 //                               keeps the arrows, Space and the rest to itself;
 //                               a held Backspace repeats like a held direction
 //
+// The selection only rests on a widget of the layer on top (SelectionLayers.h):
+// one that is hidden, switched off or covered by a panel gives way, at once, to
+// what that layer held last, else to firstSelected when it is there, else to
+// the layer's first widget (a submit in that frame presses nothing); with no
+// widget taking input, nothing stays selected. Moving never leaves the layer on
+// top. restoreSelection() is the way back for menus that bring a lost
+// selection back on a key.
+//
 // One per scene: the first registers itself, a second removes its object.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -109,10 +118,18 @@ public:
     // (about 11 CSS pixels on a phone held sideways).
     float fingerReach = 0.03f;
 
+    // Whether an object's widget may hold the selection now (SelectionLayers.h).
+    static bool mayHold(const Object* obj);
+    // Brings the selection back to the layer on top: `preferred` when it may hold it,
+    // else what that layer held last, else firstSelected, else its first widget;
+    // nothing when no widget takes input.
+    void restoreSelection(Object* preferred = nullptr);
+
     void onCreate() override;
     void onStart() override;
     void onDestroy() override;
     void update() override;
+    void lateUpdate() override;
 
     // Reacts to one frame of input; dt in unscaled seconds (update() reads the engine's input).
     void process(const UiInput& in, float dt);
@@ -120,6 +137,10 @@ public:
 private:
     void processPointer(const UiInput::Pointer& p, bool hoverAllowed);
     void navigate(Vec2 dir);
+    // Moves a selection that may not stay to the layer on top; true when it moved.
+    // `everything` also checks the layer (a walk of the world's widgets); otherwise only
+    // whether the widget still takes input.
+    bool keepSelectionUsable(bool everything);
 
     Ref<Object> selected_;
     Ref<Selectable> hovered_;
@@ -132,6 +153,9 @@ private:
     PointerHitCache mouseHits_;  // the resting mouse's hit-test, kept while it holds
     float backspaceTime_ = 0;
     float nextBackspace_ = 0;
+    // What each layer held last (by the layer's address, which is only compared).
+    std::vector<std::pair<const Object*, Ref<Object>>> remembered_;
+    bool selectionGiven_ = false;  // an object was selected (it may have been removed since)
     static SingletonSlot<SelectionSystem> slot_;
 };
 

@@ -224,7 +224,7 @@ struct MenuScene : ManagerScene {
     }
 };
 
-TEST(UIMenuPause, HoldingPauseOpensThePanelOnceAndResumingFadesItOut) {
+TEST(UIMenuPause, APressOpensThePanelOnceAndResumingFadesItOut) {
     MenuScene s;
     EXPECT_FALSE(s.m->CursorVisible);  // a level scene hides the cursor
     s.key("Escape");
@@ -242,9 +242,74 @@ TEST(UIMenuPause, HoldingPauseOpensThePanelOnceAndResumingFadesItOut) {
     s.h.frames(24);
     EXPECT_TRUE(s.pause->activeSelf());  // fading out
     EXPECT_EQ(engine::Time::timeScale(), 1);
-    // Still held: it opens again as soon as it has faded out.
-    ASSERT_TRUE(s.runUntil([&] { return engine::Time::timeScale() == 0; }, 0.2));
+    // Still held: a press counts once, so the pause stays closed until the next one.
+    s.h.frames(30);
+    EXPECT_FALSE(s.pause->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    s.key("Escape", false);
+    s.key("Escape");
     EXPECT_TRUE(s.pause->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+}
+
+// Escape, P and pad Start open the pause and close it again; the panel's cancel (Escape,
+// pad B: the selection system's unclaimed cancel) resumes; a press and its release before
+// one frame count as a press. One press never opens and closes it in one frame.
+TEST(UIMenuPause, ThePauseKeysAndTheCancelCloseIt) {
+    MenuScene s;
+    s.sel->onCancel.add(s.menu, [m = s.menu] { m->PauseCancel(); });
+    struct Case {
+        const char* open;
+        const char* close;
+        bool quick;  // down and up before the same frame
+    } cases[] = {
+        {"Escape", "Escape", false}, {"P", "P", false}, {"P", "Escape", false},
+        {"Escape", "P", true},       {"P", "P", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.open) + " then " + c.close + (c.quick ? ", quick" : ""));
+        auto press = [&](const char* k) {
+            if (c.quick) {
+                s.pending.push_back(keyEvent(k, true));
+                s.pending.push_back(keyEvent(k, false));
+                s.h.frames(1);
+            } else {
+                s.key(k);
+                s.h.frames(2);
+                s.key(k, false);
+            }
+        };
+        press(c.open);
+        EXPECT_TRUE(s.menu->paused());
+        EXPECT_EQ(engine::Time::timeScale(), 0);
+        s.h.frames(5);
+        press(c.close);
+        EXPECT_FALSE(s.menu->paused());
+        EXPECT_EQ(engine::Time::timeScale(), 1);
+        s.h.frames(30);  // faded out
+        EXPECT_FALSE(s.pause->activeSelf());
+    }
+    s.sel->onCancel.remove(s.menu);
+}
+
+TEST(UIMenuPause, LosingFocusInALevelStopsItAtOnceAndOpensThePanel) {
+    MenuScene s;
+    s.h.world().applicationPause(true);
+    EXPECT_EQ(engine::Time::timeScale(), 0);  // before any other frame runs
+    s.h.world().applicationPause(false);
+    s.h.frames(1);
+    EXPECT_TRUE(s.menu->paused());
+    EXPECT_TRUE(s.pause->activeSelf());
+    EXPECT_EQ(s.sel->selected(), s.pauseButton);
+    s.h.frames(30);
+    EXPECT_EQ(engine::Time::timeScale(), 0);  // coming back does not resume
+    // Not over a finish panel, and not again while paused.
+    s.menu->PauseButton();
+    s.menu->OpenFinishMenu();
+    s.h.world().applicationPause(true);
+    s.h.frames(1);
+    EXPECT_FALSE(s.menu->paused());
+    EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
 TEST(UIMenuPause, NoPauseWhileAFinishPanelIsOpenOrWithoutAPausePanel) {
@@ -260,7 +325,10 @@ TEST(UIMenuPause, NoPauseWhileAFinishPanelIsOpenOrWithoutAPausePanel) {
         s.menu->FinishButton();
         s.h.frames(26);
         EXPECT_FALSE(s.finish->activeSelf());
-        EXPECT_TRUE(s.pause->activeSelf());  // the held action pauses once the panel has gone
+        EXPECT_FALSE(s.pause->activeSelf());  // the press was spent on the finish panel
+        s.key("Escape", false);
+        s.key("Escape");
+        EXPECT_TRUE(s.pause->activeSelf());
     }
     {
         MenuScene s(false);
@@ -289,6 +357,7 @@ TEST(UIMenuSelection, ADirectionBringsTheSelectionBack) {
     s.key("Down");
     EXPECT_EQ(s.sel->selected(), s.first);  // nothing remembered: the start selection
     s.key("Down", false);
+    s.finish->setActive(true);  // a hidden button cannot hold the selection
     s.sel->setSelected(s.finishButton);
     s.h.frames(1);
     EXPECT_EQ(s.menu->lastSelected.get(), s.finishButton);
@@ -297,6 +366,12 @@ TEST(UIMenuSelection, ADirectionBringsTheSelectionBack) {
     EXPECT_EQ(s.sel->selected(), nullptr);
     s.key("Left");
     EXPECT_EQ(s.sel->selected(), s.finishButton);  // the remembered one
+    // Remembered but hidden since: nothing that cannot take the selection is brought back.
+    s.key("Left", false);
+    s.sel->clearSelection();
+    s.finish->setActive(false);
+    s.key("Left");
+    EXPECT_EQ(s.sel->selected(), nullptr);
 }
 
 TEST(UIMenuButtons, NextLevelChoosesTheIntroAtLevelZeroAndReplaysOpenWorlds) {

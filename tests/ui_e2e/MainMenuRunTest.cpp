@@ -120,7 +120,8 @@ TEST(MainMenuRun, TheOpenWorldButtonStartsTheEndlessLevelOnceChapterOneIsWon) {
 }
 
 // Settings is two down from Play; in the panel the language list is two down from the
-// resolution. Escape closes the panel and selects Play again; Quit is four down from Play.
+// resolution. Escape closes the panel and selects Settings again; Quit is two down from it
+// (further presses stay on Quit, the last button).
 const std::string kOpenSettings = presses(300, {"Down", "Down", "Return"});
 const std::string kQuitFrom440 = presses(440, {"Down", "Down", "Down", "Down", "Return"});
 
@@ -172,6 +173,54 @@ TEST(MainMenuRun, AResolutionFromTheListResizesTheWindow) {
     EXPECT_EQ(after.s->w, 1280);
     EXPECT_EQ(after.s->h, 720);
     EXPECT_EQ(menuErrors(r.log), "");
+}
+
+// What the lines "Selected: ..." of the log name, from the last one naming `from` on.
+std::vector<std::string> selectedFrom(const std::string& log, const std::string& from) {
+    std::vector<std::string> out;
+    std::stringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("[info] Selected: ", 0) != 0) continue;
+        const std::string what = line.substr(17);
+        if (what == from) out.clear();
+        out.push_back(what);
+    }
+    if (!out.empty() && out.front() != from) out.clear();
+    return out;
+}
+
+TEST(MainMenuRun, ClosingAPanelSelectsTheButtonThatOpenedIt) {
+    // Settings, then Controls (six down from the resolution list, past Back) and back with
+    // Escape, then Escape again: Controls Menu, then Settings, are selected again.
+    const std::string script = kOpenSettings + presses(330, {"Down", "Down", "Down", "Down", "Down", "Down", "Return"}) +
+                               press(420, "Escape") + press(450, "Escape");
+    const GameRun r = runGame("back_to_opener", script, 520, "1280x720", {{500, "menu.png"}});
+    EXPECT_EQ(r.exitCode, 0);
+    const auto lines = selectedFrom(r.log, "Canvas/Controls/Move up Keyboard");
+    EXPECT_EQ(lines, (std::vector<std::string>{"Canvas/Controls/Move up Keyboard", "Canvas/Settings/Controls Menu",
+                                               "Canvas/Main/Settings"}))
+        << r.log;
+    // The Settings button is drawn selected (its highlighted sprite) once the panel has gone.
+    // Settings' row is at window y 445, Store's at 392; x 70 is the bare button left of the words.
+    const Picture shot(r.dir / "menu.png");
+    ASSERT_TRUE(shot.s);
+    EXPECT_NE(shot.rgb(70, 445), shot.rgb(70, 392)) << "Settings looks like Store, which is not selected";
+}
+
+TEST(MainMenuRun, AfterTheControlsAndSettingsCloseTheKeysStayInTheMainMenu) {
+    // Settings, Controls, Return on Auto-fire (seven down from the first cell), Escape,
+    // Escape, Up: the panels were still fading out, and Up went into the hidden settings.
+    const std::string script = kOpenSettings + presses(330, {"Down", "Down", "Down", "Down", "Down", "Down", "Return"}) +
+                               presses(400, {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}, 6) +
+                               presses(460, {"Escape", "Escape", "Up"}, 4) + presses(520, {"Up", "Down", "Down"});
+    const GameRun r = runGame("stay_in_menu", script, 600, "1280x720");
+    EXPECT_EQ(r.exitCode, 0);
+    const auto lines = selectedFrom(r.log, "Canvas/Controls/Auto Fire");
+    EXPECT_EQ(lines, (std::vector<std::string>{"Canvas/Controls/Auto Fire", "Canvas/Settings/Controls Menu",
+                                               "Canvas/Main/Settings", "Canvas/Main/Store", "Canvas/Main/Play",
+                                               "Canvas/Main/Store", "Canvas/Main/Settings"}))
+        << r.log;
 }
 
 TEST(MainMenuRun, TheMouseOpensTheSettingsAndThePadClosesThemAndQuits) {

@@ -306,6 +306,20 @@ const std::vector<StoreItem>& storeItems() {
 }
 
 // The names of the achievements, as the English table lists them.
+// The names of keys, buttons and sticks the controls panel shows.
+const std::vector<std::string>& inputNameKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::ifstream in(engine::Assets::path("l10n/inputs.en.json"));
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<std::string> out;
+        const nlohmann::json table = nlohmann::json::parse(text.str());
+        for (const auto& [key, value] : table.items()) out.push_back(key);
+        return out;
+    }();
+    return keys;
+}
+
 const std::vector<std::string>& achievementKeys() {
     static const std::vector<std::string> keys = [] {
         std::ifstream in(engine::Assets::path("l10n/achievements.en.json"));
@@ -420,11 +434,17 @@ void checkRoutineTexts(engine::World& world, LayoutCheck& check) {
     for (game::AchievementNotice* n : all<game::AchievementNotice>(world))
         if (Label* l = n->Name.get())
             for (const std::string& key : achievementKeys()) check.check(*l, key, T(key));
-    // The controls panel's message line while it waits for a key or the pad, for keys and for touch.
-    for (game::BindingsPanel* b : all<game::BindingsPanel>(world))
+    // The controls panel's message line while it waits for a key or the pad, for keys and for
+    // touch; and in its cells every name of a key, button or stick the player may bind.
+    for (game::BindingsPanel* b : all<game::BindingsPanel>(world)) {
         if (Label* l = b->Message.get())
             for (const char* key : {"controls/Waiting for a key", "controls/Waiting for the pad"})
                 for (const bool touch : {false, true}) check.check(*l, key, T(key, touch));
+        for (const game::BindingsPanel::Row& row : b->Rows)
+            for (Label* cell : {row.KeyboardText.get(), row.PadText.get()})
+                if (cell)
+                    for (const std::string& key : inputNameKeys()) check.check(*cell, key, T(key));
+    }
     // The pad and touch twins (KEY/pad, KEY/touch) of the texts that name controls, shown to a
     // player of that device.
     if (engine::Localization* l10n = engine::Localization::instance()) {

@@ -148,7 +148,7 @@ module.exports = {
       await tap(page, art(62, -4));  // the first row: English
       await log.wait(/New Language: en/, 'and a tap on English brings English back');
       await tap(page, art(62, -58));
-      await log.wait(/Selected: Canvas\/Main\/Play$/, 'Back closes the settings');
+      await log.wait(/Selected: Canvas\/Main\/Settings$/, 'Back closes the settings and selects the Settings button again');
 
       // Store: the first weapon card (Needle gun, 250), Buy, OK, back to the menu.
       await sleep(400);

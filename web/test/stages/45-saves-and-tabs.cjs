@@ -8,9 +8,10 @@ const dataDir = '/home/web_user/.local/share/topdown-shooter';
 const scale = phone.width / 480;  // the canvas is 480 art pixels wide at this size
 const art = (x, y) => [0.5 * phone.width + x * scale, 0.5 * phone.height - y * scale];
 
-// A finger held for a few frames (puppeteer's touch points work in both engines).
-async function tap(page, at) {
-  const finger = await page.touchscreen.touchStart(...at);
+// A finger held for a few frames (puppeteer's touch points: DevTools touch events in
+// Chromium, WebDriver touch actions in Firefox).
+async function tap(page, [x, y]) {
+  const finger = await page.touchscreen.touchStart(x, y);
   await sleep(60);
   await finger.end();
 }
@@ -46,7 +47,7 @@ async function startToMenu(page, what) {
 
 module.exports = {
   name: 'saves-and-tabs',
-  async run({ browser, url, engine }) {
+  async run({ browser, engine, url }) {
     const { context, page } = await phonePage(browser);
     try {
       let seen = await startToMenu(page, { url, name: 'first tab' });
@@ -97,13 +98,17 @@ module.exports = {
       const saved = await waitForLine(seen, /Saving after a purchase/, 8000);
       check(!!saved, 'the purchase is saved at once');
       check(await Promise.race([synced, sleep(1000).then(() => false)]), 'and reaches the browser storage within a second');
-      // Only Chromium's DevTools can crash a renderer; Firefox's driver cannot kill a page.
-      if (engine === 'firefox') return;
       await sleep(500);
-      const cdp = await page.target().createCDPSession();
-      await cdp.send('Page.crash').catch(() => {});
-      await sleep(500);
-      await page.close().catch(() => {});
+      if (engine === 'chromium') {
+        const cdp = await page.target().createCDPSession();
+        await cdp.send('Page.crash').catch(() => {});
+        await sleep(500);
+      } else {
+        // WebDriver BiDi has no command that kills a page's renderer: Firefox closes the tab
+        // instead, without its unload handlers, which the saves must not need either.
+        console.log(`note ${engine} saves-and-tabs: no renderer kill over WebDriver BiDi; the tab is closed instead`);
+      }
+      await page.close({ runBeforeUnload: false }).catch(() => {});
 
       const third = await context.newPage();
       await third.emulate({ viewport: phone, userAgent: (await browser.userAgent()) + ' Mobile' });
