@@ -294,11 +294,7 @@ void UIMenu::FullScreen(bool on) {
     services::setFullScreen(on);
     Log::info(cat("Full screen: ", on ? "on" : "off"));
     // Kept for the next run (the save notes the screen's mode).
-<<<<<<< HEAD
-    if (GameManager* gm = GameManager::gameManager()) gm->saveProgress();
-=======
     if (GameManager* gm = GameManager::gameManager()) GameManager::progressChanged(gm->data(), "a screen size change");
->>>>>>> main
 }
 
 void UIMenu::ShakeAndFlashes(bool on) {
