@@ -139,6 +139,27 @@ async function waitForLine(seen, pattern, timeoutMs, from = 0) {
   }
 }
 
+// How many pixels of the intro's subtitle colour (warm white) the bottom band of a
+// screenshot has: the subtitles, or the line that says the video cannot play.
+async function subtitlePixels(page, png) {
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const top = Math.floor(c.height * 0.7);
+    const px = g.getImageData(0, top, c.width, c.height - top).data;
+    let n = 0;
+    for (let i = 0; i < px.length; i += 4)
+      if (px[i] > 235 && px[i + 1] > 225 && px[i + 1] < 252 && px[i + 2] > 195 && px[i + 2] < 235) n++;
+    return n;
+  }, png.toString('base64'));
+}
+
 // How many different colours a screenshot has (drawn back into a 2D canvas to read it).
 async function colours(page, png) {
   return page.evaluate(async (data) => {
@@ -204,8 +225,8 @@ function noErrors(seen, when) {
 }
 
 module.exports = {
-  engines, launch, closeDisplay, phone, serve, check, failures, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, frameRate,
-  noErrors,
+  engines, launch, closeDisplay, phone, serve, check, failures, sleep, watch, waitForLine, colours, subtitlePixels, shot, tapToStart,
+  phonePage, frameRate, noErrors,
   setStage(name) { stageName = name; },
   setShotDir(d) { shotDir = d; },
   lastSeen() { return lastSeen; },

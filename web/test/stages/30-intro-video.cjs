@@ -4,8 +4,9 @@
 // clip the browser cannot read, which gives one error line and waits for the skip; and
 // a browser that refuses sound without a gesture, where the video plays muted.
 'use strict';
-const { phone, check, sleep, watch, waitForLine, colours, shot, tapToStart, phonePage, frameRate, noErrors } =
-  require('../lib.cjs');
+const {
+  phone, check, sleep, watch, waitForLine, colours, subtitlePixels, shot, tapToStart, phonePage, frameRate, noErrors,
+} = require('../lib.cjs');
 
 // The state of the page's video elements (web engine/video/VideoPlayer.web.cpp keeps them).
 function videoState(page) {
@@ -83,26 +84,6 @@ async function compare(page, png, other) {
     }
     return { brightness: sum / (p.length / 4), differ: differ / (p.length / 4) };
   }, png.toString('base64'), other ? other.toString('base64') : null);
-}
-
-// How many pixels of the subtitle's own colour (warm white) the bottom band of the screen has.
-async function subtitlePixels(page, png) {
-  return page.evaluate(async (data) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + data;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const top = Math.floor(c.height * 0.7);
-    const px = g.getImageData(0, top, c.width, c.height - top).data;
-    let n = 0;
-    for (let i = 0; i < px.length; i += 4)
-      if (px[i] > 235 && px[i + 1] > 225 && px[i + 1] < 252 && px[i + 2] > 195 && px[i + 2] < 235) n++;
-    return n;
-  }, png.toString('base64'));
 }
 
 // Stops the element's clock at `at` seconds (for a screenshot at a known video time).

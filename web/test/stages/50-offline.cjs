@@ -14,7 +14,9 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { phone, serve, check, sleep, watch, waitForLine, colours, shot, tapToStart } = require('../lib.cjs');
+const {
+  phone, serve, check, sleep, watch, waitForLine, colours, subtitlePixels, shot, tapToStart,
+} = require('../lib.cjs');
 const { createServer } = require('../../../scripts/serve-web.cjs');
 
 const root = path.join(__dirname, '..', '..', '..');
@@ -89,26 +91,6 @@ async function toIntro(page, seen) {
     if (await waitForLine(seen, /LOADED SCENE: Screensaver0/, 3000)) return true;
   }
   return false;
-}
-
-// Pixels of the intro band's text colour (warm white) in the bottom of a screenshot.
-function bandTextPixels(page, png) {
-  return page.evaluate(async (data) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + data;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const top = Math.floor(c.height * 0.7);
-    const px = g.getImageData(0, top, c.width, c.height - top).data;
-    let n = 0;
-    for (let i = 0; i < px.length; i += 4)
-      if (px[i] > 235 && px[i + 1] > 225 && px[i + 1] < 252 && px[i + 2] > 195 && px[i + 2] < 235) n++;
-    return n;
-  }, png.toString('base64'));
 }
 
 function videoTime(page) {
@@ -230,7 +212,7 @@ module.exports = {
       check(!!line, `the intro never fetched says in the log that it needs the network (${line})`);
       await sleep(3000);  // after the scene's fade
       const png = await shot(page, 'offline-intro.png');
-      const text = await bandTextPixels(page, png);
+      const text = await subtitlePixels(page, png);
       check(text > 150, `the intro's band says it cannot play (${text} text pixels)`);
       const blame = seen.lines.filter((l) => /\[error\]/.test(l));
       check(blame.length === 0, `no error line blames the video (${blame.join(' | ') || 'none'})`);
