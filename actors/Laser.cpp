@@ -2,6 +2,7 @@
 
 #include "actors/Health.h"
 #include "actors/PixelPerfect.h"
+#include "actors/Progress.h"
 #include "actors/RayHits.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -11,10 +12,14 @@ namespace game {
 namespace {
 
 template <class S>
-void rayAttack(std::vector<S>& barrels, const SoundRef& audioSource, bool attack) {
+void rayAttack(const Weapon& weapon, std::vector<S>& barrels, const SoundRef& audioSource, bool attack) {
     bool req = attack;
     for (S& b : barrels) {
         if (req && b.CooldownTime >= b.Cooldown) {
+            if (!b._attack) {
+                weapon.countShot(nullptr);  // a ray opening is one shot
+                b.rayHitCounted = false;
+            }
             b._attack = true;
             if (!soundPlaying(audioSource)) playSound(audioSource);
             req = true;
@@ -28,7 +33,7 @@ void rayAttack(std::vector<S>& barrels, const SoundRef& audioSource, bool attack
 
 // Runs the open rays of a weapon; `openTime` names the barrel's open-time field.
 template <class S>
-void rayTick(engine::Component& weapon, std::vector<S>& barrels, float S::*openTime) {
+void rayTick(Weapon& weapon, std::vector<S>& barrels, float S::*openTime) {
     const float dt = engine::Time::deltaTime();
     for (S& b : barrels) {
         if (!b._attack) continue;
@@ -39,6 +44,10 @@ void rayTick(engine::Component& weapon, std::vector<S>& barrels, float S::*openT
                 if (!h) continue;
                 const float d = PixelPerfect::PixelPerfectFloat(static_cast<float>(b.DamageRay) * dt, b.bufferDamage);
                 h->setHealth(h->health() - static_cast<int>(d));
+                if (!b.rayHitCounted && h->hero == heroes::Enemy && weapon.playerWeapon()) {
+                    b.rayHitCounted = true;
+                    progress::addHit();
+                }
             }
             b.*openTime += dt;
         } else {
@@ -51,10 +60,10 @@ void rayTick(engine::Component& weapon, std::vector<S>& barrels, float S::*openT
 
 }  // namespace
 
-void Laser::Attack(bool attack) { rayAttack(weaponStructs, audioSource, attack); }
+void Laser::Attack(bool attack) { rayAttack(*this, weaponStructs, audioSource, attack); }
 void Laser::update() { rayTick(*this, weaponStructs, &LaserStruct::DurationRayTime); }
 
-void Lighting::Attack(bool attack) { rayAttack(weaponStructs, audioSource, attack); }
+void Lighting::Attack(bool attack) { rayAttack(*this, weaponStructs, audioSource, attack); }
 void Lighting::update() { rayTick(*this, weaponStructs, &LaserStruct::DurationLightingTime); }
 
 }  // namespace game

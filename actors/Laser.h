@@ -22,6 +22,7 @@ public:
         float DurationRayTime = 0;
         bool _attack = false;
         float bufferDamage = 0;  // damage remainder shared by every actor the ray hits
+        bool rayHitCounted = false;  // this opening of the player's ray has hurt an enemy
     };
 
     SoundRef audioSource;
@@ -43,6 +44,7 @@ public:
         float DurationLightingTime = 0;
         bool _attack = false;
         float bufferDamage = 0;
+        bool rayHitCounted = false;
     };
 
     SoundRef audioSource;

@@ -32,10 +32,12 @@ void Ognemet::Attack(bool attack) {
     for (OgnemetStruct& n : weaponStructs) {
         playEmitter(n.particleSystem);
         playSound(audioSource);
+        engine::Object* puff = nullptr;
         if (Template) {
             const engine::Vec3 at = emitterPosition(n.particleSystem, transform().position());
-            world().spawn(*Template, at, transform().rotation());
+            puff = world().spawn(*Template, at, transform().rotation());
         }
+        countShot(puff);
         setAttackFlag(n.animator, true);
     }
 }

@@ -61,6 +61,10 @@ void Damage::onTriggerEnter(engine::Collider& other) {
     if (!h) return;
     if (Shield::absorb(colliderObject(other), *this)) return;
     h->setHealth(h->health() - damage);
+    if (playerShot && !hitCounted && h->hero == heroes::Enemy) {
+        hitCounted = true;
+        progress::addHit();
+    }
     if (destroy) {
         spawnEffect(*this, template_);
         world().destroy(&object());

@@ -39,6 +39,9 @@ public:
     int damage = 0;
     bool destroy = false;  // disappear on the first hit
     engine::TemplateRef template_;
+    // --- run time --------------------------------------------------------------------
+    bool playerShot = false;  // spawned by the player's weapon: its first enemy hurt is a hit
+    bool hitCounted = false;
     void onTriggerEnter(engine::Collider& other) override;
 };
 

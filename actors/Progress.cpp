@@ -49,6 +49,14 @@ void addDeath() {
     if (auto* d = record()) d->AddNumberOfDeaths();
 }
 
+void addShot() {
+    if (auto* d = record()) d->AddNumberOfShots();
+}
+
+void addHit() {
+    if (auto* d = record()) d->AddNumberOfHits();
+}
+
 namespace {
 void addItem(std::vector<DressedItem>& out, const GameManager::ItemPtr& item, const char* line, int button) {
     if (!item) return;

@@ -33,5 +33,7 @@ void grantReward(int count);        // SetPlayerExperience(count), then SetPlaye
 void addScore(int value);           // SetPlayerScore(value)
 void addKill();                     // AddNumberOfKills()
 void addDeath();                    // AddNumberOfDeaths()
+void addShot();                     // AddNumberOfShots()
+void addHit();                      // AddNumberOfHits()
 
 }  // namespace game::progress

@@ -11,10 +11,12 @@ void Standart::Attack(bool attack) {
     bool req = attack;
     for (StandartStruct& b : weaponStructs) {
         if (req && b.CooldownTime >= b.Cooldown) {
+            engine::Object* shot = nullptr;
             if (Template) {
                 const engine::Transform& t = transform();
-                world().spawn(*Template, t.position() + b.posAttack, t.rotation());
+                shot = world().spawn(*Template, t.position() + b.posAttack, t.rotation());
             }
+            countShot(shot);
             b.CooldownTime = 0;
             req = true;
             fired = true;

@@ -6,6 +6,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
+class Object;
+}
+
 namespace game {
 
 class Weapon : public engine::Component {
@@ -18,6 +22,12 @@ public:
     void Attached(Heroes* _hero, int indexButton);
 
     virtual void Attack(bool attack) = 0;
+
+    // A weapon of the player character (not of an enemy or a drone): its shots count in the record.
+    bool playerWeapon() const;
+    // Counts a shot of the player's weapon and marks the damage triggers of what it
+    // spawned, so that the first enemy they hurt counts as a hit.
+    void countShot(engine::Object* spawned) const;
 
     void onCreate() override;
 };

@@ -1,5 +1,8 @@
 #include "core/Achievements.h"
 
+#include <algorithm>
+#include <ctime>
+
 #include "core/Data.h"
 #include "core/GameServices.h"
 #include "engine/core/Application.h"
@@ -9,23 +12,62 @@ namespace game {
 
 using Data = GameManager::Data;
 
+namespace {
+
+// Levels passed toward the end of chapter `c` (counted from 0): all of them once the record is past it.
+int levelsOfChapter(const Data& d, int c) {
+    const auto& chapters = GameManager::gameManager() ? GameManager::gameManager()->Chapters() : GameManager::defaultChapters();
+    if (d.activeChapter() > c) return chapters[static_cast<std::size_t>(c)].MaxLevels;
+    return d.activeChapter() == c ? d.activeLevel() : 0;
+}
+
+}  // namespace
+
 const std::array<Achievement, 12>& achievementTable() {
+    const auto kills = [](const Data& d) { return d.NumberOfKills(); };
+    const auto deaths = [](const Data& d) { return d.NumberOfDeaths(); };
     static const std::array<Achievement, 12> table{{
-        {"Chapter 1 - Escape", "achievement_escape", "escape", [](const Data& d) { return d.activeChapter() >= 1; }},
-        {"Chapter 2 - Tremors", "achievement_tremors", "tremors", [](const Data& d) { return d.activeChapter() >= 2; }},
-        {"Chapter 3 - Sweet Home", "achievement_sweet_home", "sweet_home", [](const Data& d) { return d.FinishGame(); }},
-        {"Newbie", "achievement_newbie", "newbie", [](const Data& d) { return d.NumberOfDeaths() >= 1; }},
-        {"Expert", "achievement_expert", "expert", [](const Data& d) { return d.NumberOfDeaths() >= 20; }},
-        {"Stubborn", "achievement_stubborn", "stubborn", [](const Data& d) { return d.NumberOfDeaths() >= 50; }},
-        {"Tactician", "achievement_tactician", "tactician", [](const Data& d) { return d.NumberOfKills() >= 25; }},
-        {"Invincible", "achievement_invincible", "invincible", [](const Data& d) { return d.NumberOfKills() >= 50; }},
+        {"Chapter 1 - Escape", "achievement_escape", "escape", [](const Data& d) { return d.activeChapter() >= 1; }, 5,
+         [](const Data& d) { return levelsOfChapter(d, 0); }},
+        {"Chapter 2 - Tremors", "achievement_tremors", "tremors", [](const Data& d) { return d.activeChapter() >= 2; }, 10,
+         [](const Data& d) { return levelsOfChapter(d, 1); }},
+        {"Chapter 3 - Sweet Home", "achievement_sweet_home", "sweet_home", [](const Data& d) { return d.FinishGame(); },
+         15, [](const Data& d) { return levelsOfChapter(d, 2); }},
+        {"Newbie", "achievement_newbie", "newbie", [](const Data& d) { return d.NumberOfDeaths() >= 1; }, 1, deaths},
+        {"Expert", "achievement_expert", "expert", [](const Data& d) { return d.NumberOfDeaths() >= 20; }, 20, deaths},
+        {"Stubborn", "achievement_stubborn", "stubborn", [](const Data& d) { return d.NumberOfDeaths() >= 50; }, 50,
+         deaths},
+        {"Tactician", "achievement_tactician", "tactician", [](const Data& d) { return d.NumberOfKills() >= 25; }, 25,
+         kills},
+        {"Invincible", "achievement_invincible", "invincible", [](const Data& d) { return d.NumberOfKills() >= 50; }, 50,
+         kills},
         {"Indestructible", "achievement_indestructible", "indestructible",
-         [](const Data& d) { return d.NumberOfKills() >= 150; }},
-        {"Fearless", "achievement_fearless", "fearless", [](const Data& d) { return d.NumberOfKills() >= 300; }},
-        {"Crazy", "achievement_crazy", "crazy", [](const Data& d) { return d.NumberOfKills() >= 1000; }},
-        {"Killer", "achievement_killer", "killer", [](const Data& d) { return d.NumberOfKills() >= 2000; }},
+         [](const Data& d) { return d.NumberOfKills() >= 150; }, 150, kills},
+        {"Fearless", "achievement_fearless", "fearless", [](const Data& d) { return d.NumberOfKills() >= 300; }, 300,
+         kills},
+        {"Crazy", "achievement_crazy", "crazy", [](const Data& d) { return d.NumberOfKills() >= 1000; }, 1000, kills},
+        {"Killer", "achievement_killer", "killer", [](const Data& d) { return d.NumberOfKills() >= 2000; }, 2000, kills},
     }};
     return table;
+}
+
+int achievementProgress(const Achievement& a, const Data& d) {
+    if (a.earned(d)) return a.goal;
+    return std::clamp(a.count(d), 0, a.goal);
+}
+
+std::string achievementToday() {
+    char day[16] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(day, sizeof day, "%Y-%m-%d", &local);
+    return day;
+}
+
+void stampAchievementDays(Data& d, const std::string& date) {
+    for (const Achievement& a : achievementTable())
+        if (a.earned(d)) d.SetAchievementDate(a.name, date);
 }
 
 std::string achievementIdentifier(const Achievement& a) {
@@ -39,12 +81,16 @@ engine::Event<const Achievement&>& achievementUnlocked() {
 
 void GameManager::UpdateAchievements() {
     if (!data_) return;
+    const std::string today = achievementToday();
     for (const Achievement& a : achievementTable()) {
         if (!a.earned(*data_)) continue;
+        // New to this record (a new game earns them again) or to the account.
+        const bool newToRecord = data_->AchievementDate(a.name) == nullptr;
+        if (newToRecord) data_->SetAchievementDate(a.name, today);
         const std::string id = achievementIdentifier(a);
         const auto& kept = GameServices::instance().reports();
         const auto before = kept.find(id);
-        const bool first = before == kept.end() || before->second < 100.0;
+        const bool first = newToRecord || before == kept.end() || before->second < 100.0;
         GameServices::instance().reportProgress(id, 100.0, [](bool) {});
         engine::Log::info(engine::cat("ОТКРЫТО ДОСТИЖЕНИЕ: ", a.name));
         if (first) achievementUnlocked().raise(a);

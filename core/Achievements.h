@@ -15,7 +15,17 @@ struct Achievement {
     const char* settingKey;  // --set KEY=IDENTIFIER
     const char* defaultId;
     bool (*earned)(const GameManager::Data&);
+    // What the rule counts toward `goal` (kills, deaths, levels of the chapter); shown as progress.
+    int goal;
+    int (*count)(const GameManager::Data&);
 };
+
+// The count of a rule, at most its goal and at least 0.
+int achievementProgress(const Achievement& a, const GameManager::Data& d);
+// Today's local date, "YYYY-MM-DD", the day an achievement is earned.
+std::string achievementToday();
+// Every achievement the record has earned and holds no day for gets `date`.
+void stampAchievementDays(GameManager::Data& d, const std::string& date);
 
 const std::array<Achievement, 12>& achievementTable();
 std::string achievementIdentifier(const Achievement& a);

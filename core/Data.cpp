@@ -56,6 +56,11 @@ void GameManager::Data::NewData() {
     numberOfDeaths_ = 0;
     numberOfKills_ = 0;
     NumberOfDamage = 0;
+    NumberOfShots = 0;
+    NumberOfHits = 0;
+    NumberOfLevelsWon = 0;
+    BestResults.clear();
+    AchievementDays.clear();
     gameTimeTotal_ = 0;
     activeLevel_ = 0;
     activeChapter_ = 0;
@@ -98,6 +103,47 @@ void GameManager::Data::SetPlayerExperience(int value) {
 
 void GameManager::Data::AddNumberOfKills() { numberOfKills_ = clampToInt(std::int64_t{numberOfKills_} + 1); }
 void GameManager::Data::AddNumberOfDeaths() { numberOfDeaths_ = clampToInt(std::int64_t{numberOfDeaths_} + 1); }
+void GameManager::Data::AddNumberOfShots() { NumberOfShots = clampToInt(std::int64_t{NumberOfShots} + 1); }
+void GameManager::Data::AddNumberOfHits() { NumberOfHits = clampToInt(std::int64_t{NumberOfHits} + 1); }
+
+const GameManager::Data::LevelBest* GameManager::Data::BestResult(int chapter, int level) const {
+    for (const LevelBest& b : BestResults)
+        if (b.chapter == chapter && b.level == level) return &b;
+    return nullptr;
+}
+
+GameManager::Data::LevelRecord GameManager::Data::AddLevelWon(int chapter, int level, float seconds, int score) {
+    NumberOfLevelsWon = clampToInt(std::int64_t{NumberOfLevelsWon} + 1);
+    LevelRecord out;
+    LevelBest* best = nullptr;
+    for (LevelBest& b : BestResults)
+        if (b.chapter == chapter && b.level == level) best = &b;
+    if (!best) {
+        out.first = true;
+        BestResults.push_back({chapter, level, seconds, score});
+        out.best = BestResults.back();
+        return out;
+    }
+    out.before = *best;
+    // A best time of 0 or less (a damaged save) counts as no time at all.
+    out.timeBeaten = seconds > 0 && (best->seconds <= 0 || seconds < best->seconds);
+    out.scoreBeaten = score > best->score;
+    if (out.timeBeaten) best->seconds = seconds;
+    if (out.scoreBeaten) best->score = score;
+    out.best = *best;
+    return out;
+}
+
+const std::string* GameManager::Data::AchievementDate(const std::string& name) const {
+    for (const AchievementDay& a : AchievementDays)
+        if (a.name == name) return &a.date;
+    return nullptr;
+}
+
+void GameManager::Data::SetAchievementDate(const std::string& name, const std::string& date) {
+    if (AchievementDate(name)) return;
+    AchievementDays.push_back({name, date});
+}
 
 bool GameManager::Data::FinishGame() const { return activeChapter_ >= kChapterCount; }
 

@@ -51,6 +51,28 @@ public:
     // need them off. Saves written before the switch existed read as on.
     bool ShakeAndFlashes = true;
 
+    // --- statistics and settings kept since the achievements screen (saved) -----------
+    // Written after the members above and only when they differ from their defaults, so
+    // that a save without them reads as a record where they are all zero or empty.
+    struct LevelBest {
+        int chapter = 0, level = 0;  // counted from 0, as activeChapter and activeLevel
+        float seconds = 0;           // the shortest winning time
+        int score = 0;               // the highest score of one win
+        bool operator==(const LevelBest&) const = default;
+    };
+    struct AchievementDay {
+        std::string name;  // the achievement as logged
+        std::string date;  // "YYYY-MM-DD"; empty: earned before the record kept days
+        bool operator==(const AchievementDay&) const = default;
+    };
+    int NumberOfShots = 0;      // the player's shots: projectiles, flame puffs and rays
+    int NumberOfHits = 0;       // the player's shots that hurt an enemy
+    int NumberOfLevelsWon = 0;  // victories, replays included
+    std::vector<LevelBest> BestResults;
+    std::vector<AchievementDay> AchievementDays;
+    bool FullScreen = false;    // the screen mode of the last run, applied at start
+    std::string SeasonChoice;   // "winter", "spring", "summer", "autumn"; empty: by the date
+
     // --- properties (saved) ----------------------------------------------------
     bool Help() const { return help_; }
     void Help(bool value);
@@ -74,6 +96,24 @@ public:
     void SetPlayerExperience(int value);
     void AddNumberOfKills();
     void AddNumberOfDeaths();
+    void AddNumberOfShots();
+    void AddNumberOfHits();
+    // The best result of a level, or null when it was never won.
+    const LevelBest* BestResult(int chapter, int level) const;
+    // What a win did to the level's records.
+    struct LevelRecord {
+        bool first = false;        // the level's first win
+        bool timeBeaten = false;   // faster than the best time before
+        bool scoreBeaten = false;  // more than the best score before
+        LevelBest before;          // the best before this win (zero on a first win)
+        LevelBest best;            // the best now
+    };
+    // Counts a win and keeps its time and score where they beat the level's best.
+    LevelRecord AddLevelWon(int chapter, int level, float seconds, int score);
+    // The day an achievement was earned: null when not yet, empty when before days were kept.
+    const std::string* AchievementDate(const std::string& name) const;
+    // Keeps the day (once; an achievement's first day stays).
+    void SetAchievementDate(const std::string& name, const std::string& date);
     bool FinishGame() const;
     void NextLevel();
     void SetLanguage(const std::string& language);

@@ -12,8 +12,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
+#include "engine/platform/BrowserPage.h"
 
 namespace game {
 
@@ -94,13 +96,15 @@ void GameManager::onCreate() {
     world().scenes().sceneLoaded().add(this, &GameManager::OnSceneLoaded);
     takeAuthoredCatalogue();
     season_ = Season::Summer;
-    startRoutine(_Read_Date());
-    // The player's choice wins over the date; said once, at start.
-    if (const auto chosen = seasonSetting(true)) season_ = *chosen;
+    dateSeason_.reset();
     auto fresh = std::make_shared<Data>();
     data_ = fresh;
     fresh->NewData();
     freshProgress_ = progressText(*fresh);
+    startRoutine(_Read_Date());
+    // The player's choice wins over the date; said once, at start.
+    seasonSetting(true);
+    applySeason();
 }
 
 // The authored lists become the catalogue the store lists are cloned from; what
@@ -206,6 +210,47 @@ void GameManager::onApplicationQuit() {
 
 void GameManager::replaceData(std::shared_ptr<Data> d) { data_ = std::move(d); }
 
+void GameManager::NewGame() {
+    if (!data_) return;
+    const Data& old = *data_;
+    auto fresh = std::make_shared<Data>();
+    fresh->NewData();
+    fresh->SoundVolume = old.SoundVolume;
+    services::setListenerVolume(fresh->SoundVolume);
+    fresh->languageName_ = old.languageName_;
+    fresh->SetLanguage();
+    fresh->help_ = old.help_;
+    fresh->OldScreenResolutions = old.OldScreenResolutions;
+    fresh->_ScreenResolutions = old._ScreenResolutions;
+    fresh->_ScreenResolutionIndex = old._ScreenResolutionIndex;
+    fresh->FullScreen = old.FullScreen;
+    fresh->SeasonChoice = old.SeasonChoice;
+    fresh->ShakeAndFlashes = old.ShakeAndFlashes;
+    // The playing time of the new game counts from now, not from the start of the run.
+    fresh->gameTime_ = static_cast<float>(-engine::Time::time() / 60.0);
+    fresh->gameTimeTotal_ = 0;
+    replaceData(fresh);
+    Log::info("New game: a fresh record; the settings and the controls are kept");
+    saveProgress();
+}
+
+bool GameManager::RenamePilot(const std::string& typed) {
+    if (!data_) return false;
+    std::u32string name;
+    for (char32_t c : engine::decodeUtf8(typed))
+        if (c >= 0x20 && c != 0x7F) name.push_back(c);
+    while (!name.empty() && name.front() == U' ') name.erase(name.begin());
+    while (!name.empty() && name.back() == U' ') name.pop_back();
+    if (name.size() > static_cast<std::size_t>(kNameLimit)) name.resize(static_cast<std::size_t>(kNameLimit));
+    std::string out;
+    for (char32_t c : name) engine::appendUtf8(out, c);
+    if (out.empty() || out == data_->NamePlayer.value_or("")) return false;
+    data_->NamePlayer = out;
+    Log::info(cat("Pilot named ", engine::quoted(out)));
+    saveProgress();
+    return true;
+}
+
 void GameManager::SetActiveJoystick() {
     const auto names = services::joystickNames();
     activeJoystick = std::any_of(names.begin(), names.end(), [](const std::string& n) { return !n.empty(); });
@@ -231,6 +276,12 @@ engine::Routine GameManager::StartGame() {
 }
 
 void GameManager::applySavedScreen() {
+    applySeason();
+    // Full screen comes back as it was left (a browser's page goes full screen only at a tap).
+    if (data_->FullScreen && !services::fullScreen() && !engine::browser::inPage()) {
+        services::setFullScreen(true);
+        Log::info("Full screen as in the last run");
+    }
     const auto saved = data_->OldScreenResolutions;
     if (saved.x <= 0 || saved.y <= 0) return;  // no size saved yet
     if (!restoreSavedScreen) {
@@ -383,9 +434,36 @@ engine::Routine GameManager::_Read_Date() {
         }
         month = *m;
     }
-    if (const auto s = seasonOfMonth(month)) season_ = *s;
-    Log::info(cat("ReadDate = ", seasonName(season_), "/", month));
-    if (const auto chosen = seasonSetting(false)) season_ = *chosen;
+    if (const auto s = seasonOfMonth(month)) dateSeason_ = *s;
+    Log::info(cat("ReadDate = ", seasonName(dateSeason_.value_or(season_)), "/", month));
+    applySeason();
+}
+
+engine::Event<Season>& GameManager::seasonChanged() {
+    static engine::Event<Season> changed;
+    return changed;
+}
+
+void GameManager::applySeason() {
+    std::optional<Season> chosen;
+    if (data_ && !data_->SeasonChoice.empty()) chosen = seasonOfName(data_->SeasonChoice);
+    if (!chosen) chosen = seasonSetting(false);
+    const Season now = chosen.value_or(dateSeason_.value_or(Season::Summer));
+    if (now == season_) return;
+    season_ = now;
+    seasonChanged().raise(now);
+}
+
+void GameManager::SetSeasonChoice(const std::string& choice) {
+    if (!data_) return;
+    if (!choice.empty() && !seasonOfName(choice)) {
+        Log::warning(cat("Season choice ", engine::quoted(choice), " is not winter, spring, summer or autumn"));
+        return;
+    }
+    data_->SeasonChoice = choice;
+    applySeason();
+    Log::info(cat("Season choice: ", choice.empty() ? std::string("by the date") : choice, ", the season is ",
+                  seasonName(season_)));
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 
 #include "core/Types.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Singleton.h"
@@ -57,6 +58,10 @@ public:
     Data& data() const { return *data_; }
     const std::shared_ptr<Data>& dataPtr() const { return data_; }
     Season season() const { return season_; }
+    // The player's season choice from the settings: "" (by the date) or a season's name.
+    // Kept in the record; the season changes at once and seasonChanged() is raised.
+    void SetSeasonChoice(const std::string& choice);
+    static engine::Event<Season>& seasonChanged();
     const std::array<Chapter, kChapterCount>& Chapters() const { return _chapters; }
     static const std::array<Chapter, kChapterCount>& defaultChapters();
     const ItemList& ItemsWeapons() const { return catalogue_.weapons; }
@@ -103,6 +108,14 @@ public:
     static Replay nextReplay(Replay r, int step);
 
     void UpdateAchievements();
+    // A new game: a fresh record in place of the one in use, which keeps the player's
+    // settings (sound, language, screen, full screen, season, shake and flashes, help); the controls live
+    // in their own file and stay too. The record is saved at once.
+    void NewGame();
+    // The pilot's name as the player typed it: blanks trimmed, at most kNameLimit code
+    // points; an empty name keeps the old one. Saved at once. False when nothing changed.
+    static constexpr int kNameLimit = 16;
+    bool RenamePilot(const std::string& typed);
     std::string ConsoleCode(const std::string& code, const std::vector<std::string>& couts);
 
     void OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode mode);
@@ -143,6 +156,9 @@ private:
     engine::Routine _Read_Date();
     // The season the player chose with the setting `season`, if any; `say` logs the choice or the mistake.
     static std::optional<Season> seasonSetting(bool say);
+    // The season now: the record's choice, else the setting `season`, else the date's.
+    void applySeason();
+    std::optional<Season> dateSeason_;
     void replaceData(std::shared_ptr<Data> d);
     void applySavedScreen();
 

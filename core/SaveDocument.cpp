@@ -55,6 +55,36 @@ void addItems(pugi::xml_node parent, const char* name, const Data::SaveItems& it
     }
 }
 
+void addFloat(pugi::xml_node parent, const char* name, float v) { addValue(parent, name, SaveDocument::formatFloat(v)); }
+
+// The members kept since the achievements screen, after the older ones; each only
+// when it differs from its default, as a save without it reads it.
+void addStatistics(pugi::xml_node root, const Data& d) {
+    if (d.NumberOfShots != 0) addInt(root, "NumberOfShots", d.NumberOfShots);
+    if (d.NumberOfHits != 0) addInt(root, "NumberOfHits", d.NumberOfHits);
+    if (d.NumberOfLevelsWon != 0) addInt(root, "NumberOfLevelsWon", d.NumberOfLevelsWon);
+    if (!d.BestResults.empty()) {
+        pugi::xml_node list = root.append_child("BestResults");
+        for (const Data::LevelBest& b : d.BestResults) {
+            pugi::xml_node e = list.append_child("LevelBest");
+            addInt(e, "chapter", b.chapter);
+            addInt(e, "level", b.level);
+            addFloat(e, "seconds", b.seconds);
+            addInt(e, "score", b.score);
+        }
+    }
+    if (!d.AchievementDays.empty()) {
+        pugi::xml_node list = root.append_child("AchievementDays");
+        for (const Data::AchievementDay& a : d.AchievementDays) {
+            pugi::xml_node e = list.append_child("AchievementDay");
+            addText(e, "name", a.name);
+            addText(e, "date", a.date);
+        }
+    }
+    if (d.FullScreen) addValue(root, "FullScreen", "true");
+    if (!d.SeasonChoice.empty()) addText(root, "SeasonChoice", d.SeasonChoice);
+}
+
 // UTF-8 to UTF-16 big-endian; a broken sequence becomes U+FFFD.
 std::string toUtf16BigEndian(std::string_view in) {
     std::string out;
@@ -182,6 +212,46 @@ Data::SaveItems readItems(pugi::xml_node n, std::vector<std::string>* problems) 
     return items;
 }
 
+// A list of records of the newer members: each element named `item` is read by
+// `one`; read field by field (`problems` given), one that cannot be read is left
+// out and named there, else it makes the document unreadable.
+template <class T, class ReadOne>
+std::vector<T> readList(pugi::xml_node n, const char* item, std::vector<std::string>* problems, ReadOne one) {
+    std::vector<T> out;
+    std::size_t index = 0;
+    for (pugi::xml_node e : n.children()) {
+        if (e.type() != pugi::node_element || std::strcmp(e.name(), item) != 0) continue;
+        try {
+            T v;
+            for (pugi::xml_node f : e.children())
+                if (f.type() == pugi::node_element) one(v, std::string_view(f.name()), f);
+            out.push_back(std::move(v));
+        } catch (const SaveError& err) {
+            if (!problems) throw;
+            problems->push_back(std::string("<") + n.name() + "> item " + std::to_string(index) + ": " + err.what());
+        }
+        ++index;
+    }
+    return out;
+}
+
+std::vector<Data::LevelBest> readBestResults(pugi::xml_node n, std::vector<std::string>* problems) {
+    return readList<Data::LevelBest>(n, "LevelBest", problems, [](Data::LevelBest& b, std::string_view f, pugi::xml_node e) {
+        if (f == "chapter") b.chapter = readInt(e);
+        else if (f == "level") b.level = readInt(e);
+        else if (f == "seconds") b.seconds = readFloat(e);
+        else if (f == "score") b.score = readInt(e);
+    });
+}
+
+std::vector<Data::AchievementDay> readAchievementDays(pugi::xml_node n, std::vector<std::string>* problems) {
+    return readList<Data::AchievementDay>(n, "AchievementDay", problems,
+                                          [](Data::AchievementDay& a, std::string_view f, pugi::xml_node e) {
+                                              if (f == "name") a.name = readText(e);
+                                              else if (f == "date") a.date = readText(e);
+                                          });
+}
+
 // Members every save of the game writes: values that cannot be absent. A
 // document without one of them is not a whole record.
 constexpr const char* kRequiredMembers[] = {
@@ -236,6 +306,7 @@ std::string SaveDocument::write(const Data& d, SaveEncoding encoding) {
     addInt(root, "activeChapter", d.activeChapter());
     addInt(root, "activeLevel", d.activeLevel());
     addValue(root, "ShakeAndFlashes", d.ShakeAndFlashes ? "true" : "false");
+    addStatistics(root, d);
 
     StringWriter w;
     doc.save(w, "  ", pugi::format_indent, pugi::encoding_utf8);
@@ -312,6 +383,13 @@ std::shared_ptr<Data> SaveDocument::readDocument(const void* bytes, std::size_t 
             else if (name == "activeChapter") d->activeChapter_ = readInt(e);
             else if (name == "activeLevel") d->activeLevel_ = readInt(e);
             else if (name == "ShakeAndFlashes") d->ShakeAndFlashes = readBool(e);
+            else if (name == "NumberOfShots") d->NumberOfShots = readInt(e);
+            else if (name == "NumberOfHits") d->NumberOfHits = readInt(e);
+            else if (name == "NumberOfLevelsWon") d->NumberOfLevelsWon = readInt(e);
+            else if (name == "BestResults") d->BestResults = readBestResults(e, problems);
+            else if (name == "AchievementDays") d->AchievementDays = readAchievementDays(e, problems);
+            else if (name == "FullScreen") d->FullScreen = readBool(e);
+            else if (name == "SeasonChoice") d->SeasonChoice = readText(e);
         } catch (const SaveError& err) {
             if (!problems) throw;
             problems->push_back(err.what());

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <limits>
 
+#include "core/Achievements.h"
 #include "core/Data.h"
 #include "core/SaveDocument.h"
 #include "core/Services.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/BrowserPage.h"
 
 namespace game {
 
@@ -57,6 +59,8 @@ bool GameManager::Data::SetData() {
         Log::info("//СОХРАНЕНИЕ НАСТРОЕК...");
         const auto [w, h] = services::screenSize();
         OldScreenResolutions = {w, h};
+        // F11 and the settings' switch alike: the mode the player left the game in.
+        if (!engine::browser::inPage()) FullScreen = services::fullScreen();
 
         Log::info("//ЗАПИСЬ...");
         const std::string utf16 = SaveDocument::write(*this, SaveEncoding::Utf16BigEndian);
@@ -79,6 +83,8 @@ void GameManager::Data::DownloadedData() {
     numberOfVisits_ = numberOfVisits_ == std::numeric_limits<int>::max() ? numberOfVisits_ : numberOfVisits_ + 1;
     SetPlayerExperience(0);
     keepProgressInRange();
+    // What an older save had earned already: earned, on a day nobody kept.
+    stampAchievementDays(*this, "");
     gameTime_ = gameTimeTotal_;
     services::setListenerVolume(SoundVolume);
     SetLanguage();

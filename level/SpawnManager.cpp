@@ -413,6 +413,30 @@ std::string SpawnManager::ResultsLine(int kills, int damage, double seconds) {
                        texts::decimal(FormatSeconds(seconds)), texts::secondsUnit());
 }
 
+std::string SpawnManager::RecordLine(const GameManager::Data::LevelRecord& record, int score, double seconds) {
+    const auto figure = [](bool beaten, const std::string& text) {
+        return beaten ? engine::cat(kRecordColor, text, "</color>") : text;
+    };
+    // Beside a beaten figure the record it beat, beside the others the record that stands.
+    const std::string best = texts::TOr("level/best", "best"), was = texts::TOr("level/was", "was");
+    const auto time = [](double s) { return texts::decimal(FormatSeconds(s)) + texts::secondsUnit(); };
+    std::string line = engine::cat(
+        texts::TOr("level/Score", "Score"), ": ", figure(record.scoreBeaten, texts::count(score)), " (",
+        record.scoreBeaten ? was : best, " ", texts::count(record.scoreBeaten ? record.before.score : record.best.score),
+        ")  |  ", texts::T("Time"), ": ", figure(record.timeBeaten, time(seconds)), " (", record.timeBeaten ? was : best,
+        " ", time(record.timeBeaten ? record.before.seconds : record.best.seconds), ")");
+    if (record.timeBeaten || record.scoreBeaten)
+        line += engine::cat("\n", kRecordColor, texts::TOr("level/New record", "New record!"), "</color>");
+    return line;
+}
+
+std::string SpawnManager::BestLine(const GameManager::Data::LevelBest* best) {
+    if (!best) return "";
+    return engine::cat(texts::TOr("level/Best", "Best"), ": ", texts::TOr("level/Score", "Score"), " ",
+                       texts::count(best->score), "  |  ", texts::T("Time"), " ",
+                       texts::decimal(FormatSeconds(best->seconds)), texts::secondsUnit());
+}
+
 std::string SpawnManager::WaveCaption(int number) {
     // One label for the word and the number: before the first wave (and in the open world,
     // which has no numbered waves) it stays empty instead of showing a word without its number.
@@ -424,6 +448,22 @@ std::string SpawnManager::LevelCaption(int level) { return engine::cat(texts::T(
 void SpawnManager::Finish(bool victory) {
     if (!finish) return;
     GameManager::Data& d = record();
+    // The level this run played: the chapter as the run began (after the game's end, its last).
+    const int chapter = startdata ? std::clamp(startdata->activeChapter(), 0, GameManager::kChapterCount - 1) : 0;
+    const int runScore = startdata ? std::max(0, d.PlayerScore() - startdata->PlayerScore()) : 0;
+    const double runSeconds = startdata ? (static_cast<double>(d.GameTime()) - startdata->GameTime()) * 60.0 : 0.0;
+    std::string recordLine;
+    if (victory && !OpenWorld) {
+        const auto rec = d.AddLevelWon(chapter, levelActive, static_cast<float>(runSeconds), runScore);
+        recordLine = RecordLine(rec, runScore, runSeconds);
+        Log::info(engine::cat("Level record: chapter ", chapter + 1, ", level ", levelActive + 1, ", score ", runScore,
+                              " (best ", rec.best.score, "), time ", FormatSeconds(runSeconds), " s (best ",
+                              FormatSeconds(rec.best.seconds), " s)", rec.first ? ", first win" : "",
+                              rec.scoreBeaten ? ", score beaten" : "", rec.timeBeaten ? ", time beaten" : ""));
+    } else if (!OpenWorld) {
+        recordLine = BestLine(d.BestResult(chapter, levelActive));
+    }
+    if (UIMenu* m = uIMenu.get()) m->ShowFinishRecord(recordLine);
     if (victory) {
         FiishLevel.raise(levelActive, -1);
         d.NextLevel();

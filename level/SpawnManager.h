@@ -230,6 +230,12 @@ public:
     std::string WaveAnnouncement(int number, bool boss, bool last) const;
     // The finished results line in the current language, as the count-up leaves it.
     static std::string ResultsLine(int kills, int damage, double seconds);
+    // The finish panel's record line: this run's score and time beside the level's best,
+    // the beaten figures in the record colour and a second line saying so; after a
+    // defeat (no run figures) the best alone, and nothing for a level never won.
+    static std::string RecordLine(const GameManager::Data::LevelRecord& record, int score, double seconds);
+    static std::string BestLine(const GameManager::Data::LevelBest* best);
+    static constexpr const char* kRecordColor = "<color=#FFD25AFF>";
     // The wave line at the top of the level: "Wave" and the number in the highlight colour.
     static std::string WaveCaption(int number);
     // The player level under the experience bar: "Level: 12".

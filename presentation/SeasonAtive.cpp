@@ -10,6 +10,18 @@ Season SeasonAtive::currentSeason() {
     return gm ? gm->season() : Season::Summer;
 }
 
+void SeasonAtive::onCreate() {
+    GameManager::seasonChanged().add(this, &SeasonAtive::onSeasonChanged);
+    listening_ = true;
+}
+
+void SeasonAtive::onDestroy() {
+    if (listening_) GameManager::seasonChanged().remove(this, &SeasonAtive::onSeasonChanged);
+    listening_ = false;
+}
+
 void SeasonAtive::onStart() { object().setActive(shownIn(currentSeason(), season, active)); }
+
+void SeasonAtive::onSeasonChanged(Season now) { object().setActive(shownIn(now, season, active)); }
 
 }  // namespace game

@@ -32,6 +32,8 @@ namespace {
 
 // The language codes of the language drop-down, by option index.
 constexpr const char* kLanguageCodes[] = {"en", "ru", "es"};
+// The season choices of the season drop-down, by option index; "" is by the date.
+constexpr const char* kSeasonChoices[] = {"", "winter", "spring", "summer", "autumn"};
 
 std::string resolutionText(int w, int h) { return cat(w, " x ", h); }
 
@@ -60,7 +62,7 @@ void UIMenu::onStart() {
     engine::Time::setTimeScale(1);
     if (EnableSettings) settingsSetUp();
     if (EnablePlayer) SetIconAndNamePlayer();
-    if (EnableLevels || EnablePlayer) {
+    if (EnableLevels || EnablePlayer || SeasonUI) {
         engine::Localization* lm = engine::Localization::instance();
         if (EnableLevels) SetChapter(lm);
         if (lm) {
@@ -138,6 +140,10 @@ void UIMenu::SetIconAndNamePlayer() {
     if (!gm) return;
     const GameManager::Data& d = gm->data();
     if (engine::ui::Label* l = NamePlayer.get()) l->setText(d.NamePlayer.value_or(""));
+    if (engine::ui::InputField* f = PilotNameUI.get()) {
+        f->characterLimit = GameManager::kNameLimit;
+        f->setText(d.NamePlayer.value_or(""));
+    }
     if (engine::ui::Image* i = IconPlayer.get()) i->setSprite(gm->IconPlayer);
     if (engine::ui::Label* l = LevelPlayer.get()) l->setText(PlayerLevelCaption(d.PlayerLevel()));
     if (engine::ui::Image* i = ExpPlayer.get()) {
@@ -153,6 +159,7 @@ std::string UIMenu::PlayerLevelCaption(int level) { return cat(texts::T("Level")
 // translated word, so that no English "Level" stays on a Russian menu.
 void UIMenu::onLanguageChanged(engine::Localization& lm) {
     if (EnableLevels) SetChapter(&lm);
+    fillSeasonOptions();
     if (!EnablePlayer) return;
     if (GameManager* gm = GameManager::gameManager())
         if (engine::ui::Label* l = LevelPlayer.get()) l->setText(PlayerLevelCaption(gm->data().PlayerLevel()));
@@ -234,6 +241,7 @@ void UIMenu::settingsSetUp() {
     if (engine::ui::Slider* s = SoundUI.get()) s->setValueWithoutNotify(d.SoundVolume);
     if (engine::ui::Toggle* t = FullScreenUI.get()) t->setIsOnWithoutNotify(services::fullScreen());
     if (engine::ui::Toggle* t = ShakeAndFlashesUI.get()) t->setIsOnWithoutNotify(d.ShakeAndFlashes);
+    fillSeasonOptions();
     if (engine::Object* more = MoreGamesObj.get(); more && MoreGamesUrl().empty())
         more->setActive(false);
 }
@@ -254,10 +262,38 @@ void UIMenu::SoundVolume(float value) {
     services::setListenerVolume(gm->data().SoundVolume);
 }
 
+std::vector<std::string> UIMenu::SeasonOptions() {
+    return {texts::TOr("menu/Season by date", "By the date"), texts::TOr("menu/Winter", "Winter"),
+            texts::TOr("menu/Spring", "Spring"), texts::TOr("menu/Summer", "Summer"),
+            texts::TOr("menu/Autumn", "Autumn")};
+}
+
+void UIMenu::fillSeasonOptions() {
+    engine::ui::Dropdown* dd = SeasonUI.get();
+    GameManager* gm = GameManager::gameManager();
+    if (!dd || !gm) return;
+    dd->clearOptions();
+    dd->addOptions(SeasonOptions());
+    int at = 0;
+    for (int i = 0; i < 5; ++i)
+        if (gm->data().SeasonChoice == kSeasonChoices[i]) at = i;
+    dd->setValueWithoutNotify(at);
+}
+
+void UIMenu::Season(int index) {
+    if (index < 0 || index > 4) return;
+    GameManager* gm = GameManager::gameManager();
+    if (!gm) return;
+    gm->SetSeasonChoice(kSeasonChoices[index]);
+    gm->saveProgress();
+}
+
 void UIMenu::FullScreen(bool on) {
     if (on == services::fullScreen()) return;
     services::setFullScreen(on);
     Log::info(cat("Full screen: ", on ? "on" : "off"));
+    // Kept for the next run (the save notes the screen's mode).
+    if (GameManager* gm = GameManager::gameManager()) gm->saveProgress();
 }
 
 void UIMenu::ShakeAndFlashes(bool on) {
@@ -337,6 +373,11 @@ void UIMenu::OpenDefeatMenu() {
     OpenFinishMenu();
 }
 
+void UIMenu::ShowFinishRecord(const std::string& text) {
+    if (engine::ui::Label* l = FinishRecordText.get()) l->setText(text);
+    if (!text.empty()) Log::info(cat("Finish record: ", text));
+}
+
 void UIMenu::OpenFinishGameMenu() {
     GameManager* gm = GameManager::gameManager();
     if (!gm || !gm->data().FinishGame()) return;
@@ -407,6 +448,20 @@ void UIMenu::NextLevelButton() {
     }
     if (!GameManager::gameManager()) return;
     GameManager::LoadScane(PlayScene());
+}
+
+void UIMenu::PilotName(const std::string& typed) {
+    GameManager* gm = GameManager::gameManager();
+    if (!gm) return;
+    gm->RenamePilot(typed);
+    SetIconAndNamePlayer();  // the card, and the field with the name as kept (an empty one undone)
+}
+
+void UIMenu::NewGame() {
+    GameManager* gm = GameManager::gameManager();
+    if (!gm) return;
+    gm->NewGame();
+    GameManager::LoadScane("MainMenu");
 }
 
 void UIMenu::RealoadButton() { GameManager::ReloadScane(); }

@@ -28,6 +28,7 @@ struct Sprite;
 }  // namespace engine
 namespace engine::ui {
 class Dropdown;
+class InputField;
 class Image;
 class Label;
 class SelectionSystem;
@@ -53,6 +54,7 @@ public:
     engine::Ref<engine::Object> FinishGameMenuObj;
     engine::Ref<engine::Object> PauseMenuObjButton;
     engine::Ref<engine::Object> FinishMenuObjButton;
+    engine::Ref<engine::ui::Label> FinishRecordText;  // the level's best beside this run's, on the finish panel
 
     bool EnablePlayer = false;
     engine::Ref<engine::ui::Label> NamePlayer;
@@ -60,6 +62,7 @@ public:
     engine::Ref<engine::ui::Label> CountPlayer;  // the score
     engine::Ref<engine::ui::Label> LevelPlayer;
     engine::Ref<engine::ui::Image> ExpPlayer;
+    engine::Ref<engine::ui::InputField> PilotNameUI;  // the pilot panel's name field
 
     bool EnableSettings = false;
     engine::Ref<engine::ui::Dropdown> ScreenResolutionsUI;
@@ -71,6 +74,7 @@ public:
     engine::Ref<engine::ui::Label> ReplayText;
     engine::Ref<engine::ui::Toggle> GlitchUI;  // on the panel; nothing reads it
     engine::Ref<engine::ui::Slider> SoundUI;
+    engine::Ref<engine::ui::Dropdown> SeasonUI;  // by the date, winter, spring, summer, autumn
     // The more-games button: hidden at start when the build has no "more_games_url" (or "store_page").
     engine::Ref<engine::Object> MoreGamesObj;
 
@@ -140,6 +144,10 @@ public:
     void ScaneButton(const std::string& nameScane);
     void ExitButton();
     void MoreGames();
+    // The pilot panel: the typed name (the field's end of editing), and the confirmed new game,
+    // after which the main menu loads again from the fresh record.
+    void PilotName(const std::string& typed);
+    void NewGame();
     void LanguagePassedPatch(const std::string& _passedPatch);
     // Resume: closes the pause panel. PauseCancel is the panel's cancel (Escape, pad B).
     void PauseButton();
@@ -157,6 +165,8 @@ public:
     // The open world is open: chapter 1 won, or the whole game.
     static bool OpenWorldOpen(int activeChapter, bool finishedGame) { return finishedGame || activeChapter >= 1; }
     void OpenFinishGameMenu();
+    // The finish panel's record line (empty hides it).
+    void ShowFinishRecord(const std::string& text);
     void MenuOpen(engine::Object* obj);
     void MenuClose(engine::Object* obj);
     // The two selection forwarders.
@@ -188,6 +198,9 @@ public:
     // The level chooser after the war: one level back or on, across chapters.
     void ReplayPrevious();
     void ReplayNext();
+    // 0 the season by the date, 1..4 winter, spring, summer, autumn.
+    void Season(int index);
+    static std::vector<std::string> SeasonOptions();
 
     // The scene that Play() loads now: the chapter's intro at its level 0, else its level scene.
     static std::string PlayScene();
@@ -217,6 +230,7 @@ private:
     void SetIconAndNamePlayer();
     void SetChapter(engine::Localization* lm);
     void onLanguageChanged(engine::Localization& lm);
+    void fillSeasonOptions();
     void settingsSetUp();
     void openStorePanel(engine::Object* panel, engine::Object* button);
     void backToStore();

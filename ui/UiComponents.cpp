@@ -18,6 +18,7 @@
 #include "ui/HelpController.h"
 #include "ui/Language.h"
 #include "ui/NotInBrowser.h"
+#include "ui/RecordsPanel.h"
 #include "ui/TouchControls.h"
 #include "ui/UIInputManager.h"
 #include "ui/UIManager.h"
@@ -53,12 +54,14 @@ void registerUiComponents() {
         .field("FinishMenuObjButton", &UIMenu::FinishMenuObjButton)
         .field("FinishMenuRestartButton", &UIMenu::FinishMenuRestartButton)
         .field("FinishMenuMainMenuButton", &UIMenu::FinishMenuMainMenuButton)
+        .field("FinishRecordText", &UIMenu::FinishRecordText)
         .field("EnablePlayer", &UIMenu::EnablePlayer)
         .field("NamePlayer", &UIMenu::NamePlayer)
         .field("IconPlayer", &UIMenu::IconPlayer)
         .field("CountPlayer", &UIMenu::CountPlayer)
         .field("LevelPlayer", &UIMenu::LevelPlayer)
         .field("ExpPlayer", &UIMenu::ExpPlayer)
+        .field("PilotNameUI", &UIMenu::PilotNameUI)
         .field("EnableSettings", &UIMenu::EnableSettings)
         .field("ScreenResolutionsUI", &UIMenu::ScreenResolutionsUI)
         .field("LanguageUI", &UIMenu::LanguageUI)
@@ -68,6 +71,7 @@ void registerUiComponents() {
         .field("ReplayText", &UIMenu::ReplayText)
         .field("GlitchUI", &UIMenu::GlitchUI)
         .field("SoundUI", &UIMenu::SoundUI)
+        .field("SeasonUI", &UIMenu::SeasonUI)
         .field("MoreGamesObj", &UIMenu::MoreGamesObj)
         .field("EnableLevels", &UIMenu::EnableLevels)
         .field("Chapters", &UIMenu::Chapters)
@@ -117,6 +121,9 @@ void registerUiComponents() {
         .op("ScaneButton", &UIMenu::ScaneButton)
         .op("ExitButton", &UIMenu::ExitButton)
         .op("MoreGames", &UIMenu::MoreGames)
+        .op("Season", &UIMenu::Season)
+        .op("PilotName", &UIMenu::PilotName)
+        .op("NewGame", &UIMenu::NewGame)
         .op("LanguagePassedPatch", &UIMenu::LanguagePassedPatch)
         .op("ScreenResolution", &UIMenu::ScreenResolution)
         .op("Language", &UIMenu::Language)
@@ -235,6 +242,30 @@ void registerUiComponents() {
         .op("CaptureKeyboard", &BindingsPanel::CaptureKeyboard)
         .op("CapturePad", &BindingsPanel::CapturePad)
         .op("ResetBindings", &BindingsPanel::ResetBindings);
+    using RR = RecordsPanel::Row;
+    r.record<RR>("RecordsPanel.Row")
+        .field("Achievement", &RR::Achievement)
+        .field("Medal", &RR::Medal)
+        .field("Name", &RR::Name)
+        .field("Description", &RR::Description)
+        .field("State", &RR::State);
+    r.component<RecordsPanel>("RecordsPanel")
+        .field("Rows", &RecordsPanel::Rows)
+        .field("AchievementsPage", &RecordsPanel::AchievementsPage)
+        .field("StatisticsPage", &RecordsPanel::StatisticsPage)
+        .field("AchievementsTab", &RecordsPanel::AchievementsTab)
+        .field("StatisticsTab", &RecordsPanel::StatisticsTab)
+        .field("Summary", &RecordsPanel::Summary)
+        .field("StatsNames", &RecordsPanel::StatsNames)
+        .field("StatsValues", &RecordsPanel::StatsValues)
+        .field("ChapterBest", &RecordsPanel::ChapterBest)
+        .field("EarnedColor", &RecordsPanel::EarnedColor)
+        .field("LockedColor", &RecordsPanel::LockedColor)
+        .field("EarnedTextColor", &RecordsPanel::EarnedTextColor)
+        .field("LockedTextColor", &RecordsPanel::LockedTextColor)
+        .op("ShowAchievements", &RecordsPanel::ShowAchievements)
+        .op("ShowStatistics", &RecordsPanel::ShowStatistics)
+        .op("Refresh", &RecordsPanel::Refresh);
     r.component<CreditsRoll>("CreditsRoll")
         .field("Content", &CreditsRoll::Content)
         .field("Speed", &CreditsRoll::Speed)

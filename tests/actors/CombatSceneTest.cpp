@@ -324,8 +324,9 @@ TEST(CombatScene, EnemiesFlyInRoamFireAndAreShotDownForTheirReward) {
 
 // Each weapon the store sells beside the first six, dressed alone in its slot and
 // fired with that slot's button at a bomber held where its shots, rays or flames
-// go: it hurts the bomber. A template whose shots miss their layer, whose ray
-// finds nothing or whose nozzles spawn nothing fails here by name.
+// go: it hurts the bomber, and the record counts the shots and the hits. A template
+// whose shots miss their layer, whose ray finds nothing or whose nozzles spawn nothing
+// fails here by name.
 TEST(CombatScene, EveryStoreWeaponHurtsAnEnemyInItsLine) {
     struct Case {
         const char* weapon;
@@ -364,6 +365,11 @@ TEST(CombatScene, EveryStoreWeaponHurtsAnEnemyInItsLine) {
         hp->setHealth(100000);
         s.runTo(250);  // three seconds of fire
         EXPECT_LT(hp->health(), 100000 - 20) << "at " << c.target.x << ", " << c.target.y;
+        // The record counts the player's shots, and those that hurt the bomber as hits.
+        const auto& d = s.scene.data();
+        EXPECT_GT(d.NumberOfShots, 0);
+        EXPECT_GT(d.NumberOfHits, 0);
+        EXPECT_LE(d.NumberOfHits, d.NumberOfShots);
         SpawnManagerLink::disconnect(bomber);
     }
 }
