@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/Item.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 namespace game::progress {
 
@@ -17,7 +18,7 @@ GameManager::Data* record() {
 bool available() { return record() != nullptr; }
 
 void addDamage(int amount) {
-    if (auto* d = record()) d->NumberOfDamage += amount;
+    if (auto* d = record()) d->NumberOfDamage = engine::saturatingAdd(d->NumberOfDamage, amount);
 }
 
 int playerHealth() {

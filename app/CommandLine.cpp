@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "engine/core/Parse.h"
+#include "engine/platform/Screen.h"
 
 namespace app {
 
@@ -101,6 +102,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 static_cast<long long>(o.windowWidth) * o.windowHeight > kMaxWindowPixels) {
                 r.error = "--window is at most " + std::to_string(kMaxWindowSide) + " pixels a side and 7680x4320 in all, got \"" +
                           v + "\"";
+                return r;
+            }
+            if (const std::string problem = engine::Screen::shapeProblem(o.windowWidth, o.windowHeight); !problem.empty()) {
+                r.error = "--window " + v + " cannot be drawn: " + problem;
                 return r;
             }
             o.windowGiven = true;

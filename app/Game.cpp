@@ -16,6 +16,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/FileReader.h"
+#include "engine/core/FileWriter.h"
+#include "engine/core/FolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -102,12 +104,48 @@ public:
     ~SoundJournal() {
         if (out_.is_open()) Audio::silentPlays() = nullptr;
     }
+    // Said before the log closes: a journal on a full disk is no journal.
+    void finish() {
+        if (!out_.is_open()) return;
+        Audio::silentPlays() = nullptr;
+        out_.close();
+        if (!out_.fail()) return;
+        Log::error(cat("Setting sound_journal: ", Application::setting("sound_journal", ""), " could not be written whole"));
+        Application::setExitCode(1);
+    }
     SoundJournal(const SoundJournal&) = delete;
     SoundJournal& operator=(const SoundJournal&) = delete;
 
 private:
     std::ofstream out_;
 };
+
+// Takes the data folder for the run; false when another game holds it. The lock
+// lasts until the process ends (in the browser the page's own lock stands for it).
+bool holdDataFolder() {
+    static FolderLock lock;
+    std::string message;
+    if (browser::openElsewhere()) {
+        Log::error("The game is open in another tab of this browser: this one does not save");
+        return true;  // it runs, and the page never writes its saves (web/pre.js)
+    }
+    if (browser::inPage()) {
+        removeStaleTemporaries(Application::dataPath());  // the page's lock is this tab's
+        return true;
+    }
+    switch (lock.acquire(Application::dataPath(), message)) {
+        case FolderLock::Result::HeldElsewhere:
+            Log::error(cat("The game is already running: ", message, ". This one ends without touching its files"));
+            return false;
+        case FolderLock::Result::Unavailable:
+            Log::warning(cat("Data folder lock: ", message, "; a second game on this folder would not be stopped"));
+            return true;
+        case FolderLock::Result::Held:
+            removeStaleTemporaries(Application::dataPath());
+            return true;
+    }
+    return true;
+}
 
 int runGame(const Options& o, const FrameObserver& beforeFrame) {
     if (!o.logFile.empty() && !Log::openFile(o.logFile)) {
@@ -117,6 +155,11 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     game::GameManager::restoreSavedScreen = !o.windowGiven;
     Application::setExitCode(0);
     Application::setDataPath(o.dataDir.empty() ? Application::defaultDataPath() : o.dataDir);
+    // One game per data folder: a second one would write over the first one's saves.
+    if (!holdDataFolder()) {
+        Log::closeFile();
+        return kExitFolderInUse;
+    }
     Application::loadSettingsFile();
     for (auto& [k, v] : o.settings) Application::setSetting(k, v);
     if (!o.scene.empty()) Application::setSetting("start_scene", o.scene);
@@ -252,6 +295,7 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
             Log::warning(
                 cat("Screenshot of frame ", n, " not written to ", file, ": the run ended after ", frame, " frames"));
         world.clear();
+        journal.finish();
         Log::closeFile();
         return Application::exitCode();
     };

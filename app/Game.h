@@ -17,6 +17,9 @@ void registerComponents();
 // Called by the frame loop before each frame with the world and the frame's number.
 using FrameObserver = std::function<void(engine::World& world, long long frame)>;
 
+// The exit code of a game started on a data folder that another game holds.
+inline constexpr int kExitFolderInUse = 3;
+
 // Sets up the services from the options, runs the frame loop and returns the exit code.
 // The observer, when given, watches the run (benchmarks of the real game use it).
 int runGame(const Options& options, const FrameObserver& beforeFrame = {});

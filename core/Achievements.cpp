@@ -93,7 +93,10 @@ void GameManager::UpdateAchievements() {
         const bool first = newToRecord || before == kept.end() || before->second < 100.0;
         GameServices::instance().reportProgress(id, 100.0, [](bool) {});
         engine::Log::info(engine::cat("ОТКРЫТО ДОСТИЖЕНИЕ: ", a.name));
-        if (first) achievementUnlocked().raise(a);
+        if (first) {
+            achievementUnlocked().raise(a);
+            progressChanged(*data_, "an achievement");
+        }
     }
 }
 

@@ -54,6 +54,7 @@ std::string GameManager::ConsoleCode(const std::string& code, const std::vector<
                                           std::string name;
                                           for (std::size_t i = 0; i < a.size(); ++i) name += (i ? " " : "") + a[i];
                                           gm.data().NamePlayer = name;
+                                          gm.data().keepNameShort();
                                       }};
         t["/LOADING_SCANE"] = {Needs::Number, [](GameManager& gm, int n, const Args&) {
                                    const auto& scenes = gm.world().scenes().sceneList();

@@ -6,6 +6,7 @@
 
 #include "core/Services.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace game {
 
@@ -158,10 +159,22 @@ void GameManager::Data::NextLevel() {
     }
 }
 
+void GameManager::Data::keepNameShort() {
+    if (!NamePlayer || NamePlayer->size() <= kMaxNameLength) return;
+    std::u32string chars = engine::decodeUtf8(*NamePlayer);
+    if (chars.size() <= kMaxNameLength) return;
+    const std::size_t length = chars.size();
+    chars.resize(kMaxNameLength);
+    NamePlayer = engine::encodeUtf8(chars);
+    Log::warning(cat("Name Player is ", length, " characters long; the first ", kMaxNameLength, " are kept: ",
+                     engine::quoted(*NamePlayer)));
+}
+
 void GameManager::Data::SetLanguage(const std::string& language) {
     if (!services::languageSupported(language)) return;
     languageName_ = language;
     services::changeLanguage(language);
+    GameManager::progressChanged(*this, "a language change");
     Log::info(cat("New Language: ", language, "\n CurrentlyLoadedCulture: ", services::loadedLanguage()));
 }
 
@@ -178,6 +191,7 @@ void GameManager::Data::SetScreenResolution(int index) {
     services::setScreenResolution(w, h);
     _ScreenResolutionIndex = index;
     newScreenResolution.raise();
+    GameManager::progressChanged(*this, "a screen size change");
 }
 
 void GameManager::Data::NewScreenResolutions() {

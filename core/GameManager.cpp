@@ -160,6 +160,22 @@ void GameManager::onDestroy() {
 void GameManager::lateUpdate() {
     if (!data_) return;
     data_->gameTimeTotal_ = static_cast<float>(data_->gameTime_ + engine::Time::time() / 60.0);
+    saveChangeWhenDue();
+}
+
+void GameManager::progressChanged(const Data& record, const char* what) {
+    GameManager* gm = gameManager();
+    if (!gm || gm->data_.get() != &record || gm->unsavedChange_) return;
+    gm->unsavedChange_ = what;
+}
+
+void GameManager::saveChangeWhenDue() {
+    if (!unsavedChange_ || !saveFilesRead_) return;
+    const double now = engine::Time::unscaledTime();
+    if (now - lastChangeSave_ < kChangeSaveSeconds) return;
+    Log::info(cat("Saving after ", unsavedChange_));
+    lastChangeSave_ = now;
+    saveProgress();
 }
 
 // The fade steps once a frame after every late tick, so that what it decides is
@@ -187,6 +203,11 @@ GameManager::SaveOutcome GameManager::saveProgress() {
             Log::warning("Progress not saved: the save files have not been read yet");
         return SaveOutcome::NotYetLoaded;
     }
+    unsavedChange_ = nullptr;  // what a failed save lost is tried again with the next change
+    if (!savingOff_.empty()) {
+        Log::warning(cat("Progress not saved: ", savingOff_));
+        return SaveOutcome::Off;
+    }
     return data_ && data_->SetData() ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
@@ -202,7 +223,8 @@ void GameManager::onApplicationPause(bool paused) {
 
 void GameManager::onApplicationQuit() {
     // A save that fails at quit makes the run end with a failure code.
-    if (data_ && saveProgress() == SaveOutcome::Failed) {
+    if (const SaveOutcome o = data_ ? saveProgress() : SaveOutcome::Saved;
+        o == SaveOutcome::Failed || o == SaveOutcome::Off) {
         Log::error("Progress not saved at quit: the run ends with exit code 1");
         engine::Application::setExitCode(1);
     }
@@ -269,6 +291,7 @@ void GameManager::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMod
 engine::Routine GameManager::StartGame() {
     co_await engine::WaitForPhysicsStep{};
     if (LoadData()) applySavedScreen();
+    unsavedChange_ = nullptr;  // what loading set in order is what the files hold
     co_await engine::WaitWhile{[] { return LoadingLevel(); }};
     // Development runs may start somewhere else than the main menu.
     LoadScane(engine::Application::setting("start_scene", "MainMenu"));

@@ -140,9 +140,21 @@ public:
     // True once LoadData has run: before that nothing is saved, so that a quit in
     // the first frames cannot put a fresh record over the player's files.
     bool saveFilesRead() const { return saveFilesRead_; }
-    enum class SaveOutcome { Saved, NotYetLoaded, Failed };
-    // Saves the record (pause, quit and the console's save use it).
+    enum class SaveOutcome { Saved, NotYetLoaded, Failed, Off };
+    // Saves the record (pause, quit, the console's save and the changes below use it).
     SaveOutcome saveProgress();
+    // Keeps a file that cannot be read under a second name, PATH.damaged-DATE-TIME, before
+    // anything is written over it; `what` names it in the log ("Damaged save file").
+    // `move`: the file leaves its name (else it keeps both until a save replaces it).
+    static void keepAside(const std::string& path, const char* what = "Damaged save file", bool move = false);
+    // A change the player would hate to lose (a purchase, dressing, a level's result,
+    // a setting) was made to `record`: when it is the record in use, it is saved at
+    // the end of the frame, at most once every kChangeSaveSeconds of real time (a
+    // dragged slider makes one save, not sixty a second).
+    static void progressChanged(const Data& record, const char* what);
+    static constexpr double kChangeSaveSeconds = 0.5;
+    // Why this run does not save at all (a save file the player may not open), or empty.
+    const std::string& savingOff() const { return savingOff_; }
 
 private:
     friend void registerCoreComponents();
@@ -150,7 +162,6 @@ private:
 
     bool LoadDataArhive();
     bool loadFile(const std::string& path, const char* loadingLine, const char* missingLine, const char* errorLine);
-    void keepAside(const std::string& path);
     bool loadFieldByField();
     engine::Routine StartGame();
     engine::Routine _Read_Date();
@@ -173,6 +184,10 @@ private:
     Catalogue catalogue_;
     bool registered_ = false;
     bool saveFilesRead_ = false;
+    const char* unsavedChange_ = nullptr;  // the first change since the last save
+    double lastChangeSave_ = -1e9;         // unscaled time of the last save of a change
+    std::string savingOff_;
+    void saveChangeWhenDue();
     // The fresh record as a save would write it (its playing time left out): a save asked
     // for before the files are read and finding the record still so has nothing to lose.
     std::string freshProgress_;

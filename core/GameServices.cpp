@@ -4,7 +4,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/GameManager.h"
 #include "core/SaveDocument.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -42,12 +44,15 @@ void GameServices::loadIfNeeded() {
     reports_.clear();
     loaded_ = true;
     loadedFrom_ = path;
-    std::string text;
-    try {
-        text = SaveDocument::readFile(path);
-    } catch (const std::exception&) {
-        return;  // no reports yet
+    engine::FileRead r = engine::readWholeFile(path, SaveDocument::kMaxFileSize);
+    if (r.status == engine::FileReadStatus::Missing) return;  // no reports yet
+    if (!r) {
+        // The next unlock would write the reports anew over it: what it holds is kept first.
+        Log::warning(cat("Game services: the achievement report ", engine::quoted(path), " cannot be read: ", r.problem));
+        GameManager::keepAside(path, "Unreadable achievement report", true);
+        return;
     }
+    const std::string& text = r.bytes;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {

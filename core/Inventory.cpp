@@ -94,6 +94,7 @@ bool GameManager::Data::BuyItem(const ItemPtr& item) {
     item->Storage(TypePurchase::NotDressed);
     SetPlayerScore(-item->Price());
     uploadedItems.raise();
+    GameManager::progressChanged(*this, "a purchase");
     return true;
 }
 
@@ -103,6 +104,7 @@ bool GameManager::Data::removeSlot(ItemPtr& slot) {
     _itemsStoreWeapons->insert(_itemsStoreWeapons->begin(), slot);
     slot.reset();
     uploadedItems.raise();
+    GameManager::progressChanged(*this, "an item taken off");
     return true;
 }
 
@@ -144,6 +146,7 @@ bool GameManager::Data::DressedPlayerInventory(const ItemPtr& item) {
             break;
     }
     uploadedItems.raise();
+    GameManager::progressChanged(*this, "an item dressed");
     return true;
 }
 
@@ -162,6 +165,7 @@ bool GameManager::Data::RemovePlayerInventory(const ItemPtr& item) {
         case TypeItem::External:
             item->Storage(TypePurchase::NotDressed);
             uploadedItems.raise();
+            GameManager::progressChanged(*this, "an item taken off");
             return true;
     }
     return false;

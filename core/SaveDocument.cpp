@@ -1,22 +1,17 @@
 #include "core/SaveDocument.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <pugixml.hpp>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/FileReader.h"
+#include "engine/core/FileWriter.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -432,47 +427,10 @@ std::string SaveDocument::readFile(const std::string& path) {
 
 void SaveDocument::writeFileAtomically(const std::string& path, const std::string& bytes, bool syncData,
                                        bool syncFolder) {
-    const std::string temp = path + ".tmp";
-    // The temporary file is always a new one of our own: whatever stands at its
-    // name (a file left by a crash, a planted link) is removed, never written
-    // through (unlink takes away a link, not its target), and the new file is
-    // created exclusively, readable by the player only.
-    ::unlink(temp.c_str());  // what cannot be removed makes the exclusive open below fail
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) fail(temp + ": " + std::strerror(errno));
-    auto abandon = [&](const std::string& what) {
-        const std::string message = temp + ": " + what;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        fail(message);
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            abandon(std::strerror(errno));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (syncData && ::fsync(fd) != 0) abandon(std::strerror(errno));
-    if (::close(fd) != 0) {
-        const std::string err = std::strerror(errno);
-        ::unlink(temp.c_str());
-        fail(temp + ": " + err);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string err = std::strerror(errno);
-        ::unlink(temp.c_str());
-        fail(path + ": " + err);
-    }
-    if (!syncFolder) return;
-    // The rename itself lasts only once the folder is on the disk too.
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    try {
+        engine::writeFileSafely(path, bytes, {.syncData = syncData, .syncFolder = syncFolder});
+    } catch (const engine::FileWriteError& e) {
+        fail(e.what());
     }
 }
 

@@ -56,9 +56,9 @@ public:
 
     // Reads a whole file of at most kMaxFileSize bytes. Throws SaveError.
     static std::string readFile(const std::string& path);
-    // Writes a file in full through a temporary file in the same folder, flushed to
-    // the disk and then renamed over the old one, so that the old file stays whole
-    // when anything fails. Throws SaveError.
+    // Writes a file in full through the game's one safe writer (engine/core/FileWriter.h):
+    // a temporary file of this writer's own beside it, flushed to the disk and renamed
+    // over the old one, so that the old file stays whole when anything fails. Throws SaveError.
     //   syncData:   the new contents are on the disk before the rename (skip only
     //               for a copy nothing reads);
     //   syncFolder: the rename itself is on the disk (one sync of the folder after

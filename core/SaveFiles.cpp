@@ -13,6 +13,7 @@
 #include "core/SaveDocument.h"
 #include "core/Services.h"
 #include "engine/core/Application.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BrowserPage.h"
 
@@ -81,6 +82,7 @@ bool GameManager::Data::SetData() {
 
 void GameManager::Data::DownloadedData() {
     numberOfVisits_ = numberOfVisits_ == std::numeric_limits<int>::max() ? numberOfVisits_ : numberOfVisits_ + 1;
+    keepNameShort();
     SetPlayerExperience(0);
     keepProgressInRange();
     // What an older save had earned already: earned, on a day nobody kept.
@@ -215,6 +217,15 @@ bool GameManager::loadFile(const std::string& path, const char* loadingLine, con
         return false;
     }
     DamagedFile damaged{path, {}, false};
+    if (const engine::FileRead r = engine::readWholeFile(path, SaveDocument::kMaxFileSize); r.denied()) {
+        // Not damaged: the player (or another user) took the right to read it away. It
+        // stays as it is, and nothing is saved over it or beside it this run.
+        Log::warning(errorLine);
+        Log::error(cat("Save file ", engine::quoted(path), " cannot be opened: ", r.problem,
+                       ". It is left as it is, and this run does not save the progress"));
+        if (savingOff_.empty()) savingOff_ = cat(engine::quoted(path), " could not be opened at start (", r.problem, ")");
+        return false;
+    }
     try {
         damaged.bytes = SaveDocument::readFile(path);
         damaged.readable = true;
@@ -246,7 +257,7 @@ bool GameManager::LoadDataArhive() {
     return loadFile(savePath(1), "Loading Archive Data...", "No Archive Data...", "Error Retrieving Archive Data...");
 }
 
-void GameManager::keepAside(const std::string& path) {
+void GameManager::keepAside(const std::string& path, const char* what, bool move) {
     char stamp[32] = "";
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -258,12 +269,12 @@ void GameManager::keepAside(const std::string& path) {
         aside = cat(path, ".damaged-", stamp, "-", n);
     // A second name for the same file: the damaged bytes stay under both until a
     // save replaces the first; where links are not possible the file is moved.
-    if (::link(path.c_str(), aside.c_str()) != 0 && ::rename(path.c_str(), aside.c_str()) != 0) {
-        Log::error(cat("Damaged save file ", engine::quoted(path), " cannot be kept aside as ", engine::quoted(aside), ": ",
+    if ((move || ::link(path.c_str(), aside.c_str()) != 0) && ::rename(path.c_str(), aside.c_str()) != 0) {
+        Log::error(cat(what, " ", engine::quoted(path), " cannot be kept aside as ", engine::quoted(aside), ": ",
                        std::strerror(errno)));
         return;
     }
-    Log::warning(cat("Damaged save file ", engine::quoted(path), " kept as ", engine::quoted(aside)));
+    Log::warning(cat(what, " ", engine::quoted(path), " kept as ", engine::quoted(aside)));
 }
 
 bool GameManager::loadFieldByField() {

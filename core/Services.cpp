@@ -33,14 +33,23 @@ std::vector<std::pair<int, int>> screenResolutions() {
 bool fullScreen() { return engine::Screen::fullScreen(); }
 
 void restoreScreen(int width, int height) {
+    // A size the window cannot have, or one the display cannot show (saved on another
+    // display, or written by hand), is left: the window stays as it opened.
+    std::string problem = engine::Screen::shapeProblem(width, height);
+    if (problem.empty() && (width < engine::Screen::kMinWindowWidth || height < engine::Screen::kMinWindowHeight))
+        problem = engine::cat("a window is at least ", engine::Screen::kMinWindowWidth, " x ", engine::Screen::kMinWindowHeight);
+    if (problem.empty() && !engine::Screen::fitsDisplay(width, height)) problem = "the display cannot show it";
+    if (!problem.empty()) {
+        engine::Log::warning(engine::cat("Saved screen ", width, " x ", height, " not applied: ", problem));
+        return;
+    }
     if (engine::Application::isHeadless()) {
         engine::Log::info(engine::cat("Saved screen ", width, " x ", height, " would be applied (headless: the screen stays)"));
         return;
     }
-    const engine::Resolution fit = engine::Screen::fitToDisplay(width, height);
-    if (fit.width == engine::Screen::width() && fit.height == engine::Screen::height()) return;
-    engine::Screen::setResolution(fit.width, fit.height, engine::Screen::fullScreen());
-    engine::Log::info(engine::cat("Saved screen ", width, " x ", height, " applied as ", fit.width, " x ", fit.height));
+    if (width == engine::Screen::width() && height == engine::Screen::height()) return;
+    engine::Screen::setResolution(width, height, engine::Screen::fullScreen());
+    engine::Log::info(engine::cat("Saved screen ", width, " x ", height, " applied"));
 }
 void setFullScreen(bool on) { engine::Screen::setFullScreen(on); }
 

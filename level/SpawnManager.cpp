@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -470,6 +471,7 @@ void SpawnManager::Finish(bool victory) {
         // A level played again after the war: the finish panel's Next goes on to the level after it.
         if (GameManager::Replay& r = GameManager::replay(); r.active && !OpenWorld) r = GameManager::nextReplay(r, 1);
     }
+    GameManager::progressChanged(d, victory ? "a level won" : "a level lost");
     setLabel(UIExpText, LevelCaption(d.PlayerLevel()));
     if (engine::ui::Image* last = UIExpLast.get())
         last->fillAmount = startdata && startdata->PlayerExperience() < d.PlayerExperience()
@@ -480,8 +482,8 @@ void SpawnManager::Finish(bool victory) {
     int kills = d.NumberOfKills(), damage = d.NumberOfDamage;
     float time = d.GameTime();
     if ((!d.FinishGame() || GameManager::replay().active) && startdata) {
-        kills -= startdata->NumberOfKills();
-        damage -= startdata->NumberOfDamage;
+        kills = engine::saturatingSub(kills, startdata->NumberOfKills());
+        damage = engine::saturatingSub(damage, startdata->NumberOfDamage);
         time -= startdata->GameTime();
     }
     startRoutine(StatsText({.victory = victory, .kills = kills, .damage = damage, .minutes = time}));

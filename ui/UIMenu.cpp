@@ -260,6 +260,7 @@ void UIMenu::SoundVolume(float value) {
     if (!gm) return;
     gm->data().SoundVolume = value;
     services::setListenerVolume(gm->data().SoundVolume);
+    GameManager::progressChanged(gm->data(), "a volume change");
 }
 
 std::vector<std::string> UIMenu::SeasonOptions() {
@@ -293,7 +294,7 @@ void UIMenu::FullScreen(bool on) {
     services::setFullScreen(on);
     Log::info(cat("Full screen: ", on ? "on" : "off"));
     // Kept for the next run (the save notes the screen's mode).
-    if (GameManager* gm = GameManager::gameManager()) gm->saveProgress();
+    if (GameManager* gm = GameManager::gameManager()) GameManager::progressChanged(gm->data(), "a screen size change");
 }
 
 void UIMenu::ShakeAndFlashes(bool on) {

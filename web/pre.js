@@ -30,17 +30,55 @@ Module.preRun.push(function () {
   var dataRoot = '/home/web_user/.local/share';
   FS.mkdirTree(dataRoot);
   FS.mount(IDBFS, {}, dataRoot);
+  // The copy starts once the C++ call that wrote has returned: a save is written to a
+  // temporary file and renamed over the old one, and only the end result is copied.
+  // One copy runs at a time, the first read included; a write during one queues
+  // exactly one more, which copies everything written meanwhile.
+  var syncing = true, again = false, queued = false, retried = false, timer = 0, persistAsked = false;
   addRunDependency('saves');
   FS.syncfs(true, function (err) {
     if (err) console.error('Saves could not be read from the browser storage: ' + err);
+    syncing = false;
     removeRunDependency('saves');
+    if (again) { again = false; persist(); }
   });
 
-  // The copy starts once the C++ call that wrote has returned: a save is written to a
-  // temporary file and renamed over the old one, and only the end result is copied.
-  var syncing = false, again = false, queued = false, retried = false, timer = 0, persistAsked = false;
+  // One tab holds the saves. The game in a second tab of the page plays, says it is
+  // open elsewhere, and never copies its files back: it would put its record over the
+  // first tab's (the lock is the browser's, let go when the first tab closes).
+  var holdsSaves = true;
+  if (navigator.locks && navigator.locks.request) {
+    addRunDependency('saves-lock');
+    navigator.locks.request('topdown-shooter-saves', { ifAvailable: true }, function (lock) {
+      if (!lock) {
+        holdsSaves = false;
+        Module.gameOpenElsewhere = true;
+        showOpenElsewhere();
+      }
+      removeRunDependency('saves-lock');
+      if (lock) return new Promise(function () {});  // held for the page's life
+    });
+  }
+  function showOpenElsewhere() {
+    var texts = {
+      en: 'The game is open in another tab: progress made here is not saved',
+      ru: 'Игра открыта в другой вкладке: прогресс здесь не сохраняется',
+      es: 'El juego está abierto en otra pestaña: el progreso aquí no se guarda'
+    };
+    var code = 'en';
+    try { code = String(Module.gameLanguage || localStorage.getItem('gameLanguage') || navigator.language || 'en'); } catch (e) {}
+    code = code.slice(0, 2).toLowerCase();
+    var note = document.createElement('div');
+    note.id = 'open-elsewhere';
+    note.textContent = texts[code] || texts.en;
+    note.style.cssText = 'position:fixed;left:0;right:0;top:0;z-index:3;padding:0.4em;text-align:center;' +
+      'background:rgba(120,0,0,0.85);color:#fff;font:16px sans-serif;pointer-events:none';
+    (document.body || document.documentElement).appendChild(note);
+  }
+
   function sync() {
     queued = false;
+    if (!holdsSaves) return;
     // The first save asks the browser to keep the storage when space runs short
     // (it may say no, or ask the player; the saves are written either way).
     if (!persistAsked && navigator.storage && navigator.storage.persist) {

@@ -18,6 +18,10 @@ std::string describeSize(std::size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
+bool FileRead::denied() const {
+    return status == FileReadStatus::Failed && (openError == EACCES || openError == EPERM);
+}
+
 FileRead readWholeFile(const std::string& path, std::size_t limit) {
     FileRead r;
     auto failed = [&](const std::string& what) {
@@ -34,6 +38,7 @@ FileRead readWholeFile(const std::string& path, std::size_t limit) {
             r.problem = "no such file";
             return r;
         }
+        r.openError = errno;
         return failed(std::strerror(errno));
     }
     struct Closer {

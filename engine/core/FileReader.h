@@ -16,6 +16,9 @@ struct FileRead {
     FileReadStatus status = FileReadStatus::Failed;
     std::string bytes;    // the whole file when Ok
     std::string problem;  // what went wrong otherwise: "not a regular file, not read", ...
+    int openError = 0;    // the system's error number when the file could not be opened
+    // The file is there but the player may not open it (its mode, another owner).
+    bool denied() const;
     explicit operator bool() const { return status == FileReadStatus::Ok; }
     // "NAME: PROBLEM", where NAME is how the caller names the file; a missing
     // file "cannot be read".

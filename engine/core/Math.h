@@ -2,6 +2,7 @@
 // Small value types of the engine: vectors, colours and the interpolation helpers.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -60,6 +61,19 @@ struct Color {
     static constexpr Color red() { return {1, 0, 0, 1}; }
     static constexpr Color yellow() { return {1, 0.92f, 0.016f, 1}; }
 };
+
+// Counters stop at the ends of int rather than wrap round (a wrapped damage counter
+// was saved as a large negative number).
+inline int saturatingAdd(int a, int b) {
+    int out = 0;
+    if (!__builtin_add_overflow(a, b, &out)) return out;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+inline int saturatingSub(int a, int b) {
+    int out = 0;
+    if (!__builtin_sub_overflow(a, b, &out)) return out;
+    return b < 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }

@@ -306,6 +306,11 @@ public:
             failText("a cycle of templates: " + chain + name);
             return false;
         }
+        if (reading.size() >= static_cast<std::size_t>(kMaxTemplateChain)) {
+            failText("templates placed within templates more than " + std::to_string(kMaxTemplateChain) +
+                     " deep: " + reading.front() + " -> ... -> " + reading.back() + " -> " + name);
+            return false;
+        }
         std::string why;
         auto asset = Assets::load("template", name, &why);
         if (!asset) return failText("expected " + expected + ", got " + shortJson(j) + " (" + why + ")"), false;
@@ -327,6 +332,7 @@ public:
     bool readListeners(const Json& j, const std::vector<ArgType>& args, Applier& out) override;
 
 private:
+    bool tooManyObjects_ = false;
     struct Entry {
         int node = -1, index = -1;
         std::shared_ptr<const Operation> op;
@@ -503,6 +509,13 @@ private:
     // paths of the file reach inside. The template's values keep resolving among
     // its own objects (its scopes); its scene links wait for a scene.
     void placeTemplate(int idx, const Blueprint& b) {
+        if (bp_->nodes.size() + b.nodes.size() > kMaxBlueprintObjects) {
+            if (!tooManyObjects_)
+                failText("more than " + std::to_string(kMaxBlueprintObjects) +
+                         " objects with the templates placed in it laid out; template \"" + b.file + "\" is not placed");
+            tooManyObjects_ = true;
+            return;
+        }
         const int base = idx;
         const int scopeBase = static_cast<int>(bp_->scopes.size());
         for (const Blueprint::Scope& sc : b.scopes) bp_->scopes.push_back(Blueprint::Scope{sc.first + base, sc.count});

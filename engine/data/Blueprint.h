@@ -124,6 +124,12 @@ struct CompileResult {
 // about 100 levels of children, several times what any level needs, and far
 // from what the loader's recursion can take.
 inline constexpr int kMaxDataNesting = 200;
+// Templates placed within templates, counted across files: far more than any level
+// uses, and every file of a chain is read inside the one before it.
+inline constexpr int kMaxTemplateChain = 32;
+// Objects of one scene or template with every placed template laid out: a template
+// placed twice in each of a few dozen others would otherwise grow without end.
+inline constexpr std::size_t kMaxBlueprintObjects = 100000;
 
 // Reads `text` as the file named `file` (used in the messages).
 CompileResult compileDocument(const std::string& file, const std::string& text, DocumentKind kind);

@@ -1,6 +1,7 @@
 #include "engine/data/DataTemplate.h"
 
 #include <filesystem>
+#include <map>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -25,11 +26,19 @@ std::vector<std::string>& templatesBeingRead() {
     static std::vector<std::string> names;
     return names;
 }
+// Templates that failed within the outermost template being read, with the reason: a
+// broken one placed many times below it (in a diamond of instances) is read once, not
+// once for every path to it.
+std::map<std::string, std::string>& templatesFailedInThisRead() {
+    static std::map<std::string, std::string> failed;
+    return failed;
+}
 }  // namespace detail
 
 std::shared_ptr<const DataTemplate> loadTemplateFile(const std::string& name, std::vector<std::string>* errors) {
     const std::string file = "templates/" + name + ".json";
     auto& reading = detail::templatesBeingRead();
+    if (reading.empty()) detail::templatesFailedInThisRead().clear();
     reading.push_back(name);
     CompileResult r = compileFile(file, DocumentKind::Template);
     reading.pop_back();
@@ -46,10 +55,17 @@ void registerTemplateLoader() {
             why = "there is no " + file;
             return nullptr;
         }
+        auto& failed = detail::templatesFailedInThisRead();
+        if (!detail::templatesBeingRead().empty())
+            if (auto it = failed.find(name); it != failed.end()) {
+                why = it->second;
+                return nullptr;
+            }
         std::vector<std::string> errors;
         auto t = loadTemplateFile(name, &errors);
         if (!t) {
             why = file + " has " + std::to_string(errors.size()) + (errors.size() == 1 ? " error" : " errors");
+            if (!detail::templatesBeingRead().empty()) failed.emplace(name, why);
             return nullptr;
         }
         return std::const_pointer_cast<ObjectTemplate>(std::static_pointer_cast<const ObjectTemplate>(t));

@@ -307,6 +307,11 @@ int Input::loadControllerMappings(const std::string& path) {
         if (at != std::string::npos && line.compare(at, platform.size(), platform) != 0 &&
             line.substr(at) + "," != platform)
             continue;  // another platform's mapping
+        if (added == kMaxControllerMappings) {
+            Log::warning(cat("Game controllers: ", path, " holds more than ", kMaxControllerMappings,
+                             " mappings for this platform; those from line ", number, " on are skipped"));
+            break;
+        }
         if (SDL_GameControllerAddMapping(line.c_str()) < 0) {
             Log::warning(cat("Game controllers: ", path, ":", number, ": ", SDL_GetError(), "; the line is skipped"));
             continue;

@@ -52,7 +52,10 @@ public:
     // format (one mapping a line, '#' comments) to those SDL knows, later lines
     // winning. Lines for another platform are passed over; a line SDL refuses
     // is reported with its number and skipped. A missing file is no error.
-    // The number of mappings added.
+    // At most kMaxControllerMappings are added (SDL looks through those it has
+    // for each one added: 100,000 lines took 50 s before the first frame); the
+    // rest are skipped with one line. The number of mappings added.
+    static constexpr int kMaxControllerMappings = 5000;
     static int loadControllerMappings(const std::string& path);
     // Closes the controllers and forgets every state.
     static void shutdown();

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
+#include "engine/core/FileWriter.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
@@ -170,29 +170,16 @@ std::string InputMapping::playerBindingsPath() {
 bool InputMapping::saveBindings() {
     namespace fs = std::filesystem;
     const std::string path = playerBindingsPath();
-    const std::string temporary = path + ".new";
     if (mapping().ownFileWrong) {
         std::error_code ec;
         fs::rename(path, path + ".bad", ec);
         if (!ec) Log::warning(cat("Input bindings: the file that could not be read is kept as ", path, ".bad"));
         mapping().ownFileWrong = false;
     }
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << bindings().toJson();
-        out.flush();
-        if (!out) {
-            Log::error(cat("Input bindings: ", path, " cannot be written"));
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        Log::error(cat("Input bindings: ", path, " cannot be written: ", ec.message()));
-        fs::remove(temporary, ec);
+    try {
+        writeFileSafely(path, bindings().toJson());
+    } catch (const FileWriteError& e) {
+        Log::error(cat("Input bindings: ", path, " cannot be written: ", e.what()));
         return false;
     }
     return true;

@@ -111,6 +111,8 @@ ScriptedEvent parseLine(const std::string& body, Checker& st) {
         const std::string dir = firstWord(rest, name);
         if (dir != "down" && dir != "up") throw LineError{"expected \"key down|up <key name>\""};
         name = trim(name);
+        // SDL reads a name up to its first NUL: "A\0B" would be taken as A.
+        if (name.find('\0') != std::string::npos) throw LineError{"a key name holds a NUL byte"};
         SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
         if (k == SDLK_UNKNOWN) {  // perhaps a trailing comment
             const std::string shorter = trim(withoutComment(name));
@@ -276,9 +278,11 @@ Uint16 modifierOf(SDL_Keycode k) {
     }
 }
 
-void push(SDL_Event& e) {
+bool push(SDL_Event& e, bool quiet = false) {
     e.common.timestamp = SDL_GetTicks();
-    if (SDL_PushEvent(&e) < 0) Log::warning(cat("Scripted input: an event cannot be queued: ", SDL_GetError()));
+    if (SDL_PushEvent(&e) >= 0) return true;
+    if (!quiet) Log::warning(cat("Scripted input: an event cannot be queued: ", SDL_GetError()));
+    return false;
 }
 
 constexpr SDL_TouchID kScriptTouch = 1;
@@ -298,6 +302,8 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::istream& in, const std::s
     long long lastFrame = 0;
     while (std::getline(in, line)) {
         ++number;
+        // A file saved by an editor that starts it with a byte order mark.
+        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string t = trim(line);
         if (t.empty() || t[0] == '#') continue;
@@ -375,7 +381,12 @@ void ScriptedInput::send(const ScriptedEvent& ev) {
                 t.type = SDL_TEXTINPUT;
                 t.text.windowID = windowId();
                 std::copy_n(ev.text.data() + i, n, t.text.text);
-                push(t);
+                if (!push(t, true)) {
+                    // A full queue takes none of the rest either: said once, not once a piece.
+                    Log::warning(cat("Scripted input: line ", ev.line, ": the event queue is full (", SDL_GetError(),
+                                     "); the last ", ev.text.size() - i, " bytes of the text are dropped"));
+                    break;
+                }
                 i += n;
             }
             break;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/FileReader.h"
+#include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 
 namespace engine {
@@ -183,6 +184,16 @@ bool TextTable::parse(const std::string& source, const std::string& file, TextTa
                     "\" is also given by another table of this language";
             return false;
         }
+    }
+    for (auto& [k, v] : read) {
+        if (v.size() <= kMaxTextLength) continue;  // fewer bytes than the cap: fewer characters too
+        std::u32string chars = decodeUtf8(v);
+        const std::size_t length = chars.size();
+        if (length <= kMaxTextLength) continue;
+        chars.resize(kMaxTextLength);
+        v = encodeUtf8(chars);
+        Log::warning(cat(file, ":", lines[k], ": the text of \"", k, "\" is ", length, " characters long; the first ",
+                         kMaxTextLength, " are kept"));
     }
     out.texts.merge(read);
     return true;

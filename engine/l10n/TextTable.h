@@ -17,6 +17,11 @@ namespace engine {
 struct TextTable {
     std::map<std::string, std::string> texts;
 
+    // The longest text kept, in characters: ten times the longest the game has. A
+    // longer one (60 KB texts took 619 MB to lay out) is cut there, with a line
+    // naming the file, line and key.
+    static constexpr std::size_t kMaxTextLength = 1000;
+
     // Reads `source` (the contents of `file`) into `out`, adding to what it holds.
     // False with `error` set to "FILE:LINE: what is wrong" when the table is broken;
     // `out` is then left unchanged.

@@ -8,6 +8,7 @@ void attachPage() {}
 bool requestFullScreen(bool) { return false; }
 bool fullScreen() { return false; }
 bool covered() { return false; }
+bool openElsewhere() { return false; }
 void vibrate(int) {}
 bool touchFirst() { return false; }
 

@@ -19,6 +19,9 @@ bool requestFullScreen(bool on);
 bool fullScreen();
 // True while the page's notice covers the game (a phone held in portrait).
 bool covered();
+// True when the game is already open in another tab of the same browser: the page
+// holds the saves of the first tab only, and this one never writes them.
+bool openElsewhere();
 // A short vibration of the phone, where the browser offers one (nothing elsewhere).
 void vibrate(int ms);
 // The browser's main pointer is a finger (a phone or a tablet; a laptop with a touch

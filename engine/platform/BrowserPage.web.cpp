@@ -6,10 +6,11 @@
 #include "engine/platform/PlatformState.h"
 
 // The page's side of these is in web/pre.js (Module.setPageFullScreen, Module.pageFullScreen,
-// Module.screenCovered, Module.syncSavesNow) and web/index.html (the notice).
+// Module.screenCovered, Module.syncSavesNow, Module.gameOpenElsewhere) and web/index.html (the notice).
 EM_JS(void, pageRequestFullScreen, (int on), { if (Module.setPageFullScreen) Module.setPageFullScreen(!!on); });
 EM_JS(int, pageFullScreen, (), { return Module.pageFullScreen && Module.pageFullScreen() ? 1 : 0; });
 EM_JS(int, pageCovered, (), { return Module.screenCovered ? 1 : 0; });
+EM_JS(int, pageOpenElsewhere, (), { return Module.gameOpenElsewhere ? 1 : 0; });
 EM_JS(void, pageVibrate, (int ms), {
     // Phones' browsers offer it (and may refuse before the first touch); desktop ones mostly not.
     if (navigator.vibrate) try { navigator.vibrate(ms); } catch (e) {}
@@ -43,6 +44,7 @@ int watchLeaving(void*, SDL_Event* e) {
 }  // namespace
 
 bool inPage() { return true; }
+bool openElsewhere() { return pageOpenElsewhere() != 0; }
 
 void attachPage() {
     static bool attached = false;

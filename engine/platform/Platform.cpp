@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/BrowserPage.h"
 #include "engine/platform/PlatformState.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
 
@@ -256,6 +257,8 @@ bool Platform::init(const PlatformOptions& o) {
     const Uint32 dense = browser::inPage() ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
     s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE | dense);
+    if (s.window && !o.headless && !browser::inPage())
+        SDL_SetWindowMinimumSize(s.window, Screen::kMinWindowWidth, Screen::kMinWindowHeight);
     if (!s.window) {
         Log::error(cat("The window cannot be opened: ", SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -107,6 +107,18 @@ void Screen::setResolution(int w, int h, bool full) {
     s.noteSize();
 }
 
+std::string Screen::shapeProblem(int w, int h) {
+    if (w < kMinSide || h < kMinSide) return cat("each side needs at least ", kMinSide, " pixels");
+    const long long longSide = std::max(w, h), shortSide = std::min(w, h);
+    if (longSide > shortSide * kMaxAspect) return cat("the long side may be at most ", kMaxAspect, " times the short one");
+    return {};
+}
+
+bool Screen::fitsDisplay(int w, int h) {
+    const Resolution fit = fitToDisplay(w, h);
+    return fit.width == w && fit.height == h;
+}
+
 Resolution Screen::fitToDisplay(int w, int h) {
     const PlatformState& s = platformState();
     SDL_Rect usable{};

@@ -27,6 +27,17 @@ const char* cursorLockModeName(CursorLockMode mode);
 
 class Screen {
 public:
+    // The smallest window a player can make (the game's picture, 480x270, one to one).
+    static constexpr int kMinWindowWidth = 480;
+    static constexpr int kMinWindowHeight = 270;
+    // Shapes the picture is drawn at: each side at least kMinSide pixels, the long side at
+    // most kMaxAspect times the short one (a 100x7680 screen asked for a picture 37 thousand
+    // pixels high). Empty when the shape can be drawn, else why not.
+    static constexpr int kMinSide = 200;
+    static constexpr int kMaxAspect = 4;
+    static std::string shapeProblem(int width, int height);
+    // True when a window of this size fits the display's usable area (always headless or without a display).
+    static bool fitsDisplay(int width, int height);
     static int width();
     static int height();
     // The current size (and the display's refresh rate).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ActorKit.h"
 #include "actors/Health.h"
 #include "actors/HitFeel.h"
@@ -68,6 +70,22 @@ TEST(HealthSetter, ClampsAndCountsDamageByKind) {
         EXPECT_EQ(s.data().NumberOfDamage - before, c.damageCounted) << c.name;
         EXPECT_TRUE(hp->damage) << c.name << ": every assignment starts the blink flag";
     }
+}
+
+// The counter stops at the ends of int: a long-played record wrapped round to a large
+// negative number (and the sanitizer stopped the game).
+TEST(HealthSetter, TheDamageCounterSaturates) {
+    RecordScene s;
+    Health* enemy = makeHealth(s.h, heroes::Enemy, 50, 100);
+    s.data().NumberOfDamage = std::numeric_limits<int>::max() - 5;
+    enemy->setHealth(20);
+    EXPECT_EQ(s.data().NumberOfDamage, std::numeric_limits<int>::max());
+    Health* player = makeHealth(s.h, heroes::Player, 50, 100);
+    player->_maxhealth = 100;
+    player->_health = 50;
+    s.data().NumberOfDamage = std::numeric_limits<int>::min() + 3;
+    player->setHealth(90);  // healing lowers it
+    EXPECT_EQ(s.data().NumberOfDamage, std::numeric_limits<int>::min());
 }
 
 TEST(HealthSetter, MaximumOnlyGrowsToPositiveValuesAndTheDeadIgnoreAssignments) {

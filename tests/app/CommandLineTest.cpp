@@ -44,6 +44,12 @@ TEST(CommandLine, MalformedOptionsAreRefusedWithAClearMessage) {
         {{"--window", "7681x100"}, "--window is at most 7680 pixels a side and 7680x4320 in all, got \"7681x100\""},
         {{"--window", "7680x4321"}, "--window is at most 7680 pixels a side and 7680x4320 in all, got \"7680x4321\""},
         {{"--window", "99999999999x1"}, "--window needs WIDTHxHEIGHT in pixels, such as 1920x1080, got \"99999999999x1\""},
+        // Shapes whose picture cannot be drawn: a sliver (a crash in the renderer), a strip.
+        {{"--window", "100x7680"}, "--window 100x7680 cannot be drawn: each side needs at least 200 pixels"},
+        {{"--window", "7680x1"}, "--window 7680x1 cannot be drawn: each side needs at least 200 pixels"},
+        {{"--window", "1x720"}, "--window 1x720 cannot be drawn: each side needs at least 200 pixels"},
+        {{"--window", "1000x4001"}, "--window 1000x4001 cannot be drawn: the long side may be at most 4 times the short one"},
+        {{"--window", "7680x1900"}, "--window 7680x1900 cannot be drawn: the long side may be at most 4 times the short one"},
         {{"--set", "novalue"}, "--set needs KEY=VALUE, got \"novalue\""},
         {{"--set", "=v"}, "--set needs KEY=VALUE, got \"=v\""},
         {{"--scene", ""}, "--scene needs a scene name"},
@@ -67,7 +73,7 @@ TEST(CommandLine, ScreenshotsRepeatInOrder) {
 }
 
 TEST(CommandLine, WindowSizesUpTo8KAreTaken) {
-    for (const char* size : {"7680x4320", "2400x1080", "1080x2400", "7680x1"}) {
+    for (const char* size : {"7680x4320", "2400x1080", "1080x2400", "390x844", "240x960", "7680x1920"}) {
         const auto r = parseCommandLine({"--window", size});
         EXPECT_EQ(r.error, "") << size;
     }

@@ -1,10 +1,14 @@
 // Achievements reported to the local game-services account, and its sign-in.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "CoreFixture.h"
 #include "core/Achievements.h"
 #include "core/GameServices.h"
 #include "core/PlayServicesManager.h"
+#include "core/SaveDocument.h"
 
 using namespace coretest;
 
@@ -115,4 +119,30 @@ TEST(Achievements, OnlyTheFirstReportOfAnAchievementRaisesItsUnlocking) {
     w.gm->UpdateAchievements();
     game::achievementUnlocked().remove(&unlocked);
     EXPECT_EQ(unlocked, std::vector<std::string>{"Tactician"});
+}
+
+// A report file that cannot be read (too large, not a regular file) is kept aside and
+// said before the next unlock writes the reports anew; it is not silently replaced.
+TEST(Achievements, AnUnreadableReportFileIsKeptAsideAndLogged) {
+    for (const char* kind : {"fifo", "too large"}) {
+        SCOPED_TRACE(kind);
+        TempDataFolder folder;
+        std::filesystem::create_directories(folder.path);
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(::mkfifo(folder.file("achievements.txt").c_str(), 0600), 0);
+        } else {
+            folder.write("achievements.txt", "older\t100\n");
+            std::filesystem::resize_file(folder.file("achievements.txt"), game::SaveDocument::kMaxFileSize + 1);
+        }
+        LogCapture log;
+        game::GameServices::instance().reportProgress("newbie", 100.0, {});
+        EXPECT_EQ(folder.read("achievements.txt"), "newbie\t100\n");
+        int kept = 0;
+        for (const auto& e : std::filesystem::directory_iterator(folder.path))
+            kept += e.path().filename().string().rfind("achievements.txt.damaged-", 0) == 0;
+        EXPECT_EQ(kept, 1);
+        bool said = false;
+        for (const auto& l : log.lines) said = said || l.rfind("Unreadable achievement report \"" + folder.file("achievements.txt") + "\" kept as ", 0) == 0;
+        EXPECT_TRUE(said);
+    }
 }

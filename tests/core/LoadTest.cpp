@@ -391,3 +391,19 @@ TEST(Load, AFifoInPlaceOfTheMainFileDoesNotStallTheStart) {
     EXPECT_EQ(l.data().PlayerScore(), 77);
     EXPECT_TRUE(log.has("    " + folder.file("sd45.kv7") + ": not a regular file, not read")) << ::testing::PrintToString(log.lines);
 }
+
+// A name far longer than the player card shows (1 MB made every menu frame slow) is cut
+// when it is loaded, at a character, with a line saying so.
+TEST(Load, AVeryLongPlayerNameIsCutWithALogLine) {
+    TempDataFolder folder;
+    std::string name;
+    for (int i = 0; i < 20000; ++i) name += "Ж";  // two bytes each
+    folder.write("sd45.kv7", savedDocument("<NamePlayer>" + name + "</NamePlayer>"));
+    LogCapture log;
+    Loaded l;
+    ASSERT_TRUE(l.result);
+    std::string kept;
+    for (std::size_t i = 0; i < GameManager::Data::kMaxNameLength; ++i) kept += "Ж";
+    EXPECT_EQ(l.data().NamePlayer.value_or(""), kept);
+    EXPECT_TRUE(log.has("Name Player is 20000 characters long; the first 24 are kept: \"" + kept + "\""));
+}

@@ -61,7 +61,9 @@ GameRun play(const fs::path& dir, const std::string& args) {
     std::stringstream in(readFile(dir / "game.log"));
     for (std::string line; std::getline(in, line);)
         if (line.find(dir.string()) == std::string::npos && line.find("[info] Screen ") != 0) r.log += line + "\n";
-    for (const auto& e : fs::directory_iterator(dir / "data")) r.saved[e.path().filename().string()] = readFile(e.path());
+    // The folder's lock file holds the run's process number, which differs from run to run.
+    for (const auto& e : fs::directory_iterator(dir / "data"))
+        if (e.path().filename() != "game.lock") r.saved[e.path().filename().string()] = readFile(e.path());
     return r;
 }
 

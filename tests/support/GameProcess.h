@@ -1,7 +1,12 @@
 #pragma once
 // What the end-to-end tests need around a run of the game binary: the exit code
 // of a shell command line, and the files the run leaves behind.
+#include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <initializer_list>
@@ -44,6 +49,49 @@ inline bool setSaved(const std::filesystem::path& file, const std::string& field
 inline int runCommand(const std::string& command) {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A command started by the shell in the background (`exec` makes the game the
+// process itself, so that a signal reaches it and not the shell).
+struct Background {
+    pid_t pid = -1;
+    explicit Background(const std::string& command) {
+        pid = ::fork();
+        if (pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+    ~Background() { kill(SIGKILL); }
+    // Sends `signal` and waits for the end; the exit code, or -1 when a signal ended it.
+    int kill(int signal) {
+        if (pid <= 0) return -1;
+        ::kill(pid, signal);
+        return wait();
+    }
+    int wait() {
+        if (pid <= 0) return -1;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+// Waits until the file holds `first` and, after it, `then` (when given); false after
+// `seconds`. A log read while the game writes it.
+inline bool waitForText(const std::filesystem::path& file, const std::string& first, const std::string& then = "",
+                        double seconds = 120) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        const std::string text = readFile(file);
+        if (const auto at = text.find(first); at != std::string::npos)
+            if (then.empty() || text.find(then, at + first.size()) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 // Scripted input: a key pressed at `frame` and let go two frames later.

@@ -25,6 +25,14 @@ main and the archive file is reported as R0, a saved record, missing or
 damaged. The restarted run must also save again at its own quit, whatever the
 kill left behind (such as a temporary file).
 
+With --case two-process, each trial starts a second game on the trial's folder
+at a random moment of the first one's run (and kills the first with SIGKILL in
+a third of the trials, at a random moment too). While the first game runs the
+second must end at once with exit code 3, saying so, without reading or writing
+anything; once the first has ended (or was killed: its lock file stays behind)
+the second must run and save. The restarted game must then load a whole record
+saved by one of the two, and save again.
+
 Prints one line per failure and the totals; the exit code is 1 when any trial
 did not recover. Standard library only.
 """
@@ -335,6 +343,97 @@ def one_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
     return result
 
 
+def classify_two(values, r0):
+    """The record loaded after a two-process trial: saved by the first game (visits
+    v0 + 1) or by the second after the first had ended (v0 + 2), whole."""
+    v0, s0 = int(r0["NumberOfVisits"]), int(r0["PlayerScore"])
+    for visits, who in ((v0, "old"), (v0 + 1, "first"), (v0 + 2, "second")):
+        for k in range(7):
+            if matches(values, expected_log_values(r0, visits, s0 + STEP * k)):
+                return who if who == "old" else f"{who} {k}"
+    return None
+
+
+def one_two_process_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
+    rng = random.Random(rng_seed)
+    began = time.monotonic()
+    folder = os.path.join(root, f"t{n}")
+    data = os.path.join(folder, "data")
+    os.makedirs(folder)
+    shutil.copytree(baseline, data)
+    text, last = trial_script("frames")  # no scripted quit: the game ends after its frames
+    script = os.path.join(folder, "run.input")
+    with open(script, "w") as fh:
+        fh.write(text)
+    first_log, second_log = os.path.join(folder, "first.log"), os.path.join(folder, "second.log")
+    # The first game runs on for a while after its script, so that the second (started
+    # at a random moment of that time) meets it running, unless it ended or was killed.
+    linger = 1500
+    a = game.start(data, first_log, script, frames=last + linger)
+    deadline = time.monotonic() + 60
+    wait_for_line(first_log, "Game started", 1, deadline, a)
+    kill_first = rng.random() < 1 / 3
+    span = run_seconds * 4
+    kill_at = rng.uniform(0, span)
+    start_at = rng.uniform(0, span)
+    t0 = time.monotonic()
+    b = None
+    started_at = a_end = b_end = None
+    while time.monotonic() - t0 < 120:
+        now = time.monotonic() - t0
+        if kill_first and now >= kill_at and a.poll() is None:
+            a.send_signal(signal.SIGKILL)
+            kill_first = False
+        if b is None and now >= start_at:
+            started_at = now
+            b = game.start(data, second_log, script, frames=last + 30, seed=2)
+        if a_end is None and a.poll() is not None:
+            a_end = now
+        if b is not None and b_end is None and b.poll() is not None:
+            b_end = now
+        if a_end is not None and b_end is not None:
+            break
+        time.sleep(0.0005)
+    for p in (a, b):
+        if p.poll() is None:
+            p.kill()
+    a_code, b_code = a.wait(), b.wait()
+    second_text = read_text(second_log)
+    refused = "The game is already running" in second_text
+    refused_clean = refused and "Loading Data..." not in second_text and "//ЗАПИСЬ..." not in second_text
+    # The lock's two promises, seen from outside: a refused second game met a live first
+    # one (never the lock file of one that had ended), and a second game that ran did not
+    # run beside the first (the first had ended before the second did).
+    if refused:
+        if a_end is not None and a_end < started_at:
+            second = "refused by an ended game"
+        else:
+            second = "refused" if b_code == 3 and refused_clean else "refused badly"
+    elif b_code == 0 and "//ДАННЫЕ СОХРАНЕНЫ..." in second_text:
+        second = "ran after the first" if a_end is not None and a_end <= b_end else "ran beside the first"
+    else:
+        second = f"failed (exit {b_code})"
+    check_log = os.path.join(folder, "check.log")
+    game.run(data, check_log, None, frames=20)
+    check_text = read_text(check_log)
+    values, source = loaded_record(check_text)
+    verdict = classify_two(values, r0) if values else None
+    saves_again = "//ДАННЫЕ СОХРАНЕНЫ..." in check_text and "ДАННЫЕ НЕ СОХРАНЕНЫ" not in check_text
+    leftovers = sorted(f for f in os.listdir(data) if f not in SAVE_FILES and ".damaged-" not in f)
+    ok = verdict is not None and saves_again and second in ("refused", "ran after the first")
+    result = {
+        "n": n, "ok": ok, "second": second, "first_exit": a_code, "second_exit": b_code,
+        "start_ms": round(start_at * 1000, 1), "first_end_ms": round((a_end or 0) * 1000, 1), "loaded": verdict or (source if values is None else "foreign values"),
+        "source": source, "saves_again": saves_again, "leftovers": leftovers, "signal": "SIGKILL" if a_code == -9 else "none",
+        "aim": "two-process", "end": "quit", "seconds": round(time.monotonic() - began, 2),
+    }
+    if ok:
+        shutil.rmtree(folder, ignore_errors=True)
+    else:
+        result["folder"] = folder
+    return result
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--game", default="build/game")
@@ -343,6 +442,8 @@ def main():
     ap.add_argument("--seed", type=int, default=13)
     ap.add_argument("--work", help="folder for the trials (default: a new temporary one)")
     ap.add_argument("--verbose", action="store_true", help="print every trial, not only the failed ones")
+    ap.add_argument("--case", choices=["kill", "two-process"], default="kill",
+                    help="kill: one game killed around its saves; two-process: a second game on the same folder")
     args = ap.parse_args()
     verbose = args.verbose
 
@@ -377,7 +478,8 @@ def main():
     results, lock = [], threading.Lock()
 
     def task(n):
-        r = one_trial(n, game, baseline, r0, run_seconds, seeds[n], root)
+        trial = one_two_process_trial if args.case == "two-process" else one_trial
+        r = trial(n, game, baseline, r0, run_seconds, seeds[n], root)
         with lock:
             results.append(r)
             if verbose or not r["ok"]:
@@ -399,6 +501,18 @@ def main():
             counts[v] = counts.get(v, 0) + 1
         return ", ".join(f"{k}: {v}" for k, v in sorted(counts.items(), key=lambda kv: str(kv[0])))
 
+    if args.case == "two-process":
+        print("second game      ", tally("second"))
+        print("second exit code ", tally("second_exit"))
+        print("first killed     ", tally("signal"))
+        print("record loaded    ", tally("loaded"))
+        print("left-over files  ", tally("leftovers", lambda r, k: " ".join(r[k]) or "none"))
+        print("next run saves   ", tally("saves_again"))
+        if ok == len(results):
+            shutil.rmtree(root, ignore_errors=True)
+        else:
+            print(f"failed trials are kept in {root}")
+        return 0 if ok == len(results) else 1
     print("by signal        ", tally("signal"))
     print("by aim           ", tally("aim"))
     print("signal landed    ", tally("landed"), "(False: the run had ended before it)")

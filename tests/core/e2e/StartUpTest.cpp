@@ -35,10 +35,10 @@ struct GameRun {
     }
 };
 
-GameRun runGame(const fs::path& dir, const std::string& args) {
+GameRun runGame(const fs::path& dir, const std::string& args, const std::string& prefix = "") {
     fs::create_directories(dir);
     const fs::path log = dir / "game.log";
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --data-dir " + (dir / "data").string() +
+    const std::string cmd = prefix + std::string(GAME_EXECUTABLE) + " --headless --data-dir " + (dir / "data").string() +
                             " --log " + log.string() + " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
     GameRun r;
     r.exitCode = runCommand(cmd);
@@ -119,14 +119,22 @@ TEST(StartUp, AnEarlyQuitKeepsTheFilesAndAFailedSaveAtQuitIsAFailure) {
         EXPECT_EQ(readFile(dir / "data" / "sda45.kv7"), saved) << args;
     }
 
-    // A folder at the temporary name: every save fails.
-    fs::create_directory(dir / "data" / "sd45.kv7.tmp");
-    const GameRun failed = runGame(dir, "--frames 200");
+    // A data folder the game may not write in: every save fails. The superuser writes
+    // anywhere, so the game then runs as nobody.
+    std::string prefix;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(runCommand("chown -R 65534:65534 " + dir.string()), 0);
+        prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    fs::permissions(dir / "data", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const GameRun failed = runGame(dir, "--frames 200", prefix);
     EXPECT_EQ(failed.exitCode, 1) << readFile(dir / "game.log");
     EXPECT_TRUE(failed.inOrder({"[info] Data Uploaded...", "[info] //ЗАПИСЬ...",
                                 "[error] Progress not saved at quit: the run ends with exit code 1"}))
         << readFile(dir / "game.log");
     EXPECT_EQ(readFile(dir / "data" / "sd45.kv7"), saved);
+    fs::permissions(dir / "data", fs::perms::owner_all);
     fs::remove_all(dir);
 }
 
@@ -145,6 +153,11 @@ TEST(StartUp, TheSavedScreenSizeIsAppliedAtStartUnlessTheWindowIsGiven) {
         {"window given", "<OldScreenResolutions><x>1600</x><y>900</y></OldScreenResolutions>", "--window 1366x768",
          "[info] Saved screen 1600 x 900 not applied: the window size was given"},
         {"nothing saved", "<PlayerScore>5</PlayerScore>", "", nullptr},
+        // A sliver crashed every windowed start; it and a size below the window's least stay unused.
+        {"sliver", "<OldScreenResolutions><x>100</x><y>7680</y></OldScreenResolutions>", "",
+         "[warning] Saved screen 100 x 7680 not applied: each side needs at least 200 pixels"},
+        {"too small", "<OldScreenResolutions><x>400</x><y>300</y></OldScreenResolutions>", "",
+         "[warning] Saved screen 400 x 300 not applied: a window is at least 480 x 270"},
         {"no save", nullptr, "", nullptr},
     };
     for (const auto& c : cases) {

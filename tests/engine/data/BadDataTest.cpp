@@ -270,3 +270,43 @@ TEST_F(BadDataTest, NestingTooDeepIsAnErrorNamingTheFile) {
 }
 
 }  // namespace
+
+// Templates placed within templates across files: the depth is counted over the whole
+// chain (2,000 files were a stack overflow), and what fails below is read once.
+TEST_F(BadDataTest, ChainsOfTemplatesAcrossFilesAreCappedAndReadOnce) {
+    const auto chainLink = [&](const std::string& name, const std::string& child, int copies) {
+        std::string children;
+        for (int c = 0; c < copies; ++c) children += std::string(c ? ", " : "") + R"({"template": ")" + child + R"("})";
+        write("templates/" + name + ".json", R"({"name": ")" + name + R"(", "children": [)" + children + "]}");
+    };
+    // A chain as deep as allowed loads; one deeper names its ends.
+    for (int i = 0; i + 1 < kMaxTemplateChain; ++i) chainLink("Ok" + std::to_string(i), "Ok" + std::to_string(i + 1), 1);
+    write("templates/Ok" + std::to_string(kMaxTemplateChain - 1) + ".json", R"({"name": "End"})");
+    EXPECT_TRUE(Assets::load("template", "Ok0"));
+    Assets::clearCache();
+    for (int i = 0; i < 2000; ++i) chainLink("L" + std::to_string(i), "L" + std::to_string(i + 1), 1);
+    Lines logged;
+    Log::messageReceived().add(this, [&](const std::string& text, LogLevel) { logged.push_back(text); });
+    EXPECT_FALSE(Assets::load("template", "L0"));
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.front(), "templates/L31.json: object \"L31/?\", field \"template\": templates placed within templates "
+                              "more than 32 deep: L0 -> ... -> L31 -> L32");
+    EXPECT_EQ(logged.size(), 2u * 32) << "each file of the chain says it once, and no file past the cap is read";
+
+    // Two copies of the next one in each of 25: a broken end is read once, not 2^25 times.
+    Assets::clearCache();
+    logged.clear();
+    for (int i = 0; i < 25; ++i) chainLink("D" + std::to_string(i), "D" + std::to_string(i + 1), 2);
+    write("templates/D25.json", R"({"name": 7})");
+    EXPECT_FALSE(Assets::load("template", "D0"));
+    EXPECT_LT(logged.size(), 25u * 8) << "errors of each file, not of each path through them";
+    // Sound, the same diamond lays out 2^25 objects: stopped at the cap.
+    Assets::clearCache();
+    logged.clear();
+    write("templates/D25.json", R"({"name": "End"})");
+    EXPECT_FALSE(Assets::load("template", "D0"));
+    Log::messageReceived().remove(this);
+    bool capped = false;
+    for (const std::string& l : logged) capped = capped || l.find("more than 100000 objects with the templates placed") != std::string::npos;
+    EXPECT_TRUE(capped) << (logged.empty() ? "" : logged.front());
+}

@@ -3,6 +3,7 @@
 
 #include "InputFixture.h"
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 #include "engine/testing/Harness.h"
 
 using engine::Input;
@@ -239,4 +240,20 @@ TEST_F(InputTest, StatesBelongToTheWorldFrameWhoseBeginPumpedThem) {
     h.frames(3);
     EXPECT_EQ(down, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(held, (std::vector<bool>{false, true, true}));
+}
+
+// A text far longer than SDL's event queue: the queue fills, which is said once, and the
+// frame goes on (a 4 MB text wrote 69,766 warnings).
+TEST_F(InputTest, ATextLargerThanTheEventQueueIsCutWithOneWarning) {
+    script("0 text " + std::string(std::size_t{4} * 1024 * 1024, 'x') + "\n");
+    std::vector<std::string> warnings;
+    engine::Log::messageReceived().add(&warnings, [&](const std::string& t, engine::LogLevel l) {
+        if (l == engine::LogLevel::Warning) warnings.push_back(t);
+    });
+    step();
+    engine::Log::messageReceived().remove(&warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Scripted input: line 1: the event queue is full"), std::string::npos) << warnings[0];
+    EXPECT_GT(Input::textThisFrame().size(), 0u);
+    EXPECT_LT(Input::textThisFrame().size(), 4u * 1024 * 1024);
 }

@@ -242,6 +242,18 @@ TEST_F(InputTest, SavedBindingsAreThePlayersOwnFileAndAFailedWriteKeepsTheOldOne
     EXPECT_TRUE(log.contains("input_bindings.json cannot be written")) << (log.lines.empty() ? "" : log.lines.back());
     EXPECT_TRUE(fs::exists(dir / "input_bindings.json" / "inside"));
     EXPECT_FALSE(fs::exists(dir / "input_bindings.json.new"));
+
+    // A link planted at the old temporary name, or at the file itself, is never written through.
+    fs::remove_all(dir / "input_bindings.json");
+    { std::ofstream(dir / "elsewhere") << "not the game's"; }
+    fs::create_symlink(dir / "elsewhere", dir / "input_bindings.json.new");
+    ASSERT_TRUE(InputMapping::saveBindings());
+    fs::remove(dir / "input_bindings.json");
+    fs::create_symlink(dir / "elsewhere", dir / "input_bindings.json");
+    ASSERT_TRUE(InputMapping::saveBindings());
+    EXPECT_FALSE(fs::is_symlink(dir / "input_bindings.json"));
+    std::ifstream kept(dir / "elsewhere");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not the game's");
     fs::remove_all(dir);
 }
 

@@ -67,6 +67,18 @@ TEST(ScriptParserTest, BadLinesAreReportedWithTheirLineNumber) {
         EXPECT_FALSE(parse(c.script, error).has_value()) << c.script;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << "\n  gave: " << error;
     }
+    // SDL stops a name at a NUL byte: "A\0B" is no key A.
+    std::string error;
+    EXPECT_FALSE(parse(std::string("0 key down A\0B\n", 15), error).has_value());
+    EXPECT_EQ(error, "run.input:1: a key name holds a NUL byte");
+}
+
+TEST(ScriptParserTest, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
+    std::string error;
+    const auto s = parse("\xEF\xBB\xBF" "0 key down A\n2 key up A\n", error);
+    ASSERT_TRUE(s.has_value()) << error;
+    ASSERT_EQ(s->events().size(), 2u);
+    EXPECT_EQ(s->events()[0].code, SDLK_a);
 }
 
 TEST(ScriptParserTest, CommentsKeyNamesAndTextAreReadAsWritten) {

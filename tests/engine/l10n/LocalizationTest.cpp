@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
+#include "engine/l10n/TextTable.h"
 
 namespace fs = std::filesystem;
 using engine::Localization;
@@ -259,4 +260,24 @@ TEST(Localization, LanguageCodes) {
 
     for (auto* n : saved) ::unsetenv(n);
     for (auto& [n, v] : keep) ::setenv(n.c_str(), v.c_str(), 1);
+}
+
+// A text far longer than any screen shows (60 KB texts took 619 MB) is cut at a
+// character, with the file, line and key.
+TEST(Localization, AVeryLongTextIsCutWithALineNamingItsKey) {
+    std::string text;
+    for (int i = 0; i < 30000; ++i) text += "é";
+    engine::TextTable table;
+    std::string error;
+    std::vector<std::string> warnings;
+    engine::Log::messageReceived().add(&warnings, [&](const std::string& t, LogLevel l) {
+        if (l == LogLevel::Warning) warnings.push_back(t);
+    });
+    const bool ok = engine::TextTable::parse("{\n  \"Short\": \"ok\",\n  \"Long\": \"" + text + "\"\n}", "t.json", table, error);
+    engine::Log::messageReceived().remove(&warnings);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(table.texts.at("Short"), "ok");
+    EXPECT_EQ(table.texts.at("Long"), text.substr(0, 2 * engine::TextTable::kMaxTextLength));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "t.json:3: the text of \"Long\" is 30000 characters long; the first 1000 are kept");
 }

@@ -104,3 +104,29 @@ TEST(IntroRun, PlayOnAFreshRecordShowsChapterOnesIntroThenLevel0WhenSkippedOrOve
         fs::remove_all(dir);
     }
 }
+
+// An install without chapter 1's clip: the intro scene still loads (Play used to fade
+// back to the menu every time), names the missing file, and a skip moves on to the level.
+TEST(IntroRun, AMissingClipIsSkippedLikeADamagedOne) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("intro_missing_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assets" / "video");
+    const fs::path assets = fs::path(GAME_SOURCE_DIR) / "assets";
+    for (const auto& e : fs::directory_iterator(assets))
+        if (e.path().filename() != "video") fs::create_directory_symlink(e.path(), dir / "assets" / e.path().filename());
+    for (const auto& e : fs::directory_iterator(assets / "video"))
+        if (e.path().filename() != "intro0.webm") fs::create_symlink(e.path(), dir / "assets" / "video" / e.path().filename());
+    std::ofstream(dir / "run.input") << "300 key down Return\n302 key up Return\n800 key down Return\n802 key up Return\n";
+    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --window 1280x720 --set assets=" +
+                            (dir / "assets").string() + " --data-dir " + (dir / "data").string() + " --log " +
+                            (dir / "game.log").string() + " --input " + (dir / "run.input").string() +
+                            " --frames 1100 > " + (dir / "console.txt").string() + " 2>&1";
+    ASSERT_EQ(runCommand(cmd), 0) << readFile(dir / "console.txt");
+    const std::string log = readFile(dir / "game.log");
+    const auto intro = log.find("LOADED SCENE: Screensaver0");
+    ASSERT_NE(intro, std::string::npos) << log;
+    EXPECT_NE(log.find("[error] Video \"intro0\": no file video/intro0.webm or .mp4 under "), std::string::npos) << log;
+    EXPECT_EQ(log.find("did not load"), std::string::npos) << log;
+    EXPECT_NE(log.find("LOADED SCENE: Level0", intro), std::string::npos) << log;
+    fs::remove_all(dir);
+}
