@@ -22,8 +22,6 @@ namespace game {
 using engine::cat;
 using engine::Log;
 
-engine::SingletonSlot<GameManager> GameManager::slot_;
-
 GameManager::State& GameManager::state(engine::World& world) { return world.service<State>(); }
 
 GameManager::State& GameManager::state() { return state(engine::World::get()); }

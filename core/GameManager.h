@@ -193,7 +193,7 @@ private:
     void replaceData(std::shared_ptr<Data> d);
     void applySavedScreen();
 
-    static engine::SingletonSlot<GameManager> slot_;
+    static constexpr engine::SingletonSlot<GameManager> slot_{};
     std::shared_ptr<Data> data_;
     Season season_ = Season::Summer;
     std::array<Chapter, kChapterCount> _chapters;

@@ -6,8 +6,6 @@
 
 namespace game {
 
-engine::SingletonSlot<PlayServicesManager> PlayServicesManager::instance_;
-
 void PlayServicesManager::onCreate() {
     if (!instance_.claim(this)) return;
     registered_ = true;

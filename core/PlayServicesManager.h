@@ -13,7 +13,7 @@ public:
     void onDestroy() override;
 
 private:
-    static engine::SingletonSlot<PlayServicesManager> instance_;
+    static constexpr engine::SingletonSlot<PlayServicesManager> instance_{};
     bool registered_ = false;
 };
 

@@ -33,8 +33,6 @@ using engine::Log;
 using engine::Routine;
 using engine::WaitForSeconds;
 
-engine::SingletonSlot<SpawnManager> SpawnManager::slot_;
-
 namespace {
 
 void setLabel(const engine::Ref<engine::ui::Label>& l, const std::string& t) {

@@ -289,7 +289,7 @@ private:
     engine::Routine typeLabel(std::string base, std::string label);
     engine::Routine countUp(std::string base, std::vector<std::string> values);
 
-    static engine::SingletonSlot<SpawnManager> slot_;
+    static constexpr engine::SingletonSlot<SpawnManager> slot_{};
     std::shared_ptr<GameManager::Data> ownRecord_;  // without a game manager (test scenes)
     bool registered_ = false;
     std::vector<engine::Ref<engine::Object>> bosses_;  // the living ones, for BossFight

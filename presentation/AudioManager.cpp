@@ -10,8 +10,6 @@
 
 namespace game {
 
-engine::SingletonSlot<AudioManager> AudioManager::slot_;
-
 AudioManager* AudioManager::audioManager() {
     if (AudioManager* m = slot_.get()) return m;
     engine::World* w = engine::World::current();
@@ -22,7 +20,7 @@ AudioManager* AudioManager::audioManager() {
 }
 
 void AudioManager::onCreate() {
-    if (AudioManager* other = slot_.get(); other && other != this) {
+    if (AudioManager* other = slot_.get(world()); other && other != this) {
         // A scene that brings its own manager while one is alive: only this
         // component goes, the rest of its object stays with the scene.
         world().destroy(static_cast<engine::Component*>(this));

@@ -49,7 +49,7 @@ private:
 
     ClipCounts audioClips_;
     bool registered_ = false;
-    static engine::SingletonSlot<AudioManager> slot_;
+    static constexpr engine::SingletonSlot<AudioManager> slot_{};
 };
 
 }  // namespace game

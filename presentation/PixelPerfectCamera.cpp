@@ -14,8 +14,6 @@
 
 namespace game {
 
-engine::SingletonSlot<PixelPerfectCamera> PixelPerfectCamera::slot_;
-
 PixelScaling pixelScalingSetting() {
     const std::string value = engine::Application::setting("scaling", "fill");
     if (value == "integer") return PixelScaling::Integer;
@@ -54,7 +52,7 @@ PixelPerfectSize pixelPerfectSize(int screenWidth, int screenHeight, int cameraP
 
 void PixelPerfectCamera::onCreate() {
     // A second camera component removes itself, but the rest still sizes its camera.
-    if (PixelPerfectCamera* other = slot_.get(); other && other != this) {
+    if (PixelPerfectCamera* other = slot_.get(world()); other && other != this) {
         world().destroy(this);
     } else {
         slot_.claim(this);

@@ -62,7 +62,7 @@ public:
     bool coversDestination() const override;
 
 private:
-    static engine::SingletonSlot<PixelPerfectCamera> slot_;
+    static constexpr engine::SingletonSlot<PixelPerfectCamera> slot_{};
     ScreenResolution screenResolution;
     bool fillsScreen_ = true;
     bool listening_ = false;

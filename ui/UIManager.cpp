@@ -21,8 +21,6 @@
 
 namespace game {
 
-engine::SingletonSlot<UIManager> UIManager::slot_;
-
 UIManager::ClipRegistry& UIManager::clipRegistry() {
     static ClipRegistry r;
     return r;

@@ -92,7 +92,7 @@ private:
     engine::Routine stats();
     void onLogMessage(const std::string& text, engine::LogLevel level);
 
-    static engine::SingletonSlot<UIManager> slot_;
+    static constexpr engine::SingletonSlot<UIManager> slot_{};
     bool registered_ = false;
     bool listening_ = false;
     // What was selected when the command line took the keyboard, given back at the close.

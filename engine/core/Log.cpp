@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 FILE* g_file = nullptr;
-bool g_console = true;
+thread_local bool g_console = true;  // each thread silences its own (a test, a benchmark)
 }  // namespace
 
 const char* logLevelName(LogLevel level) {
@@ -85,7 +85,7 @@ std::string quoted(const std::string& text) { return "\"" + escape(text, true) +
 std::string oneLine(const std::string& text) { return escape(text, false); }
 
 Event<const std::string&, LogLevel>& Log::messageReceived() {
-    static Event<const std::string&, LogLevel> event;
+    thread_local Event<const std::string&, LogLevel> event;  // a thread's listeners hear its own messages
     return event;
 }
 

@@ -46,10 +46,12 @@ public:
     // Opens (truncating) a file that receives every later message. False if it cannot be opened.
     static bool openFile(const std::string& path);
     static void closeFile();
-    // Standard error output can be silenced (benchmarks); the file and notification stay.
+    // Standard error output can be silenced (benchmarks), for this thread's messages;
+    // the file and notification stay.
     static void setConsoleOutput(bool on);
 
-    // Raised for every message with its text and level.
+    // Raised for every message with its text and level, to listeners of the thread that
+    // wrote it. The log itself stays one per process: a run has one log file.
     static Event<const std::string&, LogLevel>& messageReceived();
 };
 

@@ -3,9 +3,11 @@
 namespace engine {
 
 namespace {
-std::uint64_t g_seed = 0x5EEDu;
+// Per thread: the game's draws all happen on its main thread, and a test thread's
+// seeded draws are not disturbed by another thread's.
+thread_local std::uint64_t g_seed = 0x5EEDu;
 std::mt19937_64& gen() {
-    static std::mt19937_64 g(g_seed);
+    thread_local std::mt19937_64 g(g_seed);
     return g;
 }
 }  // namespace

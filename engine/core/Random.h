@@ -1,5 +1,8 @@
 #pragma once
 // Uniform random draws from one generator seeded by --seed, so that runs repeat.
+// One generator per thread, not per world: every draw of the game is made on its
+// main thread in a fixed order, which is what makes a seeded run repeat, and a
+// thread of its own (a test) draws from its own seed.
 #include <cstdint>
 #include <random>
 

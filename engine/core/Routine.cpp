@@ -35,30 +35,33 @@ void Routine::setLeaf(RoutineEntry* e, std::coroutine_handle<> h) {
 // 0.1 s at 0.02 s frames could end one frame late.
 constexpr double kTimeSlack = 1e-5;
 
-static const TimeState& worldTime() { return World::get().time(); }
+// A wait runs on the clock of its owner's world (else of the world whose frame runs).
+static const TimeState& worldTime(const RoutineEntry* e) {
+    return e && e->owner ? e->owner->world().time() : World::get().time();
+}
 
 void WaitForSeconds::suspend(RoutineEntry* e, std::coroutine_handle<> h) const noexcept {
     e->leaf = h;
     e->wait = WaitKind::GameTime;
-    e->wakeAt = worldTime().time + seconds;
+    e->wakeAt = worldTime(e).time + seconds;
 }
 
 void WaitForSecondsRealtime::suspend(RoutineEntry* e, std::coroutine_handle<> h) const noexcept {
     e->leaf = h;
     e->wait = WaitKind::UnscaledTime;
-    e->wakeAt = worldTime().unscaledTime + seconds;
+    e->wakeAt = worldTime(e).unscaledTime + seconds;
 }
 
 void NextFrame::suspend(RoutineEntry* e, std::coroutine_handle<> h) noexcept {
     e->leaf = h;
     e->wait = WaitKind::NextFrame;
-    e->stepStamp = static_cast<std::uint64_t>(worldTime().frameCount);
+    e->stepStamp = static_cast<std::uint64_t>(worldTime(e).frameCount);
 }
 
 void WaitForPhysicsStep::suspend(RoutineEntry* e, std::coroutine_handle<> h) noexcept {
     e->leaf = h;
     e->wait = WaitKind::PhysicsStep;
-    e->stepStamp = worldTime().physicsSteps;
+    e->stepStamp = worldTime(e).physicsSteps;
 }
 
 void WaitUntil::suspend(RoutineEntry* e, std::coroutine_handle<> h) {

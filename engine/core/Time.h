@@ -20,7 +20,9 @@ struct TimeState {
     bool inFixedStep = false;
 };
 
-// Static access to the running world's time.
+// Static access to the time of World::current(): the world whose frame runs on this
+// thread. Kept for code without a world at hand (drawing helpers, free functions);
+// a component reads its own world's clock, world().time().
 class Time {
 public:
     static float deltaTime();

@@ -10,13 +10,14 @@
 namespace engine {
 
 namespace {
-World* g_current = nullptr;
+// One per thread: a world's frame on one thread never changes what another thread's code reads.
+thread_local World* g_current = nullptr;
+thread_local std::vector<World*> g_live;  // the worlds of this thread, oldest first
 }
 
 World::World()
-    : routines_(std::make_unique<RoutineScheduler>(time_)),
-      scenes_(std::make_unique<SceneManager>(*this)),
-      previous_(g_current) {
+    : routines_(std::make_unique<RoutineScheduler>(time_)), scenes_(std::make_unique<SceneManager>(*this)) {
+    g_live.push_back(this);
     g_current = this;
 }
 
@@ -25,7 +26,9 @@ World::~World() {
     g_current = this;
     clear();
     routines_.reset();
-    g_current = before == this ? previous_ : before;
+    g_live.erase(std::find(g_live.begin(), g_live.end(), this));
+    // Back to the world that was current, or to the newest one still alive when it was this one.
+    g_current = before != this ? before : g_live.empty() ? nullptr : g_live.back();
 }
 
 World* World::current() { return g_current; }

@@ -38,7 +38,11 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that static accessors (Time, scene manager, routines) refer to.
+    // The world that static accessors (Time, the scene manager, the singleton slots)
+    // refer to: the one whose frame runs on this thread, else the last one made (or
+    // removed) on it. It stays a thread's global because code deep in a frame (a
+    // drawing helper, an operation bound in data) has no other way to its world;
+    // code that has a component reaches its own through world().
     static World* current();
     static World& get();
 
@@ -179,7 +183,6 @@ private:
     Event<float> physicsStep_;
     bool objectsDirty_ = false;
     bool quitRequested_ = false;
-    World* previous_ = nullptr;
 
     template <class T>
     static const void* serviceKey() {

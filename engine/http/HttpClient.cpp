@@ -56,7 +56,7 @@ HttpClient::~HttpClient() {
 }
 
 HttpClient& HttpClient::shared() {
-    static HttpClient client;
+    thread_local HttpClient client;  // libcurl's multi handle must stay on one thread
     return client;
 }
 

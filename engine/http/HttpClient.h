@@ -66,7 +66,9 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // The client of the run.
+    // The client of this thread (the game's main thread has the one of the run). A
+    // global because nothing of a world is needed to fetch, and one client per thread
+    // keeps libcurl's multi handle on the thread that polls it.
     static HttpClient& shared();
 
     std::shared_ptr<HttpRequest> get(const std::string& url, HttpOptions options = {});

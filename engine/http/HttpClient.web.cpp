@@ -43,7 +43,7 @@ HttpClient::~HttpClient() {
 }
 
 HttpClient& HttpClient::shared() {
-    static HttpClient client;
+    thread_local HttpClient client;  // as in the native twin: one client per thread
     return client;
 }
 

@@ -15,7 +15,7 @@
 namespace engine {
 
 namespace {
-Localization* g_instance = nullptr;
+thread_local Localization* g_instance = nullptr;
 }
 
 Localization::Localization(std::string folder) : folder_(folder.empty() ? Assets::path("l10n") : std::move(folder)) {

@@ -14,7 +14,9 @@
 // language does not have gives the key itself (and one warning per key).
 //
 // The service of the run is reached through Localization::instance(); the first
-// one made registers itself and the registration ends with it.
+// one made on a thread registers itself for that thread and the registration ends
+// with it. It stays a global: the language is the player's, shared by everything the
+// game shows, and texts are looked up from deep inside drawing and data code.
 #include <map>
 #include <set>
 #include <string>

@@ -14,8 +14,6 @@
 
 namespace engine::ui {
 
-SingletonSlot<SelectionSystem> SelectionSystem::slot_;
-
 SelectionSystem* SelectionSystem::current() { return slot_.get(); }
 
 UiInput UiInput::fromEngineInput() {

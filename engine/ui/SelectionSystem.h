@@ -156,7 +156,7 @@ private:
     // What each layer held last (by the layer's address, which is only compared).
     std::vector<std::pair<const Object*, Ref<Object>>> remembered_;
     bool selectionGiven_ = false;  // an object was selected (it may have been removed since)
-    static SingletonSlot<SelectionSystem> slot_;
+    static constexpr SingletonSlot<SelectionSystem> slot_{};
 };
 
 }  // namespace engine::ui
