@@ -74,8 +74,8 @@ TEST(Worlds, EachThreadHasItsOwnCurrentWorldDrawsAndLogListeners) {
     };
     const auto drawsOf = [](std::uint64_t seed) {
         Random::seed(seed);
-        std::vector<float> out;
-        for (int i = 0; i < 4; ++i) out.push_back(Random::value());
+        std::vector<float> out(4);
+        for (float& v : out) v = Random::value();
         return out;
     };
     const std::vector<float> expected1 = drawsOf(11), expected2 = drawsOf(22);
@@ -90,7 +90,8 @@ TEST(Worlds, EachThreadHasItsOwnCurrentWorldDrawsAndLogListeners) {
         Random::seed(seed);
         h.frames(10);
         out.time = Time::time();
-        for (int i = 0; i < 4; ++i) out.draws.push_back(Random::value());
+        out.draws.resize(4);
+        for (float& v : out.draws) v = Random::value();
         Log::info(line);
         logged.arrive_and_wait();  // the other thread's line is written too
         Log::messageReceived().remove(&out);
