@@ -2,14 +2,14 @@
 
 #include "actors/Player.h"
 #include "actors/Progress.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace game {
 
 void AddScorePassive::StartBonus(Player* player) { _player = player; }
 
 void AddScorePassive::UpdateBonus() {
-    _ScoreInSec += ScoreInSec * engine::Time::deltaTime();
+    _ScoreInSec += ScoreInSec * world().time().deltaTime;
     if (_ScoreInSec > 1) {
         _ScoreInSec -= 1;
         progress::addScore(1);

@@ -2,7 +2,7 @@
 
 #include "actors/Health.h"
 #include "actors/Player.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ void Armor::UpdateBonus() {
         h->setHealth(startHealth);
     }
     if (Charges <= 0 || _duration > Duration) removeSelf();
-    _duration += engine::Time::deltaTime();
+    _duration += world().time().deltaTime;
 }
 
 void ArmorPassive::StartBonus(Player* player) {

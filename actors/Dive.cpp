@@ -2,7 +2,7 @@
 
 #include "actors/Health.h"
 #include "actors/Player.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -27,7 +27,7 @@ void Dive::fixedUpdate() {
         }
         return;
     }
-    const float dt = engine::Time::deltaTime();
+    const float dt = world().time().deltaTime;
     if (diving) {
         durationTime += dt;
         const engine::Vec2 pos = e->transform->position().xy();

@@ -6,7 +6,7 @@
 #include "actors/PixelPerfect.h"
 #include "actors/SpawnManagerLink.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/core/Transform.h"
 
 namespace game {
@@ -40,13 +40,13 @@ void Dron::update() {
     attack = false;
     if (!alive()) return;
     // The burst cycle of an enemy, with or without a target.
-    attack = burstCycle(CooldownAttackTime, DurationAttackTime, CooldownAttack, DurationAttack, engine::Time::deltaTime());
+    attack = burstCycle(CooldownAttackTime, DurationAttackTime, CooldownAttack, DurationAttack, world().time().deltaTime);
     AttackPlay();
 }
 
 Vec2 Dron::follow(Vec2 goal) {
     const Vec2 pos = position2D();
-    return engine::smoothDamp(pos, goal, curVelocityMov, 1.0f, engine::Time::fixedDeltaTime(), speed) - pos;
+    return engine::smoothDamp(pos, goal, curVelocityMov, 1.0f, world().time().fixedDeltaTime, speed) - pos;
 }
 
 void Dron::fixedUpdate() {
@@ -64,7 +64,7 @@ void Dron::fixedUpdate() {
         const float ty = (pos.y >= -scaleMap.y && pos.y <= 0) ? pos.y : 0.0f;
         velocity = follow({tx, ty});
     } else {
-        CooldownMovementTime += engine::Time::deltaTime();
+        CooldownMovementTime += world().time().deltaTime;
         if (CooldownMovementTime > CooldownMovement && Vec2::distance(position2D(), point) < 10) SetPoint();
         velocity = follow(point);
         if (engine::Object* enemy = SpawnManagerLink::GetRandomEnemy()) {

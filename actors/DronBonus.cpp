@@ -6,7 +6,6 @@
 #include "actors/Player.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace game {
@@ -33,7 +32,7 @@ void DronBonus::StartBonus(Player* player) {
 
 void DronBonus::UpdateBonus() {
     if (Passive) return;
-    _duration += engine::Time::deltaTime();
+    _duration += world().time().deltaTime;
     if (_duration > Duration) {
         removeSelf();
         // A drone already shot down is absent and left alone.

@@ -7,7 +7,7 @@
 #include "actors/PixelPerfect.h"
 #include "actors/Progress.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/core/Transform.h"
 
 namespace game {
@@ -39,13 +39,13 @@ void Enemy::update() {
     if (start) return;
     attack = false;
     if (!alive()) return;
-    attack = burstCycle(CooldownAttackTime, DurationAttackTime, CooldownAttack, DurationAttack, engine::Time::deltaTime());
+    attack = burstCycle(CooldownAttackTime, DurationAttackTime, CooldownAttack, DurationAttack, world().time().deltaTime);
     AttackPlay();
 }
 
 Vec2 Enemy::follow(float maxSpeed) {
     const Vec2 pos = position2D();
-    return engine::smoothDamp(pos, point, curVelocityMov, 1.0f, engine::Time::fixedDeltaTime(), maxSpeed) - pos;
+    return engine::smoothDamp(pos, point, curVelocityMov, 1.0f, world().time().fixedDeltaTime, maxSpeed) - pos;
 }
 
 void Enemy::moveBy(Vec2 step) {
@@ -77,7 +77,7 @@ void Enemy::fixedUpdate() {
         }
         return;
     }
-    CooldownMovementTime += engine::Time::deltaTime();
+    CooldownMovementTime += world().time().deltaTime;
     if (CooldownMovementTime > CooldownMovement && Vec2::distance(position2D(), point) < 10) SetPoint();
     velocity = follow(speed);
     moveBy(PixelPerfect::PixelPerfectMovement(distanceBuffer, velocity * speed));

@@ -8,17 +8,20 @@
 #include "actors/Progress.h"
 #include "actors/SpawnManagerLink.h"
 #include "actors/WeaponParts.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace game {
 
-std::function<void(engine::Object&)>& Health::menuClose() {
-    static std::function<void(engine::Object&)> close;
-    return close;
-}
+namespace {
+struct MenuClose {
+    explicit MenuClose(engine::World&) {}
+    std::function<void(engine::Object&)> close;
+};
+}  // namespace
+
+std::function<void(engine::Object&)>& Health::menuClose(engine::World& world) { return world.service<MenuClose>().close; }
 
 void Health::setHealth(int value) {
     if (death) return;
@@ -66,9 +69,9 @@ void Health::onCreate() {
 }
 
 void Health::update() {
-    sinceFlash_ += engine::Time::deltaTime();
+    sinceFlash_ += world().time().deltaTime;
     if (flash > 0) {
-        flash -= engine::Time::deltaTime();
+        flash -= world().time().deltaTime;
         if (flash < 1e-4f) flash = 0;  // no sliver of a frame left over from rounding
         if (sprite) sprite->flash = flash;
         damage = false;  // the flash stands in for the blink
@@ -76,7 +79,7 @@ void Health::update() {
         return;
     }
     if (!damage || !sprite) return;
-    const float step = engine::Time::deltaTime() * 4.0f;
+    const float step = world().time().deltaTime * 4.0f;
     if (upalpha) {
         alpha = std::clamp(alpha - step, 0.2f, 1.0f);
         if (alpha == 0.2f) upalpha = false;
@@ -93,7 +96,7 @@ void Health::update() {
 void Health::lateUpdate() {
     if (death || _health > 0) return;
     if (ParentUIHealth) {
-        if (auto& close = menuClose()) close(*ParentUIHealth);
+        if (auto& close = menuClose(world())) close(*ParentUIHealth);
         else ParentUIHealth->setActive(false);
     }
     if (hero != heroes::Player) progress::grantReward(Count);

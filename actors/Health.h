@@ -48,9 +48,9 @@ public:
     bool Death() const { return death; }
     void SetSprite(SpriteRendererRef s) { sprite = std::move(s); }
 
-    // How the health panel is closed at death. The interface manager installs its
-    // MenuClose; without one the panel object is simply deactivated.
-    static std::function<void(engine::Object& panel)>& menuClose();
+    // How the health panel is closed at death in `world`. The interface manager installs
+    // its MenuClose; without one the panel object is simply deactivated.
+    static std::function<void(engine::Object& panel)>& menuClose(engine::World& world);
 
     void onCreate() override;
     void update() override;

@@ -1,6 +1,6 @@
 #include "actors/Heroes.h"
 
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/core/Transform.h"
 
 namespace game {
@@ -19,7 +19,7 @@ void Heroes::AttackPlay() {
 
 void Heroes::DyingShrink() {
     engine::Transform& t = *transform;
-    const float step = engine::Time::fixedDeltaTime();
+    const float step = world().time().fixedDeltaTime;
     t.setLocalScale(engine::lerp(t.localScale(), Vec3{0, 0, 0}, step));
     // The engine reports angles in 0..360, so the blend toward 0 is a plain one
     // along the numbers (a body at 350 degrees turns back through 180).

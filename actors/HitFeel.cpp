@@ -7,19 +7,29 @@
 #include "core/GameManager.h"
 #include "core/Services.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace game::feel {
 
 namespace {
+// The shake of one world (a world service).
 struct Shake {
+    explicit Shake(engine::World&) {}
     float left = 0;      // seconds
     float length = 0;    // seconds, of the shake under way
     float pixels = 0;    // at its start
     float clock = 0;     // seconds since it started
+    void start(float seconds, float strength) {
+        left = length = seconds;
+        pixels = strength;
+        clock = 0;
+    }
+    void clear() { start(0, 0); }
 };
-Shake& state() {
-    static Shake s;
-    return s;
+// The shake of the world whose frame runs; null without a world.
+Shake* state() {
+    engine::World* w = engine::World::current();
+    return w ? &w->service<Shake>() : nullptr;
 }
 }  // namespace
 
@@ -35,20 +45,22 @@ void playerHit() {
 }
 
 void shake(float seconds, float pixels) {
-    if (!on() || seconds <= 0 || pixels <= 0) return;
-    Shake& s = state();
+    Shake* current = state();
+    if (!current || !on() || seconds <= 0 || pixels <= 0) return;
+    Shake& s = *current;
     const float now = s.length > 0 ? s.pixels * s.left / s.length : 0;
     if (pixels < now) return;  // a weaker blow does not cut a stronger shake short
-    s = {seconds, seconds, pixels, 0};
+    s.start(seconds, pixels);
 }
 
 engine::Vec2 shakeStep(float dt) {
-    Shake& s = state();
-    if (s.left <= 0) return {};
+    Shake* current = state();
+    if (!current || current->left <= 0) return {};
+    Shake& s = *current;
     s.left = std::max(0.0f, s.left - dt);
     s.clock += dt;
     if (s.left <= 0 || !on()) {
-        s = {};
+        s.clear();
         return {};
     }
     const float amplitude = s.pixels * s.left / s.length;
@@ -58,9 +70,14 @@ engine::Vec2 shakeStep(float dt) {
     return {x, y};
 }
 
-bool shaking() { return state().left > 0; }
+bool shaking() {
+    const Shake* s = state();
+    return s && s->left > 0;
+}
 
-void reset() { state() = {}; }
+void reset() {
+    if (Shake* s = state()) s->clear();
+}
 
 }  // namespace game::feel
 

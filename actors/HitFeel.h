@@ -4,7 +4,7 @@
 // "shake and flashes" switch (kept in the progress record) turns all three off;
 // the hit actor then blinks its opacity instead.
 //
-// The shake is a state of its own, stepped by the camera that shows it: a few
+// The shake is a state of its world, stepped by the camera that shows it: a few
 // whole art pixels that die away, from a fixed pattern, so that it draws no
 // random number of the game's and a replay stays the same.
 #include "engine/core/Math.h"
@@ -27,7 +27,7 @@ void shake(float seconds, float pixels);
 // Steps the shake by `dt` seconds and gives the view's offset, whole art pixels.
 engine::Vec2 shakeStep(float dt);
 bool shaking();
-// Ends any shake (a new scene, a test).
+// Ends any shake (a new scene).
 void reset();
 
 }  // namespace game::feel

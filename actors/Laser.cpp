@@ -4,7 +4,7 @@
 #include "actors/PixelPerfect.h"
 #include "actors/Progress.h"
 #include "actors/RayHits.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/core/Transform.h"
 
 namespace game {
@@ -24,7 +24,7 @@ void rayAttack(const Weapon& weapon, std::vector<S>& barrels, const SoundRef& au
             if (!soundPlaying(audioSource)) playSound(audioSource);
             req = true;
         } else {
-            b.CooldownTime += engine::Time::deltaTime();
+            b.CooldownTime += weapon.world().time().deltaTime;
             req = false;
         }
         setAttackFlag(b.animator, req);
@@ -34,7 +34,7 @@ void rayAttack(const Weapon& weapon, std::vector<S>& barrels, const SoundRef& au
 // Runs the open rays of a weapon; `openTime` names the barrel's open-time field.
 template <class S>
 void rayTick(Weapon& weapon, std::vector<S>& barrels, float S::*openTime) {
-    const float dt = engine::Time::deltaTime();
+    const float dt = weapon.world().time().deltaTime;
     for (S& b : barrels) {
         if (!b._attack) continue;
         if (b.*openTime < b.DurationRay) {

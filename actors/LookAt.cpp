@@ -4,7 +4,7 @@
 
 #include "actors/Player.h"
 #include "actors/SpawnManagerLink.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/core/Transform.h"
 
 namespace game {
@@ -25,7 +25,7 @@ void LookAt::onStart() {
 
 void LookAt::fixedUpdate() {
     if (time < _time) return;
-    const float dt = engine::Time::deltaTime();
+    const float dt = world().time().deltaTime;
     if (time > 0) _time += dt;
     if (!TransformGoal) return;
     if (Acceleration) speed = 2 * speed;

@@ -4,7 +4,7 @@
 
 #include "actors/PixelPerfect.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/core/Transform.h"
 
 namespace game {
@@ -22,7 +22,7 @@ void Movemet::onStart() {
 void Movemet::update() {
     if (!Active) return;
     engine::Transform& t = transform();
-    const float dt = engine::Time::deltaTime();
+    const float dt = world().time().deltaTime;
     const Vec2 v = movUp ? t.up().xy() * velocity.y : velocity;
     const Vec2 step = PixelPerfect::PixelPerfectMovement(distBuffer, v * dt);
     if (step.x != 0 || step.y != 0) t.translate(Vec3{step});

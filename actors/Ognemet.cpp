@@ -1,6 +1,5 @@
 #include "actors/Ognemet.h"
 
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -18,7 +17,7 @@ void Ognemet::Attack(bool attack) {
         return;
     }
     if (CooldownTime < Cooldown) {
-        CooldownTime += engine::Time::deltaTime();
+        CooldownTime += world().time().deltaTime;
         for (OgnemetStruct& n : weaponStructs) {
             if (!CooldownParticle && !emitterPlaying(n.particleSystem)) {
                 playEmitter(n.particleSystem);

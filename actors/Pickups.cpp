@@ -6,7 +6,6 @@
 #include "actors/Progress.h"
 #include "actors/Shield.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -73,7 +72,7 @@ void Damage::onTriggerEnter(engine::Collider& other) {
 
 void DestroyTimer::update() {
     if (!_active) return;
-    Timer -= engine::Time::deltaTime();
+    Timer -= world().time().deltaTime;
     if (Timer <= 0) {
         spawnEffect(*this, template_);
         world().destroy(&object());

@@ -10,7 +10,6 @@
 #include "actors/Weapon.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputMapping.h"
@@ -20,11 +19,21 @@ namespace game {
 using engine::Vec2;
 using engine::Vec3;
 
-std::vector<Player*> Player::Players;
+struct Player::List {
+    explicit List(engine::World&) {}
+    std::vector<Player*> players;
+};
+
+std::vector<Player*>& Player::players(engine::World& world) { return world.service<List>().players; }
+
+const std::vector<Player*>& Player::GetPlayers(engine::World& world) { return players(world); }
+
+const std::vector<Player*>& Player::GetPlayers() { return players(engine::World::get()); }
 
 Player* Player::GetRandomPlayer() {
-    if (Players.empty()) return nullptr;
-    return Players[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(Players.size())))];
+    const std::vector<Player*>& all = GetPlayers();
+    if (all.empty()) return nullptr;
+    return all[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(all.size())))];
 }
 
 int Player::PortraitIndex(int health, int maxhealth, std::size_t count) {
@@ -39,8 +48,9 @@ void Player::onCreate() {
     inputPlayer = engine::InputMapping::player(0);
     transform = &Component::transform();
     scaleMap = MovementBox(gameResolution(), scaleMapK, 40);
-    indexPlayer = static_cast<int>(Players.size());
-    Players.push_back(this);
+    std::vector<Player*>& all = players(world());
+    indexPlayer = static_cast<int>(all.size());
+    all.push_back(this);
     dress();
 }
 
@@ -99,7 +109,7 @@ void Player::SetPoint() {
     const Vec2 pos = position2D();
     point = pos + offset;
     const Vec2 next =
-        engine::smoothDamp(pos, point, curVelocityMov, 0.05f, engine::Time::fixedDeltaTime(), speed * 0.3f);
+        engine::smoothDamp(pos, point, curVelocityMov, 0.05f, world().time().fixedDeltaTime, speed * 0.3f);
     velocity = next - pos;
 }
 
@@ -134,8 +144,9 @@ void Player::HeadAnimation() {
 }
 
 void Player::onDisable() {
-    auto it = std::find(Players.begin(), Players.end(), this);
-    if (it != Players.end()) Players.erase(it);
+    std::vector<Player*>& all = players(world());
+    auto it = std::find(all.begin(), all.end(), this);
+    if (it != all.end()) all.erase(it);
 }
 
 }  // namespace game

@@ -25,7 +25,9 @@ public:
     bool start = true;                           // the fly-in is running
     engine::InputPlayer* inputPlayer = nullptr;
 
-    static const std::vector<Player*>& GetPlayers() { return Players; }
+    // The players of the world whose frame runs (of `world`), in the order they came.
+    static const std::vector<Player*>& GetPlayers();
+    static const std::vector<Player*>& GetPlayers(engine::World& world);
     static Player* GetRandomPlayer();
 
     void SetPoint();
@@ -41,7 +43,8 @@ public:
     void onDisable() override;
 
 private:
-    static std::vector<Player*> Players;
+    struct List;  // the players of one world (a world service)
+    static std::vector<Player*>& players(engine::World& world);
     void dress();
 };
 

@@ -3,7 +3,7 @@
 #include "actors/Health.h"
 #include "actors/Player.h"
 #include "actors/Progress.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ namespace {
 // At most one heal per frame; a Force above the frame rate lets the
 // accumulator grow. The setter clamps at the maximum and ignores a dead actor.
 void heal(Health& h, float force, float& accumulator, int amount) {
-    accumulator += force * engine::Time::deltaTime();
+    accumulator += force * h.world().time().deltaTime;
     if (accumulator > 1) {
         accumulator -= 1;
         h.setHealth(h.health() + amount);
@@ -31,7 +31,7 @@ void Regeneration::UpdateBonus() {
         return;
     }
     heal(*h, Force, _force, playerLevel);
-    _duration += engine::Time::deltaTime();
+    _duration += world().time().deltaTime;
     if (destroy()) removeSelf();
 }
 

@@ -3,7 +3,6 @@
 #include "actors/Contacts.h"
 #include "actors/Pickups.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -25,7 +24,7 @@ void Shield::update() {
         if (up) setUp(false);
         return;
     }
-    time += engine::Time::deltaTime();
+    time += world().time().deltaTime;
     if (up ? time > Duration : time > Cooldown) setUp(!up);
 }
 

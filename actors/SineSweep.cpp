@@ -5,7 +5,7 @@
 
 #include "actors/Health.h"
 #include "actors/PixelPerfect.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/core/Transform.h"
 
 namespace game {
@@ -15,7 +15,7 @@ void SineSweep::fixedUpdate() {
         if (e->start || e->Death()) return;
         if (const Health* h = e->Health(); h && h->health() <= 0) return;
     }
-    phaseTime += engine::Time::deltaTime();
+    phaseTime += world().time().deltaTime;
     const float next = Amplitude * std::sin(2 * std::numbers::pi_v<float> * Frequency * phaseTime);
     const engine::Vec2 step = PixelPerfect::PixelPerfectMovement(distBuffer, Axis * (next - offset));
     offset = next;

@@ -2,7 +2,8 @@
 // What the actors ask of the level's spawn manager: the difficulty gain and a
 // random living enemy. The spawn manager belongs to the level subsystem, which
 // builds on the actors, so it connects itself here while it lives; a destroyed
-// spawn manager reads as absent.
+// spawn manager reads as absent. The link belongs to the manager's world; the
+// questions go to the world whose frame runs.
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -26,10 +27,12 @@ public:
 
 private:
     struct State {
+        explicit State(engine::World&) {}
         engine::Ref<engine::Component> owner;
         Hooks hooks;
     };
-    static State& state();
+    static State& state(engine::World& world);
+    static State* current();  // of the world whose frame runs; null before any link there
 };
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "actors/Standart.h"
 
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -21,7 +20,7 @@ void Standart::Attack(bool attack) {
             req = true;
             fired = true;
         } else {
-            b.CooldownTime += engine::Time::deltaTime();
+            b.CooldownTime += world().time().deltaTime;
             // A slow barrel that is not ready holds back the barrels after it;
             // a fast one passes the request on.
             if (b.Cooldown > 0.15f) req = false;

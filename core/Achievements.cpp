@@ -7,6 +7,7 @@
 #include "core/GameServices.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace game {
 
@@ -74,10 +75,16 @@ std::string achievementIdentifier(const Achievement& a) {
     return engine::Application::setting(a.settingKey, a.defaultId);
 }
 
-engine::Event<const Achievement&>& achievementUnlocked() {
-    static engine::Event<const Achievement&> unlocked;
-    return unlocked;
-}
+namespace {
+struct Unlocked {
+    explicit Unlocked(engine::World&) {}
+    engine::Event<const Achievement&> event;
+};
+}  // namespace
+
+engine::Event<const Achievement&>& achievementUnlocked(engine::World& world) { return world.service<Unlocked>().event; }
+
+engine::Event<const Achievement&>& achievementUnlocked() { return achievementUnlocked(engine::World::get()); }
 
 void GameManager::UpdateAchievements() {
     if (!data_) return;
@@ -94,7 +101,7 @@ void GameManager::UpdateAchievements() {
         GameServices::instance().reportProgress(id, 100.0, [](bool) {});
         engine::Log::info(engine::cat("ОТКРЫТО ДОСТИЖЕНИЕ: ", a.name));
         if (first) {
-            achievementUnlocked().raise(a);
+            achievementUnlocked(world()).raise(a);
             progressChanged(*data_, "an achievement");
         }
     }

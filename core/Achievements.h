@@ -31,7 +31,9 @@ const std::array<Achievement, 12>& achievementTable();
 std::string achievementIdentifier(const Achievement& a);
 
 // Raised by the achievement check for each achievement reported for the first
-// time (the account had no full report of it before), after its report.
+// time (the account had no full report of it before), after its report. Each
+// world has its own; the call without one gives that of the world whose frame runs.
+engine::Event<const Achievement&>& achievementUnlocked(engine::World& world);
 engine::Event<const Achievement&>& achievementUnlocked();
 
 }  // namespace game

@@ -11,7 +11,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
 #include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
@@ -132,7 +131,7 @@ void GameManager::onDestroy() {
 
 void GameManager::lateUpdate() {
     if (!data_) return;
-    data_->gameTimeTotal_ = static_cast<float>(data_->gameTime_ + engine::Time::time() / 60.0);
+    data_->gameTimeTotal_ = static_cast<float>(data_->gameTime_ + world().time().time / 60.0);
     saveChangeWhenDue();
 }
 
@@ -144,7 +143,7 @@ void GameManager::progressChanged(const Data& record, const char* what) {
 
 void GameManager::saveChangeWhenDue() {
     if (!unsavedChange_ || !saveFilesRead_) return;
-    const double now = engine::Time::unscaledTime();
+    const double now = world().time().unscaledTime;
     if (now - lastChangeSave_ < kChangeSaveSeconds) return;
     Log::info(cat("Saving after ", unsavedChange_));
     lastChangeSave_ = now;
@@ -222,7 +221,7 @@ void GameManager::NewGame() {
     fresh->SeasonChoice = old.SeasonChoice;
     fresh->ShakeAndFlashes = old.ShakeAndFlashes;
     // The playing time of the new game counts from now, not from the start of the run.
-    fresh->gameTime_ = static_cast<float>(-engine::Time::time() / 60.0);
+    fresh->gameTime_ = static_cast<float>(-world().time().time / 60.0);
     fresh->gameTimeTotal_ = 0;
     replaceData(fresh);
     Log::info("New game: a fresh record; the settings and the controls are kept");

@@ -2,6 +2,9 @@
 // The game-services account, kept locally: sign-in always succeeds, and every
 // achievement report is kept in "achievements.txt" in the data folder, one line
 // per identifier with the highest progress reported ("IDENTIFIER<TAB>PERCENT").
+//
+// One account for the process: like the data folder its reports live in, it is the
+// player's, not a world's.
 #include <functional>
 #include <map>
 #include <string>

@@ -15,7 +15,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/core/Typing.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -249,7 +248,7 @@ void SpawnManager::update() {
         }
     }
     sweep();
-    killStreakTimers(engine::Time::deltaTime());
+    killStreakTimers(world().time().deltaTime);
 }
 
 void SpawnManager::sweep() {

@@ -5,7 +5,7 @@
 #include "actors/Health.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "level/SpawnManager.h"
@@ -37,7 +37,7 @@ void BossBar::update() {
             fill->fillAmount = static_cast<float>(h->health()) / static_cast<float>(h->Maxhealth());
     }
     if (warningLeft_ > 0) {
-        warningLeft_ -= engine::Time::deltaTime();
+        warningLeft_ -= world().time().deltaTime;
         const bool over = warningLeft_ <= 0;
         if (engine::Object* w = Warning.get()) {
             if (over) w->setActive(false);

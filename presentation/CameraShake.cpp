@@ -2,7 +2,7 @@
 
 #include "actors/HitFeel.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/core/Transform.h"
 
 namespace game {
@@ -10,7 +10,7 @@ namespace game {
 // A shake left over from the scene before does not carry into this one.
 void CameraShake::onCreate() { feel::reset(); }
 
-void CameraShake::lateUpdate() { apply(feel::shakeStep(engine::Time::deltaTime())); }
+void CameraShake::lateUpdate() { apply(feel::shakeStep(world().time().deltaTime)); }
 
 void CameraShake::onDisable() { apply({}); }
 

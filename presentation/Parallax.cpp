@@ -6,7 +6,7 @@
 #include "actors/PixelPerfect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace game {
 
@@ -34,7 +34,7 @@ void Parallax::onStart() {
 }
 
 void Parallax::lateUpdate() {
-    const float dt = engine::Time::deltaTime();
+    const float dt = world().time().deltaTime;
     for (Layer& layer : _layers) {
         layer.setMovement(layer.movement() + dt * speed);
         engine::Object* tile = layer.tile.get();

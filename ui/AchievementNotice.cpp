@@ -4,7 +4,7 @@
 #include "core/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -12,13 +12,13 @@
 namespace game {
 
 void AchievementNotice::onCreate() {
-    achievementUnlocked().add(this, &AchievementNotice::onUnlocked);
+    achievementUnlocked(world()).add(this, &AchievementNotice::onUnlocked);
     listening_ = true;
     if (engine::Object* p = Panel.get()) p->setActive(false);
 }
 
 void AchievementNotice::onDestroy() {
-    if (listening_) achievementUnlocked().remove(this, &AchievementNotice::onUnlocked);
+    if (listening_) achievementUnlocked(world()).remove(this, &AchievementNotice::onUnlocked);
     listening_ = false;
 }
 
@@ -50,7 +50,7 @@ void AchievementNotice::next() {
 void AchievementNotice::update() {
     if (showing_.empty()) return;
     if (GameManager::Alpha() > 0) return;  // behind a scene fade nobody sees it
-    shown_ += engine::Time::unscaledDeltaTime();
+    shown_ += world().time().unscaledDeltaTime;
     if (shown_ >= Seconds) next();
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/GameManager.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiRect.h"
 
@@ -15,7 +15,7 @@ void CreditsRoll::onStart() {
 
 void CreditsRoll::update() {
     if (leaving_) return;
-    const float dt = engine::Time::deltaTime();
+    const float dt = world().time().deltaTime;
     seconds_ += dt;
     travelled_ += Speed * dt;
     if (engine::ui::UiRect* r = Content.get()) r->anchoredPosition.y += Speed * dt;

@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Typing.h"
 #include "engine/core/Utf8.h"
@@ -154,11 +153,12 @@ engine::Routine Dialogs::NextDialog(Dialog* dialog) {
             // A key or button down in a frame that runs (not while paused) confirms the page; on a
             // touch screen the page also turns once it has been read (game time: not while paused).
             const double turnAt = device == engine::Localization::Prompt::Touch
-                                      ? engine::Time::time() + touchPageSeconds(engine::utf8Length(page))
+                                      ? world().time().time + touchPageSeconds(engine::utf8Length(page))
                                       : -1.0;
-            co_await engine::WaitUntil{[turnAt] {
-                if (engine::Time::timeScale() == 0) return false;
-                return engine::Input::anyKeyDown() || (turnAt >= 0 && engine::Time::time() >= turnAt);
+            const engine::TimeState* clock = &world().time();
+            co_await engine::WaitUntil{[turnAt, clock] {
+                if (clock->timeScale == 0) return false;
+                return engine::Input::anyKeyDown() || (turnAt >= 0 && clock->time >= turnAt);
             }};
         }
         // The text goes as the panel starts to close: the closing animation shrinks the panel,

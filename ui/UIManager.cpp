@@ -52,8 +52,8 @@ void UIManager::onCreate() {
     world().scenes().sceneLoaded().add(this, &UIManager::OnSceneLoaded);
     world().dontDestroyOnLoad(&object());
     // A dead actor's health bar fades out like any other panel.
-    Health::menuClose() = [](engine::Object& panel) {
-        if (UIManager* m = uiManager()) m->MenuClose(&panel);
+    Health::menuClose(world()) = [](engine::Object& panel) {
+        if (UIManager* m = slot_.get(panel.world())) m->MenuClose(&panel);
         else panel.setActive(false);
     };
     startRoutine(stats());
@@ -62,7 +62,7 @@ void UIManager::onCreate() {
 void UIManager::onDestroy() {
     if (!registered_) return;
     slot_.release(this);
-    Health::menuClose() = nullptr;
+    Health::menuClose(world()) = nullptr;
 }
 
 void UIManager::onEnable() {
@@ -231,7 +231,7 @@ void UIManager::consoleTyping() {
 void UIManager::pointerStillness() {
     const engine::Vec2 p = engine::Input::pointerPosition();
     if (p.x == lastMousePos.x && p.y == lastMousePos.y) {
-        if (_timePauseMouse < TimePauseMouse) _timePauseMouse += engine::Time::deltaTime();
+        if (_timePauseMouse < TimePauseMouse) _timePauseMouse += world().time().deltaTime;
     } else {
         _timePauseMouse = 0;
     }
@@ -253,7 +253,7 @@ void UIManager::UpdatingConsole(const std::string& logString, const std::string&
 }
 
 std::string UIManager::StatsText() const {
-    const float udt = engine::Time::unscaledDeltaTime();
+    const float udt = world().time().unscaledDeltaTime;
     const float fps = udt > 0 ? engine::roundHalfToEven(1.0f / udt) : 0.0f;
     std::vector<std::pair<std::string, int>> clips;
     if (clipRegistry()) clips = clipRegistry()();

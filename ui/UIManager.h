@@ -72,6 +72,7 @@ public:
 
     // Where the diagnostics read the audio clip registry: (clip name, count) in
     // enumeration order. The audio registry installs it; none reads as empty.
+    // A link between layers, not state: installed once with the component types.
     using ClipRegistry = std::function<std::vector<std::pair<std::string, int>>()>;
     static ClipRegistry& clipRegistry();
 

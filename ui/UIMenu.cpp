@@ -8,7 +8,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputMapping.h"
@@ -59,7 +58,7 @@ void UIMenu::onStart() {
     Log::info("StartInventory");
     // Menu scenes show the cursor, level scenes (with a pause panel) hide it.
     setCursorVisible(!PauseMenuObj);
-    engine::Time::setTimeScale(1);
+    world().time().timeScale = 1;
     if (EnableSettings) settingsSetUp();
     if (EnablePlayer) SetIconAndNamePlayer();
     if (EnableLevels || EnablePlayer || SeasonUI) {
@@ -318,7 +317,7 @@ void UIMenu::openPause() {
     select(PauseMenuObjButton.get());
     MenuOpen(PauseMenuObj.get());
     setCursorVisible(true);
-    engine::Time::setTimeScale(0);
+    world().time().timeScale = 0;
     Log::info("Level paused");
 }
 
@@ -343,7 +342,7 @@ void UIMenu::PauseButton() {
     pauseToggled_ = world().time().frameCount;
     MenuClose(PauseMenuObj.get());
     setCursorVisible(false);
-    engine::Time::setTimeScale(1);
+    world().time().timeScale = 1;
     Log::info("Level resumed");
 }
 
@@ -351,14 +350,14 @@ void UIMenu::FinishButton() {
     if (!FinishMenuObj) return;
     MenuClose(FinishMenuObj.get());
     setCursorVisible(false);
-    engine::Time::setTimeScale(1);
+    world().time().timeScale = 1;
 }
 
 void UIMenu::OpenFinishMenu() {
     select(FinishMenuObjButton.get());
     MenuOpen(FinishMenuObj.get());
     setCursorVisible(true);
-    engine::Time::setTimeScale(1);
+    world().time().timeScale = 1;
 }
 
 void UIMenu::OpenDefeatMenu() {
@@ -384,7 +383,7 @@ void UIMenu::OpenFinishGameMenu() {
     if (!gm || !gm->data().FinishGame()) return;
     MenuOpen(FinishGameMenuObj.get());
     setCursorVisible(false);
-    engine::Time::setTimeScale(1);
+    world().time().timeScale = 1;
 }
 
 void UIMenu::MenuOpen(engine::Object* obj) {

@@ -3,6 +3,8 @@
 // (or when no device can be opened) a silent twin stands in that keeps the same
 // timing: a source reports playing for its clip's length in unscaled time, so
 // that logic waiting on sounds behaves the same in scripted runs.
+//
+// Process-wide: one sound device (or its silent twin) for the run.
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,5 +1,8 @@
 #pragma once
 // Application services: the persistent data folder, the build settings and quitting.
+//
+// Process-wide: a run has one data folder, one set of settings and one exit code;
+// they are set before the world is made (tests that change settings do so on one thread).
 #include <cstddef>
 #include <map>
 #include <optional>

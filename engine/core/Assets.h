@@ -5,6 +5,9 @@
 //
 //   Assets::registerLoader("sound", [](const std::string& name, std::string& error) -> std::shared_ptr<void> {...});
 //   std::shared_ptr<Sound> s = Assets::get<Sound>("sound", "shot");
+//
+// The loaders and the cache are process-wide: assets are read-only once loaded, so
+// worlds share them (made on one thread; loaders are registered at start-up).
 #include <functional>
 #include <map>
 #include <memory>

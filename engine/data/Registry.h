@@ -37,6 +37,10 @@
 // Registration is by explicit call (register<Service>Components() of each
 // service, called at start), never by static initialisers. Registering a name
 // again replaces the earlier declaration, so the calls may repeat.
+//
+// One registry for the process: it describes the program's own types, is filled
+// once at start-up before any world runs and only read afterwards, so every world
+// and thread can share it.
 #include <functional>
 #include <map>
 #include <memory>

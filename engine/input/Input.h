@@ -19,6 +19,9 @@
 //   button "Vertical":  W, S, Up, Down, d-pad up and down
 // A raw axis reads -1, 0 or 1 from keys and the stick value (0 inside the dead
 // zone) from a pad; of several sources the one furthest from 0 wins.
+//
+// Process-wide: there is one keyboard, mouse, touch screen and set of pads, polled
+// by the world the platform is attached to.
 #include <string>
 #include <vector>
 

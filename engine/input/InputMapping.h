@@ -3,6 +3,8 @@
 // bindings (InputBindings.h). Player 0 owns the keyboard, the mouse and every
 // game controller; the other players exist but have no device, so their
 // actions read 0 and false.
+//
+// Process-wide, like the devices it maps: the player's bindings are one file of the data folder.
 #include <string>
 #include <vector>
 

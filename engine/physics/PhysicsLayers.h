@@ -13,6 +13,9 @@
 // that lists no one and is listed by no one meets nothing. Without the file every
 // layer meets every layer (one warning). A file that is wrong fails loudly: an
 // error line naming the file and field, and a PhysicsLayerError thrown.
+//
+// Process-wide: the layer table is data of the game (one file), read at start-up and
+// only read afterwards; each world's simulation is its own (Physics::of(world)).
 #include <cstdint>
 #include <initializer_list>
 #include <memory>

@@ -24,6 +24,8 @@
 // that nothing of the game depends on whether its picture was made. Every
 // picture of a frame is made afresh from the game's state (cameras clear
 // their pictures), so a frame drawn after unseen ones is the same picture.
+//
+// Process-wide: SDL has one window and one event queue, attached to one world at a time.
 #include <functional>
 #include <string>
 #include <vector>

@@ -5,6 +5,8 @@
 // headless). Resolutions are the display's modes, largest first, without
 // repeats of the same size, the present size always among them; a headless run
 // offers a fixed list of common screen sizes.
+//
+// Process-wide: it is the one window's screen.
 #include <string>
 #include <vector>
 

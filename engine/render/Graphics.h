@@ -21,6 +21,9 @@
 //      screen; interface canvases over the screen draw here, and so does the
 //      scene fade where no camera's picture took it (drawFullScreen with guiColor()).
 //   3. Present (the platform), after screenshots have been taken.
+//
+// Process-wide: one renderer, the one the platform attached; worlds draw through it
+// in turn on the main thread.
 #include <cstdint>
 #include <memory>
 #include <string>

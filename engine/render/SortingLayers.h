@@ -3,6 +3,8 @@
 // The list comes from assets/sorting_layers.json (["Background", "Default",
 // ...]) when that file exists, else it is just "Default". A renderer naming a
 // layer that is not listed is drawn in "Default" (with a warning, once a name).
+//
+// Process-wide: the list is data of the game (one file), set at start-up.
 #include <string>
 #include <vector>
 

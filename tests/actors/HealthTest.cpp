@@ -270,7 +270,6 @@ TEST(HealthFlash, ABlowShowsTheSpriteWhiteForAFewFramesAndThePlayersShakesTheVie
         SCOPED_TRACE(c.name);
         RecordScene s;
         s.data().ShakeAndFlashes = c.switchOn;
-        feel::reset();
         Health* hp = makeHealth(s.h, c.kind, 50, 100);
         hp->time = 5;  // a dead actor stays while its flash is watched
         auto* sprite = hp->object().addComponent<engine::SpriteRenderer>();
@@ -288,7 +287,6 @@ TEST(HealthFlash, ABlowShowsTheSpriteWhiteForAFewFramesAndThePlayersShakesTheVie
         }
         EXPECT_EQ(white, c.whiteFrames);
         if (c.switchOn) EXPECT_EQ(sprite->color.a, 1.0f) << "no opacity blink after the flash";
-        feel::reset();
     }
 }
 
