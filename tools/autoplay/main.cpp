@@ -289,11 +289,12 @@ std::string runChain(Difficulty difficulty, const std::vector<LevelChoice>& leve
             if (!shop(bought)) return "the purchases before " + levelLabel(here) + " failed";
             std::fprintf(log, "%s %s: bought %s\n", game::difficulty::name(difficulty), levelLabel(here).c_str(),
                          bought.c_str());
-            if (const std::string e = copyFolder(current, root / levelFolder(here) / "record"); !e.empty()) return e;
+            if (std::string e = copyFolder(current, root / levelFolder(here) / "record"); !e.empty()) return e;
+            if (c == last.chapter && l == last.level) break;  // no level after it needs its earnings
             bool won = false;
             for (int t = 1; t <= s.tries && !won; ++t) {
                 const fs::path run = chain / ("try_" + levelLabel(here) + "_" + std::to_string(t));
-                if (const std::string e = copyFolder(current, run / "data"); !e.empty()) return e;
+                if (std::string e = copyFolder(current, run / "data"); !e.empty()) return e;
                 const autoplay::LevelPlay play{.dataDir = (run / "data").string(),
                                                .scene = chapters[static_cast<std::size_t>(c)].ScaneName,
                                                .seed = static_cast<std::uint64_t>(1000 + t),
@@ -302,7 +303,7 @@ std::string runChain(Difficulty difficulty, const std::vector<LevelChoice>& leve
                 LevelOutcome o;
                 if (!decode(finishChild(startChild([play] { return encode(autoplay::playLevel(play)); })), o))
                     return "a try of " + levelLabel(here) + " crashed";
-                if (const std::string e = copyFolder(run / "data", current); !e.empty()) return e;
+                if (std::string e = copyFolder(run / "data", current); !e.empty()) return e;
                 fs::remove_all(run, ec);
                 won = o.won;
                 std::fprintf(log, "%s %s: try %d %s, damage %d\n", game::difficulty::name(difficulty),
@@ -388,7 +389,7 @@ int main(int argc, char** argv) {
                 if (!log) return std::string("its log cannot be written");
                 std::vector<LevelChoice> mine = levels;
                 for (LevelChoice& c : mine) c.difficulty = d;
-                const std::string answer = runChain(d, mine, root, s, log);
+                std::string answer = runChain(d, mine, root, s, log);
                 std::fclose(log);
                 return answer;
             }), d);
@@ -480,6 +481,7 @@ int main(int argc, char** argv) {
     int failures = 0, tablesMissed = 0;
     double gameTotal = 0;
     std::vector<std::string> labels;
+    labels.reserve(levels.size());
     for (const LevelChoice& c : levels) labels.push_back(levelLabel(c));
     std::vector<autoplay::CurveLine> curve;
     std::string markdown;
