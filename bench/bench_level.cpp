@@ -57,7 +57,7 @@ LevelRun playLevel(engine::World& world) {
     for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
         world.runFrame(dt);
         game::SpawnManager* sm = game::SpawnManager::spawnManager();
-        if (sm && sm->finish && !sm->nabor) {
+        if (sm && sm->finish && !sm->announcing()) {
             run.ended = true;
             break;
         }
@@ -75,7 +75,6 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
     double game = 0, wall = 0;
     int ended = 0, runs = 0;
     for (auto _ : state) {
-        game::GameManager::resetStaticState();
         engine::Random::seed(static_cast<std::uint64_t>(runs) + 1);
         engine::World world;
         app::registerComponents();
@@ -145,7 +144,6 @@ void BM_WholeLevelThroughTheGame(benchmark::State& state) {
     double game = 0, wall = 0;
     int ended = 0, runs = 0, failed = 0;
     for (auto _ : state) {
-        game::GameManager::resetStaticState();
         std::filesystem::remove_all(data);
         app::Options o;
         o.headless = true;
@@ -164,7 +162,7 @@ void BM_WholeLevelThroughTheGame(benchmark::State& state) {
             if (frame == 0) first = last;
             seconds = world.time().time;
             game::SpawnManager* sm = game::SpawnManager::spawnManager();
-            if (!over && sm && sm->finish && !sm->nabor) {
+            if (!over && sm && sm->finish && !sm->announcing()) {
                 over = true;
                 world.requestQuit();
                 return;

@@ -35,7 +35,7 @@ TemplateRef drop(float& timer, float period, const SpawnManager::TemplateList& l
 // --- one wave ---------------------------------------------------------------------
 
 TemplateRef SpawnManager::WaveSettings::SpawnBoss() {
-    if (TemplateBoss) ++numberEnemiesWave;
+    if (TemplateBoss) ++spawnedEnemies;
     return TemplateBoss;
 }
 
@@ -49,7 +49,7 @@ TemplateRef SpawnManager::WaveSettings::SpawnEnemy(float frameTime) {
     cooldownTime += frameTime;
     if (cooldownTime > Cooldown) {
         cooldownTime = 0;
-        ++numberEnemiesWave;
+        ++spawnedEnemies;
         return GetEnemy();
     }
     return nullptr;
@@ -69,26 +69,26 @@ void SpawnManager::LevelSettings::NextWave() {
 }
 
 bool SpawnManager::LevelSettings::Stop() const {
-    const WaveSettings* w = _waveSettings();
+    const WaveSettings* w = currentWave();
     return w && w->StopWave();
 }
 
 TemplateRef SpawnManager::LevelSettings::SpawnEnemy() { return SpawnEnemy(engine::Time::deltaTime()); }
 TemplateRef SpawnManager::LevelSettings::SpawnEnemy(float frameTime) {
-    WaveSettings* w = _waveSettings();
+    WaveSettings* w = currentWave();
     return w ? w->SpawnEnemy(frameTime) : nullptr;
 }
 
 TemplateRef SpawnManager::LevelSettings::SpawnBonus() { return SpawnBonus(engine::Time::deltaTime()); }
 TemplateRef SpawnManager::LevelSettings::SpawnBonus(float frameTime) {
-    return drop(_cooldownBonuses, cooldownBonuses, Bonuses, frameTime);
+    return drop(bonusTimer, cooldownBonuses, Bonuses, frameTime);
 }
 TemplateRef SpawnManager::LevelSettings::GetBonus() const { return pick(Bonuses); }
 TemplateRef SpawnManager::LevelSettings::GetBonus(int index) const { return at(Bonuses, index); }
 
 TemplateRef SpawnManager::LevelSettings::SpawnGarbage() { return SpawnGarbage(engine::Time::deltaTime()); }
 TemplateRef SpawnManager::LevelSettings::SpawnGarbage(float frameTime) {
-    return drop(_cooldownGarbage, cooldownGarbage, Garbage, frameTime);
+    return drop(garbageTimer, cooldownGarbage, Garbage, frameTime);
 }
 TemplateRef SpawnManager::LevelSettings::GetGarbage() const { return pick(Garbage); }
 TemplateRef SpawnManager::LevelSettings::GetGarbage(int index) const { return at(Garbage, index); }
@@ -97,10 +97,10 @@ TemplateRef SpawnManager::LevelSettings::GetGarbage(int index) const { return at
 
 TemplateRef SpawnManager::LevelSettingsOpenWorld::SpawnBoss() { return SpawnBoss(engine::Time::deltaTime()); }
 TemplateRef SpawnManager::LevelSettingsOpenWorld::SpawnBoss(float frameTime) {
-    _cooldownBooss += frameTime;
-    if (_cooldownBooss > cooldownBoss) {
-        _cooldownBooss = 0;
-        ++_waveSettings.numberEnemiesWave;
+    bossTimer += frameTime;
+    if (bossTimer > cooldownBoss) {
+        bossTimer = 0;
+        ++_waveSettings.spawnedEnemies;
         return _waveSettings.TemplateBoss;
     }
     return nullptr;
@@ -108,14 +108,14 @@ TemplateRef SpawnManager::LevelSettingsOpenWorld::SpawnBoss(float frameTime) {
 
 TemplateRef SpawnManager::LevelSettingsOpenWorld::SpawnBonus() { return SpawnBonus(engine::Time::deltaTime()); }
 TemplateRef SpawnManager::LevelSettingsOpenWorld::SpawnBonus(float frameTime) {
-    return drop(_cooldownBonuses, cooldownBonuses, Bonuses, frameTime);
+    return drop(bonusTimer, cooldownBonuses, Bonuses, frameTime);
 }
 TemplateRef SpawnManager::LevelSettingsOpenWorld::GetBonus() const { return pick(Bonuses); }
 TemplateRef SpawnManager::LevelSettingsOpenWorld::GetBonus(int index) const { return at(Bonuses, index); }
 
 TemplateRef SpawnManager::LevelSettingsOpenWorld::SpawnGarbage() { return SpawnGarbage(engine::Time::deltaTime()); }
 TemplateRef SpawnManager::LevelSettingsOpenWorld::SpawnGarbage(float frameTime) {
-    return drop(_cooldownGarbage, cooldownGarbage, Garbage, frameTime);
+    return drop(garbageTimer, cooldownGarbage, Garbage, frameTime);
 }
 TemplateRef SpawnManager::LevelSettingsOpenWorld::GetGarbage() const { return pick(Garbage); }
 TemplateRef SpawnManager::LevelSettingsOpenWorld::GetGarbage(int index) const { return at(Garbage, index); }

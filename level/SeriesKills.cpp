@@ -6,8 +6,8 @@ namespace game {
 
 void SeriesKills::lateUpdate() {
     const float dt = engine::Time::deltaTime();
-    if (resetTime < ResetTime) resetTime += dt;
-    if (cooldown < Cooldown) cooldown += dt;
+    if (killFadeTimer < ResetTime) killFadeTimer += dt;
+    if (badgeTimer < Cooldown) badgeTimer += dt;
 }
 
 }  // namespace game

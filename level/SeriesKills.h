@@ -21,9 +21,9 @@ public:
     int numberKills = 0;
     int numberEnemy = 0;
     float Cooldown = 0;
-    float cooldown = 0;
+    float badgeTimer = 0;
     float ResetTime = 0.5f;
-    float resetTime = 0;
+    float killFadeTimer = 0;
     engine::Ref<engine::ui::Image> imageText;
     std::vector<std::shared_ptr<engine::Sprite>> spritesText;
     static constexpr float kWFS = 1.0f;

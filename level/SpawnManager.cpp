@@ -97,14 +97,14 @@ void SpawnManager::checkData() {
         if (levelOpenWorldSetting.Garbage.empty()) where("levelOpenWorldSetting.Garbage is empty");
         return;
     }
-    if (!_levelSettings) return;
+    if (!currentLevel) return;
     const std::string l = engine::cat("levelSettings[", levelActive, "]");
-    if (_levelSettings->waveSettings.empty()) where(l + ".waveSettings is empty");
-    for (std::size_t i = 0; i < _levelSettings->waveSettings.size(); ++i)
-        if (_levelSettings->waveSettings[i].TemplateEnemis.empty())
+    if (currentLevel->waveSettings.empty()) where(l + ".waveSettings is empty");
+    for (std::size_t i = 0; i < currentLevel->waveSettings.size(); ++i)
+        if (currentLevel->waveSettings[i].TemplateEnemis.empty())
             where(engine::cat(l, ".waveSettings[", i, "].TemplateEnemis is empty"));
-    if (_levelSettings->Bonuses.empty()) where(l + ".Bonuses is empty");
-    if (_levelSettings->Garbage.empty()) where(l + ".Garbage is empty");
+    if (currentLevel->Bonuses.empty()) where(l + ".Bonuses is empty");
+    if (currentLevel->Garbage.empty()) where(l + ".Garbage is empty");
 }
 
 // A test run can play a level's whole flow (dialogs, announcements, bosses, the end)
@@ -112,14 +112,14 @@ void SpawnManager::checkData() {
 // level that template. The waves keep their budgets, so the flow is the level's own.
 void SpawnManager::standInEnemies() {
     const auto name = engine::Application::setting("wave_enemies");
-    if (!name || !_levelSettings) return;
+    if (!name || !currentLevel) return;
     const engine::TemplateRef stand = engine::Assets::get<const engine::ObjectTemplate>("template", *name);
     if (!stand) {
         Log::error(engine::cat(object().path(), ": SpawnManager: wave_enemies names no template \"", *name, "\""));
         return;
     }
     Log::warning(engine::cat(object().path(), ": SpawnManager: every enemy of this level is ", *name, " (wave_enemies)"));
-    for (WaveSettings& w : _levelSettings->waveSettings) {
+    for (WaveSettings& w : currentLevel->waveSettings) {
         for (engine::TemplateRef& t : w.TemplateEnemis) t = stand;
         if (w.TemplateBoss) w.TemplateBoss = stand;
     }
@@ -131,27 +131,27 @@ void SpawnManager::onStart() {
     startdata = d.Clone();
     levelActive = d.activeLevel();
     if (d.FinishGame()) {
-        const GameManager::Replay& r = GameManager::replay();
+        const GameManager::Replay& r = GameManager::state(world()).replay;
         levelActive = r.active ? r.level : GameManager::defaultChapters().back().MaxLevels - 1;
         if (r.active && !OpenWorld) Log::info(engine::cat("Replay: chapter ", r.chapter + 1, ", level ", r.level + 1));
     }
     if (OpenWorld) {
         if (UIMenu* m = uIMenu.get()) m->openworld = true;
     } else if (levelActive >= 0 && levelActive < static_cast<int>(levelSettings.size())) {
-        _levelSettings = &levelSettings[static_cast<std::size_t>(levelActive)];
+        currentLevel = &levelSettings[static_cast<std::size_t>(levelActive)];
     } else if (!levelSettings.empty()) {
         // A record past this scene's levels plays the scene's last level rather than nothing.
         Log::error(engine::cat(object().path(), ": SpawnManager: no levelSettings entry for level ", levelActive,
                                " (", levelSettings.size(), " levels); playing the last one"));
-        _levelSettings = &levelSettings.back();
+        currentLevel = &levelSettings.back();
     } else {
         Log::error(engine::cat(object().path(), ": SpawnManager: levelSettings is empty"));
     }
     checkData();
     standInEnemies();
-    cooldown = Cooldown;
+    badgeTimer_ = Cooldown;
     startRoutine(seriesKills());
-    nabor = true;
+    announcing_ = true;
     startRoutine(NextWave());
     StartLevel.raise(levelActive, 0);
 }
@@ -160,7 +160,7 @@ void SpawnManager::onStart() {
 
 float SpawnManager::Gain() const {
     if (OpenWorld) return levelOpenWorldSetting.Gain;
-    const int wave = _levelSettings ? _levelSettings->numberWave : 0;
+    const int wave = currentLevel ? currentLevel->numberWave : 0;
     return static_cast<float>(wave + levelActive);
 }
 
@@ -180,7 +180,7 @@ void SpawnManager::Next() {
 void SpawnManager::setLevelSeriesKills(int value) {
     if (value < 0) return;
     _levelSeriesKills = value;
-    cooldownLevelSeriesKills = 0;
+    streakFadeTimer_ = 0;
 }
 
 // --- placing -----------------------------------------------------------------------------------
@@ -219,25 +219,25 @@ bool SpawnManager::BossAlive() const {
 
 void SpawnManager::update() {
     if (!registered_) return;
-    if (!nabor && !finish) {
+    if (!announcing_ && !finish) {
         if (Player::GetPlayers().empty()) {
             finish = true;
             Finish(false);
         } else if (!OpenWorld) {
-            if (_levelSettings) {
-                place(_levelSettings->SpawnBonus());
-                place(_levelSettings->SpawnGarbage());
-                if (_levelSettings->Stop()) {
+            if (currentLevel) {
+                place(currentLevel->SpawnBonus());
+                place(currentLevel->SpawnGarbage());
+                if (currentLevel->Stop()) {
                     if (Enemy.empty()) {
-                        if (_levelSettings->Finish()) {
+                        if (currentLevel->Finish()) {
                             finish = true;
                             Finish(true);
                         } else {
                             startRoutine(NextWave());
                         }
                     }
-                } else if (static_cast<int>(Enemy.size()) < _levelSettings->MaxEnemy) {
-                    placeEnemy(_levelSettings->SpawnEnemy());
+                } else if (static_cast<int>(Enemy.size()) < currentLevel->MaxEnemy) {
+                    placeEnemy(currentLevel->SpawnEnemy());
                 }
             }
         } else if (static_cast<int>(Enemy.size()) < kOpenWorldCap) {
@@ -272,42 +272,42 @@ void SpawnManager::sweep() {
 
 void SpawnManager::killStreakTimers(float dt) {
     if (numberKills >= 1) {
-        if (resetTime < ResetTime) {
-            resetTime += dt;
+        if (killFadeTimer_ < ResetTime) {
+            killFadeTimer_ += dt;
         } else {
-            resetTime = 0;
+            killFadeTimer_ = 0;
             --numberKills;
         }
     }
-    if (cooldown < Cooldown) cooldown += dt;
-    if (cooldownLevelSeriesKills < CooldownLevelSeriesKills) {
-        cooldownLevelSeriesKills += dt;
+    if (badgeTimer_ < Cooldown) badgeTimer_ += dt;
+    if (streakFadeTimer_ < CooldownLevelSeriesKills) {
+        streakFadeTimer_ += dt;
     } else {
         if (levelSeriesKills() >= 1) setLevelSeriesKills(levelSeriesKills() - 1);
-        cooldownLevelSeriesKills = 0;
+        streakFadeTimer_ = 0;
     }
 }
 
 // --- the wave routine ------------------------------------------------------------------------
 
 Routine SpawnManager::NextWave() {
-    nabor = true;
+    announcing_ = true;
     co_await WaitForSeconds{kWFS};
     co_await waitForDialog();
 
     std::string line;
     if (OpenWorld) {
         line = text(keyOpenWorld);
-    } else if (_levelSettings) {
-        const bool notLast = _levelSettings->GetNextWave();
-        _levelSettings->NextWave();
-        NextLevel.raise(levelActive, _levelSettings->numberWave);
-        const WaveSettings* w = _levelSettings->_waveSettings();
-        line = WaveAnnouncement(_levelSettings->numberWave, w && w->GetBoss(), !notLast);
+    } else if (currentLevel) {
+        const bool notLast = currentLevel->GetNextWave();
+        currentLevel->NextWave();
+        NextLevel.raise(levelActive, currentLevel->numberWave);
+        const WaveSettings* w = currentLevel->currentWave();
+        line = WaveAnnouncement(currentLevel->numberWave, w && w->GetBoss(), !notLast);
     }
 
     const std::u32string chars = engine::ui::decodeUtf8(line);
-    WaveAnnounced.raise(levelActive, OpenWorld || !_levelSettings ? 0 : _levelSettings->numberWave);
+    WaveAnnounced.raise(levelActive, OpenWorld || !currentLevel ? 0 : currentLevel->numberWave);
     play(audioSourceMassager);
     {
         // The announcement is typed after whatever the label already shows (nothing, after the first wave).
@@ -329,15 +329,15 @@ Routine SpawnManager::NextWave() {
     stop(audioSourceMassager);
     setLabel(UITextMassager, "");
 
-    if (!OpenWorld && _levelSettings) {
+    if (!OpenWorld && currentLevel) {
         engine::TemplateRef boss;
-        if (WaveSettings* w = _levelSettings->_waveSettings()) boss = w->SpawnBoss();
+        if (WaveSettings* w = currentLevel->currentWave()) boss = w->SpawnBoss();
         Log::info("Boss = " + (boss ? boss->name() : std::string()));
         if (boss) placeBoss(boss);
-        setLabel(UIText, WaveCaption(_levelSettings->numberWave));
+        setLabel(UIText, WaveCaption(currentLevel->numberWave));
     }
     co_await waitForDialog();
-    nabor = false;
+    announcing_ = false;
     if (engine::Random::range(0, 3) == 0) {
         if (engine::AudioSource* s = audioSourceMassager2.get()) {
             s->clip = audioClipEnemy;
@@ -368,13 +368,13 @@ int SpawnManager::StreakAnnouncement(int level, int kills) {
 
 Routine SpawnManager::seriesKills() {
     while (!finish) {
-        if (cooldown >= Cooldown) {
+        if (badgeTimer_ >= Cooldown) {
             if (const int level = StreakAnnouncement(_levelSeriesKills, numberKills); level > 0) {
                 const std::size_t badge = static_cast<std::size_t>(level - 1);
                 if (engine::ui::Image* img = imageText.get(); img && badge < spritesText.size())
                     img->setSprite(spritesText[badge]);
                 setLevelSeriesKills(level);
-                cooldown = 0;
+                badgeTimer_ = 0;
                 if (engine::Animator* a = imageAnimator.get()) a->setTrigger("Start");
                 SeriesKillsShown.raise(level);
             }
@@ -469,7 +469,7 @@ void SpawnManager::Finish(bool victory) {
         FiishLevel.raise(levelActive, -1);
         d.NextLevel();
         // A level played again after the war: the finish panel's Next goes on to the level after it.
-        if (GameManager::Replay& r = GameManager::replay(); r.active && !OpenWorld) r = GameManager::nextReplay(r, 1);
+        if (GameManager::Replay& r = GameManager::state(world()).replay; r.active && !OpenWorld) r = GameManager::nextReplay(r, 1);
     }
     GameManager::progressChanged(d, victory ? "a level won" : "a level lost");
     setLabel(UIExpText, LevelCaption(d.PlayerLevel()));
@@ -481,7 +481,7 @@ void SpawnManager::Finish(bool victory) {
 
     int kills = d.NumberOfKills(), damage = d.NumberOfDamage;
     float time = d.GameTime();
-    if ((!d.FinishGame() || GameManager::replay().active) && startdata) {
+    if ((!d.FinishGame() || GameManager::state(world()).replay.active) && startdata) {
         kills = engine::saturatingSub(kills, startdata->NumberOfKills());
         damage = engine::saturatingSub(damage, startdata->NumberOfDamage);
         time -= startdata->GameTime();
@@ -528,18 +528,18 @@ Routine SpawnManager::countUp(std::string base, std::vector<std::string> values)
 
 Routine SpawnManager::waitForDialog() {
     Dialogs* d = dialogs.get();
-    if (!d || !d->DialogActive() || !d->currrentDialog) co_return;
-    co_await engine::WaitForNotification{d->currrentDialog->EndDialog, *d};
+    if (!d || !d->DialogActive() || !d->currentDialog) co_return;
+    co_await engine::WaitForNotification{d->currentDialog->EndDialog, *d};
 }
 
 Routine SpawnManager::StatsText(LevelResults results) {
     const bool victory = results.victory;
-    nabor = true;
+    announcing_ = true;
     co_await WaitForSeconds{kWFS};
     co_await waitForDialog();
 
     // A level played again after the war ends like any other.
-    const bool finishGame = record().FinishGame() && !GameManager::replay().active;
+    const bool finishGame = record().FinishGame() && !GameManager::state(world()).replay.active;
     auto showResult = [this](const char* line, const std::shared_ptr<engine::Sprite>& picture, const char* key,
                              const std::shared_ptr<engine::AudioClip>& clip) {
         Log::info(line);
@@ -576,7 +576,7 @@ Routine SpawnManager::StatsText(LevelResults results) {
     co_await countUp(labelText(UIStats), TimeSteps(results.minutes));
     setLabel(UIStats, labelText(UIStats) + texts::secondsUnit());
     stop(audioSourceMassager);
-    nabor = false;
+    announcing_ = false;
 
     // The last level won: the closing scene with its credits, then the main menu.
     if (victory && finishGame) {

@@ -52,7 +52,7 @@ public:
         TemplateList TemplateEnemis;
         engine::TemplateRef TemplateBoss;
         int NumberEnemiesWave = 0;  // spawn budget, the boss slot included; 0: no limit
-        int numberEnemiesWave = 0;  // spawns so far
+        int spawnedEnemies = 0;  // spawns so far
         float Cooldown = 0;         // seconds between two regular spawns
         float cooldownTime = 0;
 
@@ -64,8 +64,8 @@ public:
         engine::TemplateRef GetEnemy(int index) const;
         const TemplateList& GetEnemies() const { return TemplateEnemis; }
         int GetNumberEnemiesWave() const { return NumberEnemiesWave; }
-        int GetSpawnNumberEnemiesWave() const { return numberEnemiesWave; }
-        bool StopWave() const { return NumberEnemiesWave != 0 && numberEnemiesWave >= NumberEnemiesWave; }
+        int GetSpawnNumberEnemiesWave() const { return spawnedEnemies; }
+        bool StopWave() const { return NumberEnemiesWave != 0 && spawnedEnemies >= NumberEnemiesWave; }
         // The spawn pace: advances the timer by the frame time (not once the budget is used up).
         engine::TemplateRef SpawnEnemy();
         engine::TemplateRef SpawnEnemy(float frameTime);
@@ -78,15 +78,15 @@ public:
         int MaxEnemy = 0;    // regular spawns only while fewer enemies are alive
         TemplateList Bonuses;
         float cooldownBonuses = 0;
-        float _cooldownBonuses = 0;
+        float bonusTimer = 0;
         TemplateList Garbage;
         float cooldownGarbage = 0;
-        float _cooldownGarbage = 0;
+        float garbageTimer = 0;
         bool finish = false;  // the last wave has been started
 
         // The current wave; null until the first wave starts.
-        WaveSettings* _waveSettings() { return current_ >= 0 ? &waveSettings[static_cast<std::size_t>(current_)] : nullptr; }
-        const WaveSettings* _waveSettings() const {
+        WaveSettings* currentWave() { return current_ >= 0 ? &waveSettings[static_cast<std::size_t>(current_)] : nullptr; }
+        const WaveSettings* currentWave() const {
             return current_ >= 0 ? &waveSettings[static_cast<std::size_t>(current_)] : nullptr;
         }
         int GetNumberWave() const { return numberWave; }
@@ -115,13 +115,13 @@ public:
     struct LevelSettingsOpenWorld {
         WaveSettings _waveSettings;
         float cooldownBoss = 0;
-        float _cooldownBooss = 0;
+        float bossTimer = 0;
         TemplateList Bonuses;
         float cooldownBonuses = 0;
-        float _cooldownBonuses = 0;
+        float bonusTimer = 0;
         TemplateList Garbage;
         float cooldownGarbage = 0;
-        float _cooldownGarbage = 0;
+        float garbageTimer = 0;
         float Gain = 1;
 
         engine::TemplateRef SpawnEnemy() { return _waveSettings.SpawnEnemy(); }
@@ -167,11 +167,6 @@ public:
     engine::Ref<engine::ui::Image> UIExp;
     engine::Ref<engine::ui::Image> UIExpLast;
     engine::Ref<engine::ui::Label> UIExpText;
-    engine::Ref<engine::AudioSource> audioSourceMassager;
-    engine::Ref<engine::AudioSource> audioSourceMassager2;
-    std::shared_ptr<engine::AudioClip> audioClipEnemy;
-    std::shared_ptr<engine::AudioClip> audioClipVictory;
-    std::shared_ptr<engine::AudioClip> audioClipDefeat;
     bool OpenWorld = false;
     LevelSettingsOpenWorld levelOpenWorldSetting;
     EventLevel StartLevel;
@@ -185,25 +180,16 @@ public:
     engine::ListenerList<int> SeriesKillsShown;
     engine::ListenerList<bool> BossFight;
     std::vector<LevelSettings> levelSettings;
-    // --- run time (some authored start values) ---------------------------------------
-    int levelActive = 0;
-    LevelSettings* _levelSettings = nullptr;
     std::vector<engine::Ref<engine::Object>> Enemy;  // living enemies, bosses included
-    int numberKills = 0;
-    float Cooldown = 0;  // pause between two kill-streak announcements
-    float cooldown = 0;
-    float ResetTime = 0.5f;
-    float resetTime = 0;
-    int _levelSeriesKills = 0;
-    float CooldownLevelSeriesKills = 2;
-    float cooldownLevelSeriesKills = 0;
+    int numberKills = 0;  // recent kills: each fades after ResetTime
+    float Cooldown = 0;   // pause between two kill-streak announcements
     engine::Ref<engine::ui::Image> imageText;
-    engine::Ref<engine::Animator> imageAnimator;
     std::vector<std::shared_ptr<engine::Sprite>> spritesText;
-    bool nabor = true;
-    bool finish = false;
-    bool _pause = false;
-    std::shared_ptr<GameManager::Data> startdata;
+    // --- run time --------------------------------------------------------------------
+    int levelActive = 0;
+    LevelSettings* currentLevel = nullptr;  // the level being played; null in the open world
+    bool finish = false;  // the level has ended (victory or defeat)
+    std::shared_ptr<GameManager::Data> startdata;  // the record as the level began
 
     // --- interface -------------------------------------------------------------------
     static SpawnManager* spawnManager() { return slot_.get(); }
@@ -213,7 +199,9 @@ public:
     bool BossAlive() const;
     // The bosses this manager placed, in order; removed ones test as absent.
     const std::vector<engine::Ref<engine::Object>>& Bosses() const { return bosses_; }
-    void Pause(bool pause) { _pause = pause; }
+    void Pause(bool pause) { paused_ = pause; }
+    // A wave's announcement or the level's results are being typed: nothing spawns meanwhile.
+    bool announcing() const { return announcing_; }
     void Reload();
     void Next();
 
@@ -256,6 +244,26 @@ public:
     void onDestroy() override;
 
 private:
+    // The registration reaches the authored fields below (no other class uses them).
+    friend void registerLevelComponents();
+
+    // --- authored, used only here --------------------------------------------------------
+    engine::Ref<engine::AudioSource> audioSourceMassager;
+    engine::Ref<engine::AudioSource> audioSourceMassager2;
+    std::shared_ptr<engine::AudioClip> audioClipEnemy;
+    std::shared_ptr<engine::AudioClip> audioClipVictory;
+    std::shared_ptr<engine::AudioClip> audioClipDefeat;
+    float ResetTime = 0.5f;
+    int _levelSeriesKills = 0;
+    float CooldownLevelSeriesKills = 2;  // the streak level falls by one after this long
+    engine::Ref<engine::Animator> imageAnimator;
+    // --- run time ----------------------------------------------------------------------
+    float badgeTimer_ = 0;       // since the last streak badge, up to Cooldown
+    float killFadeTimer_ = 0;    // up to ResetTime, then one recent kill fades
+    float streakFadeTimer_ = 0;  // up to CooldownLevelSeriesKills
+    bool announcing_ = true;
+    bool paused_ = false;
+
     void Finish(bool victory);
     engine::Vec2 randomPos() const;
     engine::Object* place(const engine::TemplateRef& tmpl);

@@ -89,7 +89,7 @@ void Dialogs::ActiveDialog(int level, int index) {
     }
     for (Dialog& d : currrentArrayDialog->dialogs) {
         if (d.NumberWave == index) {
-            currrentDialog = &d;
+            currentDialog = &d;
             startRoutine(NextDialog(&d));
             return;
         }

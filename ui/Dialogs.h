@@ -72,7 +72,7 @@ public:
     engine::Ref<engine::AudioSource> audioSource;  // typing sound
     // --- run time ----------------------------------------------------------------------
     ArrayDialog* currrentArrayDialog = nullptr;
-    Dialog* currrentDialog = nullptr;
+    Dialog* currentDialog = nullptr;
     DialogPanel* currrentPanel = nullptr;
     bool dialogActive = false;
 

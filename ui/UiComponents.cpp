@@ -161,6 +161,8 @@ void registerUiComponents() {
         .field("audioSource", &WeaponStoreUI::audioSource)
         .field("rectTransform", &WeaponStoreUI::rectTransform)
         .field("canvasGroup", &WeaponStoreUI::canvasGroup)
+        .field("firstRow", &WeaponStoreUI::firstRow)
+        .field("rowStep", &WeaponStoreUI::rowStep)
         .op("ClickButton", &WeaponStoreUI::ClickButton);
     r.component<WeaponStorePlayerUI>("WeaponStorePlayerUI")
         .field("Icon", &WeaponStorePlayerUI::Icon)

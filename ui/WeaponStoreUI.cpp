@@ -43,8 +43,7 @@ engine::ui::PanelGroup* WeaponStoreUI::group() const {
 
 void WeaponStoreUI::SetData(const GameManager::ItemPtr& item, int index, int i) {
     _item = item;
-    // Rows of 21 interface units, from the top of the list.
-    if (engine::ui::UiRect* r = rect()) r->anchoredPosition = {77, -21.0f * static_cast<float>(i) - 11};
+    if (engine::ui::UiRect* r = rect()) r->anchoredPosition = {firstRow.x, firstRow.y - rowStep * static_cast<float>(i)};
     if (engine::ui::Label* l = Index.get()) l->setText(std::to_string(index + 1));
     if (!item) return;
     if (engine::ui::Image* icon = Icon.get()) icon->setSprite(item->SmallSprite());

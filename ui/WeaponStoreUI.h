@@ -8,6 +8,7 @@
 
 #include "core/GameManager.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -40,6 +41,10 @@ public:
     engine::Ref<engine::AudioSource> audioSource;      // the click
     engine::Ref<engine::ui::UiRect> rectTransform;     // none: the card's own
     engine::Ref<engine::ui::PanelGroup> canvasGroup;   // none: the card's own
+    // Where the card stands in row i of a page: firstRow, then rowStep lower for each row
+    // (interface units; the card template says them).
+    engine::Vec2 firstRow{};
+    float rowStep = 0;
 
     // Shows `item`, entry `index` of the tab's list, in row `i` of the page.
     void SetData(const GameManager::ItemPtr& item, int index, int i);

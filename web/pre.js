@@ -66,7 +66,11 @@ Module.preRun.push(function () {
       es: 'El juego está abierto en otra pestaña: el progreso aquí no se guarda'
     };
     var code = 'en';
-    try { code = String(Module.gameLanguage || localStorage.getItem('gameLanguage') || navigator.language || 'en'); } catch (e) {}
+    try {
+      code = String(Module.gameLanguage || localStorage.getItem('gameLanguage') || navigator.language || 'en');
+    } catch (e) {
+      // no storage for this page: English
+    }
     code = code.slice(0, 2).toLowerCase();
     var note = document.createElement('div');
     note.id = 'open-elsewhere';

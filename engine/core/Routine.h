@@ -178,7 +178,10 @@ struct WaitForPhysicsStep {
 // to destroy twice: pointers, references, numbers, `this`. Keep owning handles
 // (shared pointers, Ref, strings) in the component or in a local of the routine
 // and capture a pointer to them.
+// (The check below runs in the web build, which has no thread-safe statics, and misreads
+// a template's constant.)
 template <class F>
+// NOLINTNEXTLINE(bugprone-dynamic-static-initializers): constexpr, so constant-initialized
 inline constexpr bool kSafeWaitCondition = std::is_trivially_destructible_v<std::decay_t<F>>;
 
 // Goes on at once if the condition already holds, else in the first routine pass where it does.

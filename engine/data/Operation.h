@@ -49,6 +49,7 @@ template <class P>
 struct ArgTraits {
     using B = std::remove_cvref_t<P>;
     using Pointee = std::remove_cv_t<std::remove_pointer_t<B>>;
+    // NOLINTNEXTLINE(bugprone-dynamic-static-initializers): constexpr; misread in the web build
     static constexpr bool kPointer = std::is_pointer_v<B>;
     using Target = std::conditional_t<kPointer, Pointee, B>;  // the object or component type
 

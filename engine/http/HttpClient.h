@@ -6,6 +6,10 @@
 //   HttpRequest* r = req.get();  // `req` keeps it alive
 //   co_await WaitUntil{[r] { return r->finished(); }};
 //   if (req->ok()) use(req->body());
+//
+// The browser build's twin (HttpClient.web.cpp) is the browser's fetch through
+// emscripten: its answers arrive between frames, and poll() hands over those that
+// have ended. What differs there is said at each member below.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -14,7 +18,7 @@
 namespace engine {
 
 struct HttpOptions {
-    long connectTimeoutSeconds = 10;
+    long connectTimeoutSeconds = 10;  // not in the browser: its fetch has the total time only
     long totalTimeoutSeconds = 10;
     std::size_t maxAnswerBytes = 1024;  // a longer answer fails the request
 };

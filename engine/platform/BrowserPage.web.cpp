@@ -5,25 +5,17 @@
 
 #include "engine/platform/PlatformState.h"
 
-// The page's side of these is in web/pre.js (Module.setPageFullScreen, Module.pageFullScreen,
-// Module.screenCovered, Module.syncSavesNow, Module.gameOpenElsewhere) and web/index.html (the notice).
-EM_JS(void, pageRequestFullScreen, (int on), { if (Module.setPageFullScreen) Module.setPageFullScreen(!!on); });
-EM_JS(int, pageFullScreen, (), { return Module.pageFullScreen && Module.pageFullScreen() ? 1 : 0; });
-EM_JS(int, pageCovered, (), { return Module.screenCovered ? 1 : 0; });
-EM_JS(int, pageOpenElsewhere, (), { return Module.gameOpenElsewhere ? 1 : 0; });
-EM_JS(void, pageVibrate, (int ms), {
-    // Phones' browsers offer it (and may refuse before the first touch); desktop ones mostly not.
-    if (navigator.vibrate) try { navigator.vibrate(ms); } catch (e) {}
-});
-EM_JS(int, pageTouchFirst, (), { return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
-EM_JS(void, pageSyncSavesNow, (), { if (Module.syncSavesNow) Module.syncSavesNow(); });
-EM_JS(void, pageListen, (), {
-    // After SDL's own listeners (made with the window), so that its hidden event is queued first.
-    document.addEventListener('visibilitychange', function () {
-        if (document.visibilityState === 'hidden') Module._gamePageHidden();
-    });
-    window.addEventListener('pagehide', function () { Module._gamePageLeaving(); });
-});
+// The page's side, in web/page-library.js (linked with --js-library).
+extern "C" {
+void pageRequestFullScreen(int on);
+int pageFullScreen();
+int pageCovered();
+int pageOpenElsewhere();
+void pageVibrate(int ms);
+int pageTouchFirst();
+void pageSyncSavesNow();
+void pageListen();  // the page's hidden and pagehide listeners
+}
 
 namespace engine::browser {
 

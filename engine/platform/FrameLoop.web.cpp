@@ -5,26 +5,13 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformState.h"
 
-// The call below ends main by a JavaScript exception, and the exception handling
-// of C++ calls on its way out resets the stack pointer to where main began: the
-// next wasm call (a frame, a touch, a sound callback) would reuse the memory of
-// the objects the game keeps on its stack. The page's start (web/pre.js) moves
-// the stack pointer back below them as soon as main has returned.
-EM_JS(void, keepGameStack, (), { Module.gameStackTop = stackSave(); });
-// The frames run, for the page (and its test) to see the game go on or stand still.
-EM_JS(void, countFrame, (), { Module.gameFrames = (Module.gameFrames || 0) + 1; });
-
-// The time of the game's own frames (the wasm of one callback), for a page that asks:
-// with an object Module.frameStats, each frame adds 1 to its n and its time to its ms.
-// Without it a frame pays two JavaScript calls that read a property.
-EM_JS(double, frameStatsBegin, (), { return Module.frameStats ? performance.now() : 0; });
-EM_JS(void, frameStatsEnd, (double began), {
-    var s = Module.frameStats;
-    if (s && began) {
-        s.n++;
-        s.ms += performance.now() - began;
-    }
-});
+// The page's side, in web/page-library.js (linked with --js-library).
+extern "C" {
+void keepGameStack();  // before the frames start: see the library
+void countFrame();
+double frameStatsBegin();  // 0 when the page asks for no figures
+void frameStatsEnd(double began);
+}
 
 namespace engine {
 

@@ -7,6 +7,9 @@
 // MP4; VP8, VP9, H.264, Opus, Vorbis, AAC), so a stray file never reaches the
 // rest of FFmpeg's decoders. Whatever is wrong with a file (missing, cut short,
 // damaged, too large) ends in error() with a sentence that says so.
+//
+// The browser build has no FFmpeg: its twin (VideoDecoder.web.cpp) opens nothing, and
+// every open() fails with that reason; the browser's video player needs no decoder.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -19,7 +19,8 @@
 //
 // The browser build has its own player (VideoPlayer.web.cpp) with this interface:
 // the page's video element decodes the clip and plays its sound, its clock is the
-// video's time, and each frame tick copies its picture onto texture().
+// video's time, and each frame tick copies its picture onto texture(). What differs
+// there is said at each member below ("In the browser ...").
 #include <memory>
 #include <string>
 
@@ -78,14 +79,18 @@ public:
     bool unreachable() const { return unreachable_; }
     // The texture the pictures go to: made when prepared, the clip's size.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
-    // The sound track as a clip (null without one), made when prepared.
+    // The sound track as a clip (null without one), made when prepared. In the browser
+    // always null: the page's element plays the sound, at the target source's volume.
     const std::shared_ptr<AudioClip>& soundClip() const { return sound_; }
     // Seconds since play() on the video's clock, and the picture on the texture.
     double time() const { return clock_; }
     long long frame() const { return frame_; }
     double frameTime() const { return frameTime_; }
+    // The time between two pictures: the clip's own; in the browser, which does not tell
+    // it, the shortest step seen so far (1/30 s before the second picture).
     double frameInterval() const { return interval_; }
-    // Pictures waiting in the queue now (at most kQueuedFrames).
+    // Pictures decoded ahead and waiting in the queue now (at most kQueuedFrames). In the
+    // browser always 0: the element keeps its own pictures, and none wait in the game.
     std::size_t queuedFrames() const;
 
     void onEnable() override;

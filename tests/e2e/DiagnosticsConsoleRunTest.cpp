@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,13 +27,11 @@ int savedScore(const fs::path& save) {
     return std::atoi(ascii.c_str() + at + open.size());
 }
 
-int runWithScript(const fs::path& dir, const std::string& script, const std::string& extra = "") {
+int runWithScript(const fs::path& dir, const std::string& script) {
     fs::create_directories(dir);
     std::ofstream(dir / "input.txt") << script;
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --frames 420 --seed 5 --data-dir " +
-                            (dir / "data").string() + " --input " + (dir / "input.txt").string() + " " + extra +
-                            " --log " + (dir / "game.log").string() + " > /dev/null 2>&1";
-    return std::system(cmd.c_str());
+    return test_support::runGame(dir, {"--frames", "420", "--seed", "5", "--input", (dir / "input.txt").string()})
+        .exitCode;
 }
 
 const char* kChord =

@@ -18,15 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test_support::runCommand;
 using test_support::readFile;
 
-int run(const fs::path& dir, const std::string& args) {
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --seed 4 --window 480x270 --data-dir " +
-                            (dir / "data").string() + " --log " + (dir / "game.log").string() + " " + args + " > " +
-                            (dir / "stderr.txt").string() + " 2>&1";
-    const int exitCode = runCommand(cmd);
-    return exitCode;
+int run(const fs::path& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--seed", "4", "--window", "480x270"});
+    return test_support::runGame(dir, args).exitCode;
 }
 
 // The text in the save file's own encoding: UTF-16 big-endian for the first two files.
@@ -79,7 +75,7 @@ TEST(DressedBonusesRun, TheFirstLevelStartsEveryDressedItem) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     // A fresh record saved at quit is the fixture's base; its armour and drone are then dressed.
-    ASSERT_EQ(run(dir, "--frames 5"), 0) << readFile(dir / "stderr.txt");
+    ASSERT_EQ(run(dir, {"--frames", "5"}), 0) << readFile(dir / "output.txt");
     const std::pair<const char*, const char*> slots[] = {
         {"Central", "GunNeedle"}, {"Lateral", "GunWing"}, {"Extreme", "GunRocket"}, {"Skin", "Viper"}};
     for (const auto& [file, utf16] : {std::pair{"sd45.kv7", true}, {"sda45.kv7", true}, {"sdt45.kv7", false}}) {
@@ -89,10 +85,10 @@ TEST(DressedBonusesRun, TheFirstLevelStartsEveryDressedItem) {
     // A picture to look at: BONUS_SHOT=/tmp/bar.png, BONUS_WINDOW=1920x1080.
     const char* shot = std::getenv("BONUS_SHOT");
     const char* window = std::getenv("BONUS_WINDOW");
-    std::string args = "--scene Level0 --frames 420";
-    if (window) args += std::string(" --window ") + window;
-    if (shot) args += std::string(" --screenshot 400:") + shot;
-    ASSERT_EQ(run(dir, args), 0) << readFile(dir / "stderr.txt");
+    std::vector<std::string> args = {"--scene", "Level0", "--frames", "420"};
+    if (window) args.insert(args.end(), {"--window", window});
+    if (shot) args.insert(args.end(), {"--screenshot", std::string("400:") + shot});
+    ASSERT_EQ(run(dir, args), 0) << readFile(dir / "output.txt");
     const std::string log = readFile(dir / "game.log");
     EXPECT_NE(log.find("LOADED SCENE: Level0"), std::string::npos) << log;
     const auto armour = log.find("[info] Spawn bonus Player : ITEM_ARMOR\n");

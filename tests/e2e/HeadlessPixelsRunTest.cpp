@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test_support::runCommand;
 using test_support::readFile;
 
 struct GameRun {
@@ -49,16 +48,15 @@ std::string script() {
     return s;
 }
 
-GameRun play(const fs::path& dir, const std::string& args) {
+GameRun play(const fs::path& dir, std::vector<std::string> args) {
     fs::create_directories(dir);
     std::ofstream(dir / "input.txt") << script();
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --scene Level0 --seed 11 --frames 2400" +
-                            " --window 1280x720 --data-dir " + (dir / "data").string() + " --log " +
-                            (dir / "game.log").string() + " --input " + (dir / "input.txt").string() + " " + args +
-                            " > " + (dir / "stderr.txt").string() + " 2>&1";
+    args.insert(args.begin(), {"--scene", "Level0", "--seed", "11", "--frames", "2400", "--window", "1280x720",
+                               "--input", (dir / "input.txt").string()});
+    const test_support::GameRun run = test_support::runGame(dir, args);
     GameRun r;
-    r.exitCode = runCommand(cmd);
-    std::stringstream in(readFile(dir / "game.log"));
+    r.exitCode = run.exitCode;
+    std::stringstream in(run.log);
     for (std::string line; std::getline(in, line);)
         if (line.find(dir.string()) == std::string::npos && line.find("[info] Screen ") != 0) r.log += line + "\n";
     // The folder's lock file holds the run's process number, which differs from run to run.
@@ -87,9 +85,9 @@ std::vector<Uint32> pixels(const fs::path& png) {
 TEST(HeadlessPixels, GameStateAndPictureDoNotDependOnWhichFramesWereDrawn) {
     const fs::path dir = fs::path(::testing::TempDir()) / ("e2e_pixels_" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    const GameRun unseen = play(dir / "unseen", "");
-    const GameRun late = play(dir / "late", "--screenshot 2000:" + (dir / "late.png").string());
-    const GameRun all = play(dir / "all", "--set draw_every_frame=1 --screenshot 2000:" + (dir / "all.png").string());
+    const GameRun unseen = play(dir / "unseen", {});
+    const GameRun late = play(dir / "late", {"--screenshot", "2000:" + (dir / "late.png").string()});
+    const GameRun all = play(dir / "all", {"--set", "draw_every_frame=1", "--screenshot", "2000:" + (dir / "all.png").string()});
 
     for (const GameRun* r : {&unseen, &late, &all}) ASSERT_EQ(r->exitCode, 0) << r->log;
     ASSERT_NE(unseen.log.find("LOADED SCENE: Level0"), std::string::npos) << unseen.log;
@@ -121,10 +119,9 @@ TEST(HeadlessPixels, ABadDrawEveryFrameValueIsReportedAndFramesStayUndrawn) {
     const fs::path dir = fs::path(::testing::TempDir()) / ("e2e_pixels_bad_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --frames 5 --set draw_every_frame=yes --data-dir " +
-                            (dir / "data").string() + " --log " + (dir / "game.log").string() + " > /dev/null 2>&1";
-    ASSERT_EQ(runCommand(cmd), 0);
-    const std::string log = readFile(dir / "game.log");
+    const test_support::GameRun r = test_support::runGame(dir, {"--frames", "5", "--set", "draw_every_frame=yes"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string& log = r.log;
     EXPECT_NE(log.find("[warning] Setting draw_every_frame=yes is neither 0 nor 1"), std::string::npos) << log;
     EXPECT_NE(log.find("drawing only the frames of screenshots"), std::string::npos) << log;
     fs::remove_all(dir);

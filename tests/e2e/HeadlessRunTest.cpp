@@ -1,32 +1,17 @@
 // Runs the real game binary headless and reads what it leaves behind.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-    int exitCode;
-    std::string log;
-};
-
-GameRun runGame(const std::string& args, const fs::path& dir) {
-    fs::create_directories(dir);
-    const fs::path log = dir / "game.log";
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --data-dir " + (dir / "data").string() +
-                            " --log " + log.string() + " " + args + " > " + (dir / "stderr.txt").string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    std::ifstream in(log);
-    std::stringstream s;
-    s << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, s.str()};
-}
+using test_support::GameRun;
+using test_support::runGame;
 
 fs::path tempDir(const std::string& name) {
     fs::path d = fs::path(::testing::TempDir()) / ("e2e_" + name + "_" + std::to_string(::getpid()));
@@ -38,7 +23,7 @@ fs::path tempDir(const std::string& name) {
 
 TEST(HeadlessRun, SixHundredFramesExitCleanlyAndWriteTheLog) {
     const fs::path dir = tempDir("frames");
-    const GameRun r = runGame("--frames 600 --seed 1", dir);
+    const GameRun r = runGame(dir, {"--frames", "600", "--seed", "1"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.log.find("[info] "), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("600 frames"), std::string::npos) << r.log;
@@ -48,7 +33,7 @@ TEST(HeadlessRun, SixHundredFramesExitCleanlyAndWriteTheLog) {
 
 TEST(HeadlessRun, BadOptionsExitWithCodeTwo) {
     const fs::path dir = tempDir("badopt");
-    EXPECT_EQ(runGame("--frames nine", dir).exitCode, 2);
-    EXPECT_EQ(runGame("--no-such-option", dir).exitCode, 2);
+    EXPECT_EQ(runGame(dir, {"--frames", "nine"}).exitCode, 2);
+    EXPECT_EQ(runGame(dir, {"--no-such-option"}).exitCode, 2);
     fs::remove_all(dir);
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,12 +38,14 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // Frame 420 of the first level (its interface and the start dialog shown) at a window size.
-    Picture shot(const std::string& window, const std::string& extra = "") {
-        const fs::path png = dir_ / (window + extra.substr(extra.find('=') + 1) + ".png");
-        const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --scene Level0 --seed 3 --frames 430" +
-                                " --window " + window + " --data-dir " + (dir_ / ("data" + window)).string() + " " + extra +
-                                " --screenshot 420:" + png.string() + " > /dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    Picture shot(const std::string& window, const std::string& setting = "") {
+        const std::string name = window + setting.substr(setting.find('=') + 1);
+        const fs::path png = dir_ / (name + ".png");
+        std::vector<std::string> args = {"--scene", "Level0", "--seed", "3", "--frames", "430", "--window", window,
+                                         "--screenshot", "420:" + png.string()};
+        if (!setting.empty()) args.insert(args.end(), {"--set", setting});
+        const test_support::GameRun r = test_support::runGame(dir_ / name, args);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
         Picture p;
         SDL_Surface* loaded = IMG_Load(png.string().c_str());
         if (!loaded) {
@@ -157,7 +161,7 @@ TEST_F(PixelArtPicture, BetweenWholeScalesEveryArtPixelReachesTheScreen) {
 
 TEST_F(PixelArtPicture, IntegerScalingCentresWholeBlocksInBlackBorders) {
     const Picture art = shot("480x270");
-    const Picture screen = shot("1366x768", "--set scaling=integer");
+    const Picture screen = shot("1366x768", "scaling=integer");
     ASSERT_FALSE(art.px.empty());
     ASSERT_EQ(screen.w, 1366);
     ASSERT_EQ(screen.h, 768);

@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using test_support::readFile;
-using test_support::runCommand;
 
 struct GameRun {
     int exitCode = -1;
@@ -25,15 +24,13 @@ struct GameRun {
     std::string record;  // the UTF-8 copy of the record
 };
 
-GameRun runGame(const fs::path& dir, const std::string& args) {
+GameRun runGame(const fs::path& dir, std::vector<std::string> args) {
     fs::remove_all(dir / "data");
-    fs::create_directories(dir);
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --scene Level0 --window 480x270 --data-dir " +
-                            (dir / "data").string() + " --log " + (dir / "game.log").string() + " " + args + " > " +
-                            (dir / "stderr.txt").string() + " 2>&1";
+    args.insert(args.begin(), {"--scene", "Level0", "--window", "480x270"});
+    const test_support::GameRun run = test_support::runGame(dir, args);
     GameRun r;
-    r.exitCode = runCommand(cmd);
-    r.log = readFile(dir / "game.log");
+    r.exitCode = run.exitCode;
+    r.log = run.log;
     r.saved = readFile(dir / "data" / "sd45.kv7");
     r.record = readFile(dir / "data" / "sdt45.kv7");
     return r;
@@ -69,8 +66,8 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         std::ofstream(dir_ / "play.txt") << kPlay;
-        original_ = runGame(dir_ / "original", "--seed 11 --frames 2700 --input " + (dir_ / "play.txt").string() +
-                                                   " --record " + (dir_ / "run.replay").string());
+        original_ = runGame(dir_ / "original", {"--seed", "11", "--frames", "2700", "--input", (dir_ / "play.txt").string(),
+                                                    "--record", (dir_ / "run.replay").string()});
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
     static std::string recording() { return readFile(dir_ / "run.replay"); }
@@ -88,7 +85,7 @@ TEST_F(ReplayRun, TheReplayOfARecordedRunGivesTheSameRecordAndTheSameLog) {
     EXPECT_EQ(original_.record.find("<NumberOfKills>0<"), std::string::npos) << "the run shot something down";
 
     // No seed and no frame count given: the recording brings them.
-    const GameRun replay = runGame(dir_ / "replay", "--input " + (dir_ / "run.replay").string());
+    const GameRun replay = runGame(dir_ / "replay", {"--input", (dir_ / "run.replay").string()});
     EXPECT_EQ(replay.exitCode, 0);
     EXPECT_EQ(replay.saved, original_.saved);
     EXPECT_EQ(replay.record, original_.record);
@@ -100,7 +97,7 @@ TEST_F(ReplayRun, TheReplayOfARecordedRunGivesTheSameRecordAndTheSameLog) {
 
 TEST_F(ReplayRun, AReplayUnderAnotherSeedOrByAnotherBuildSaysSo) {
     ASSERT_EQ(original_.exitCode, 0);
-    const GameRun seeded = runGame(dir_ / "seeded", "--seed 12 --frames 10 --input " + (dir_ / "run.replay").string());
+    const GameRun seeded = runGame(dir_ / "seeded", {"--seed", "12", "--frames", "10", "--input", (dir_ / "run.replay").string()});
     EXPECT_NE(seeded.log.find("[warning] Replay: " + (dir_ / "run.replay").string() +
                               " was recorded with seed 11, this run has seed 12: it will not play the same\n"),
               std::string::npos) << seeded.log;
@@ -110,7 +107,7 @@ TEST_F(ReplayRun, AReplayUnderAnotherSeedOrByAnotherBuildSaysSo) {
     ASSERT_NE(build, std::string::npos);
     other.replace(build, other.find('\n') - build, "build=0123abcd");
     std::ofstream(dir_ / "other.replay") << other;
-    const GameRun built = runGame(dir_ / "built", "--frames 10 --input " + (dir_ / "other.replay").string());
+    const GameRun built = runGame(dir_ / "built", {"--frames", "10", "--input", (dir_ / "other.replay").string()});
     EXPECT_NE(built.log.find(" was recorded by build 0123abcd, this is build "), std::string::npos) << built.log;
     EXPECT_NE(built.log.find(": it may play differently\n"), std::string::npos);
     EXPECT_EQ(built.log.find("with seed"), std::string::npos) << "the seed came from the recording";
@@ -121,7 +118,7 @@ TEST_F(ReplayRun, AReplayUnderAnotherSeedOrByAnotherBuildSaysSo) {
 TEST(ReplayRecording, AFileThatCannotBeMadeStopsTheRunBeforeItStarts) {
     const fs::path dir = fs::path(::testing::TempDir()) / ("record_fail_" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    const GameRun r = runGame(dir, "--frames 5 --record " + (dir / "no" / "such" / "folder" / "run.replay").string());
+    const GameRun r = runGame(dir, {"--frames", "5", "--record", (dir / "no" / "such" / "folder" / "run.replay").string()});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.log.find("[error] Recording: " + (dir / "no" / "such" / "folder" / "run.replay").string() +
                          ": cannot be written\n"),

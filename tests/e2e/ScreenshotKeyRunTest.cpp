@@ -17,11 +17,10 @@ TEST(ScreenshotKeyRun, F12WritesThePictureIntoTheDataFoldersScreenshots) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "input.txt") << "300 key down F12\n302 key up F12\n304 key down F12\n306 key up F12\n";
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --seed 1 --frames 320 --window 480x270 --data-dir " +
-                            (dir / "data").string() + " --log " + (dir / "game.log").string() + " --input " +
-                            (dir / "input.txt").string() + " > " + (dir / "stderr.txt").string() + " 2>&1";
-    ASSERT_EQ(test_support::runCommand(cmd), 0);
-    const std::string log = test_support::readFile(dir / "game.log");
+    const test_support::GameRun r = test_support::runGame(
+        dir, {"--seed", "1", "--frames", "320", "--window", "480x270", "--input", (dir / "input.txt").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string& log = r.log;
     std::vector<fs::path> shots;
     for (const auto& e : fs::directory_iterator(dir / "data" / "screenshots")) shots.push_back(e.path());
     ASSERT_EQ(shots.size(), 2u) << log;

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,20 +31,16 @@ std::pair<std::uint32_t, std::uint32_t> pngSize(const fs::path& file) {
 }  // namespace
 
 TEST(HeadlessScreenshots, FramesAreWrittenAtTheWindowSizeAndMissedOnesAreReported) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("e2e_shots_" + std::to_string(::getpid()));
+    // A folder whose name a shell would split and expand: every path stays one argument.
+    const fs::path dir = fs::path(::testing::TempDir()) / ("e2e shots '$HOME' " + std::to_string(::getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --frames 3 --window 1920x1080 --data-dir " +
-                            (dir / "data").string() + " --log " + (dir / "game.log").string() + " --screenshot 1:" +
-                            (dir / "one.png").string() + " --screenshot 2:" + (dir / "sub" / "two.png").string() +
-                            " --screenshot 7:" + (dir / "late.png").string() + " > " + (dir / "out.txt").string() +
-                            " 2>&1";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream in(dir / "game.log");
-    std::stringstream log;
-    log << in.rdbuf();
+    const test_support::GameRun r = test_support::runGame(
+        dir, {"--frames", "3", "--window", "1920x1080", "--screenshot", "1:" + (dir / "one.png").string(),
+              "--screenshot", "2:" + (dir / "sub" / "two.png").string(), "--screenshot",
+              "7:" + (dir / "late.png").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(fs::is_directory(dir / "data")) << "the data folder is made where it was named";
+    std::stringstream log(r.log);
     EXPECT_EQ(pngSize(dir / "one.png"), (std::pair<std::uint32_t, std::uint32_t>{1920, 1080})) << log.str();
     EXPECT_EQ(pngSize(dir / "sub" / "two.png"), (std::pair<std::uint32_t, std::uint32_t>{1920, 1080}))
         << "its folder is made";

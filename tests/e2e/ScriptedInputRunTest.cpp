@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test_support::runCommand;
 using test_support::readFile;
 
 struct ScriptedRun {
@@ -23,16 +22,14 @@ struct ScriptedRun {
 };
 
 // Runs the game headless with `script` as its input file.
-ScriptedRun runScripted(const std::string& name, const std::string& script, const std::string& args) {
+ScriptedRun runScripted(const std::string& name, const std::string& script, std::vector<std::string> args) {
     const fs::path dir = fs::path(::testing::TempDir()) / ("scripted_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "run.input") << script;
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --data-dir " + (dir / "data").string() +
-                            " --log " + (dir / "game.log").string() + " --input " + (dir / "run.input").string() +
-                            " " + args + " > " + (dir / "console.txt").string() + " 2>&1";
-    const int exitCode = runCommand(cmd);
-    ScriptedRun r{exitCode, readFile(dir / "game.log"), readFile(dir / "console.txt")};
+    args.insert(args.begin(), {"--input", (dir / "run.input").string()});
+    const test_support::GameRun run = test_support::runGame(dir, args);
+    ScriptedRun r{run.exitCode, run.log, run.output};
     fs::remove_all(dir);
     return r;
 }
@@ -40,17 +37,16 @@ ScriptedRun runScripted(const std::string& name, const std::string& script, cons
 }  // namespace
 
 TEST(ScriptedInputRun, ABadLineStopsTheRunBeforeTheFirstFrameWithItsLineNumber) {
-    const ScriptedRun r = runScripted("bad", "# a run\n0 key down Space\n\n3 key down Spacebar\n", "--frames 10");
+    const ScriptedRun r = runScripted("bad", "# a run\n0 key down Space\n\n3 key down Spacebar\n", {"--frames", "10"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.console.find("run.input:4: unknown key name \"Spacebar\""), std::string::npos) << r.console;
     EXPECT_EQ(r.console.find("Game ended"), std::string::npos) << "no frame ran:\n" << r.console;
 }
 
 TEST(ScriptedInputRun, AMissingScriptIsAnErrorToo) {
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --frames 1 --input /nonexistent/run.input" +
-                            " > /dev/null 2>&1";
-    const int exitCode = runCommand(cmd);
-    EXPECT_EQ(exitCode, 2);
+    const fs::path dir = fs::path(::testing::TempDir()) / ("scripted_missing_" + std::to_string(::getpid()));
+    EXPECT_EQ(test_support::runGame(dir, {"--frames", "1", "--input", "/nonexistent/run.input"}).exitCode, 2);
+    fs::remove_all(dir);
 }
 
 TEST(ScriptedInputRun, PadAndQuitTravelThroughTheEventPump) {
@@ -59,7 +55,7 @@ TEST(ScriptedInputRun, PadAndQuitTravelThroughTheEventPump) {
                               "5 pad button down a\n"
                               "8 pad disconnect\n"
                               "12 quit\n",
-                              "--frames 600");
+                              {"--frames", "600"});
     EXPECT_EQ(r.exitCode, 0) << r.console;
     EXPECT_NE(r.log.find("Input: controller connected: Virtual Controller"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("Input: controller disconnected: Virtual Controller"), std::string::npos) << r.log;
@@ -74,7 +70,7 @@ TEST(ScriptedInputRun, LosingWindowFocusPausesTheApplicationWhichSaves) {
                               "60 window focus lost\n"
                               "70 window focus gained\n"
                               "80 quit\n",
-                              "--frames 600");
+                              {"--frames", "600"});
     EXPECT_EQ(r.exitCode, 0) << r.console;
     const std::size_t loaded = r.log.find("Loading Data...");
     const std::size_t pauseSave = r.log.find("//ДАННЫЕ СОХРАНЕНЫ...", loaded);

@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test_support::runCommand;
 using test_support::ScreenPicture;
 
 // The yellow top of "CONVICT" and the sky blue of "WING" (tools/art/palette.txt: y and c),
@@ -57,10 +56,10 @@ protected:
 TEST_P(Title, TheLogoShowsFromTheFirstFrameAndAtTheTopOfTheMainMenu) {
     const std::string window = GetParam();
     const fs::path first = dir_ / "first.png", menu = dir_ / "menu.png";
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --seed 1 --frames 300 --window " + window +
-                            " --data-dir " + (dir_ / "data").string() + " --screenshot 0:" + first.string() +
-                            " --screenshot 299:" + menu.string() + " > " + (dir_ / "log.txt").string() + " 2>&1";
-    ASSERT_EQ(runCommand(cmd), 0) << cmd;
+    const test_support::GameRun r = test_support::runGame(
+        dir_, {"--seed", "1", "--frames", "300", "--window", window, "--screenshot", "0:" + first.string(),
+               "--screenshot", "299:" + menu.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
 
     const ScreenPicture start(first.string());
     ASSERT_NE(start.s, nullptr);

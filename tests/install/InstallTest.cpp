@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using test_support::readFile;
-using test_support::runCommand;
+using test_support::Launch;
+using test_support::run;
 
 const std::string kAppId = GAME_APP_ID;
 const std::string kProgram = GAME_INSTALLED_NAME;
@@ -47,7 +48,6 @@ std::string desktopValue(const fs::path& file, const std::string& key) {
     return "";
 }
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 class Installed : public ::testing::Test {
 protected:
@@ -57,9 +57,9 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_);
         prefix_ = root_ / "prefix";
-        const std::string cmd = std::string(GAME_CMAKE_COMMAND) + " --install " + quoted(GAME_BINARY_DIR) +
-                                " --prefix " + quoted(prefix_) + " > " + quoted(root_ / "install.log") + " 2>&1";
-        installExit_ = runCommand(cmd);
+        installExit_ = run({{GAME_CMAKE_COMMAND, "--install", GAME_BINARY_DIR, "--prefix", prefix_.string()},
+                            root_ / "install.log", root_ / "install.log"})
+                           .code;
     }
     static void TearDownTestSuite() { fs::remove_all(root_); }
     void SetUp() override { ASSERT_EQ(installExit_, 0) << readFile(root_ / "install.log"); }
@@ -72,10 +72,15 @@ protected:
         fs::create_directories(cwd);
         const std::string exec = desktopValue(prefix / "share/applications" / (kAppId + ".desktop"), "Exec");
         const fs::path logFile = root_ / (name + ".log");
-        const std::string cmd = "cd " + quoted(cwd) + " && env HOME=" + quoted(home) + " XDG_DATA_HOME=" +
-                                quoted(home / "data") + " PATH=" + quoted(prefix / "bin") + ":\"$PATH\" " + exec +
-                                " --headless --frames 200 --log " + quoted(logFile) + " > /dev/null 2>&1";
-        const int code = runCommand(cmd);
+        const char* path = std::getenv("PATH");
+        Launch launch;
+        launch.argv = test_support::words(exec);
+        launch.argv.insert(launch.argv.end(), {"--headless", "--frames", "200", "--log", logFile.string()});
+        launch.stdoutFile = launch.stderrFile = root_ / (name + ".out");
+        launch.environment = {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string(),
+                              "PATH=" + (prefix / "bin").string() + (path ? std::string(":") + path : "")};
+        launch.workingDir = cwd;
+        const int code = run(launch).code;
         log = readFile(logFile);
         return code;
     }
@@ -115,7 +120,9 @@ TEST_F(Installed, TheDesktopEntryAndTheMetainfoPassTheirValidators) {
     for (const Check& c : {Check{"desktop-file-validate", prefix_ / "share/applications" / (kAppId + ".desktop")},
                            Check{"appstreamcli validate --no-net", prefix_ / "share/metainfo" / (kAppId + ".metainfo.xml")}}) {
         const fs::path out = root_ / "validate.out";
-        const int code = runCommand(c.command + " " + quoted(c.file) + " > " + quoted(out) + " 2>&1");
+        std::vector<std::string> argv = test_support::words(c.command);
+        argv.push_back(c.file.string());
+        const int code = run({argv, out, out}).code;
         const std::string said = readFile(out);
         EXPECT_EQ(code, 0) << c.command << ":\n" << said;
         EXPECT_EQ(said.find("E:"), std::string::npos) << said;
@@ -153,14 +160,16 @@ TEST_F(Installed, TheGameStartsFromItsEntryWithItsInstalledAssetsWhereverThePref
 // itself), and the stripped program still runs.
 TEST_F(Installed, StripDropsTheProgramsDebuggingInformation) {
     const fs::path stripped = root_ / "stripped";
-    const std::string cmd = std::string(GAME_CMAKE_COMMAND) + " --install " + quoted(GAME_BINARY_DIR) + " --prefix " +
-                            quoted(stripped) + " --strip > " + quoted(root_ / "strip.log") + " 2>&1";
-    ASSERT_EQ(runCommand(cmd), 0) << readFile(root_ / "strip.log");
+    ASSERT_EQ(run({{GAME_CMAKE_COMMAND, "--install", GAME_BINARY_DIR, "--prefix", stripped.string(), "--strip"},
+                   root_ / "strip.log", root_ / "strip.log"})
+                  .code,
+              0)
+        << readFile(root_ / "strip.log");
     // The section names of an ELF file lie in it as plain text.
     const auto hasDebugInfo = [](const fs::path& p) { return readFile(p).find(".debug_info") != std::string::npos; };
     EXPECT_TRUE(hasDebugInfo(prefix_ / "bin" / kProgram)) << "the tests' build carries debugging information";
     EXPECT_FALSE(hasDebugInfo(stripped / "bin" / kProgram));
-    EXPECT_EQ(runCommand(quoted(stripped / "bin" / kProgram) + " --help > /dev/null 2>&1"), 0);
+    EXPECT_EQ(run({{(stripped / "bin" / kProgram).string(), "--help"}, root_ / "help.out", root_ / "help.out"}).code, 0);
 }
 
 }  // namespace

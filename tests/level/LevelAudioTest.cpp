@@ -101,7 +101,7 @@ TEST(LevelAudio, TheBossWaveHasTheBossMusicUntilTheBossIsGoneAndAnnouncementsAre
     s.sm->levelSettings[0].MaxEnemy = 1;
     ASSERT_TRUE(s.runUntil([&] {
         s.killAll();
-        return s.sm->levelSettings[0].numberWave == 2 && !s.sm->nabor;
+        return s.sm->levelSettings[0].numberWave == 2 && !s.sm->announcing();
     }, 20));
     EXPECT_EQ(sound.plays, (std::vector<std::string>{"level", "wave", "boss", "level", "wave"}));
 

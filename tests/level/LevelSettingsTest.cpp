@@ -86,10 +86,10 @@ TEST(LevelSettings, DropTimersAtPeriodZeroWhilePausedAndOnOvershoot) {
     // Overshoot yields one template and drops the excess.
     EXPECT_FALSE(l.SpawnGarbage(1.5f));
     EXPECT_TRUE(l.SpawnGarbage(10.0f));
-    EXPECT_FLOAT_EQ(l._cooldownGarbage, 0);
+    EXPECT_FLOAT_EQ(l.garbageTimer, 0);
     EXPECT_FALSE(l.SpawnGarbage(1.9f));
     for (int i = 0; i < 100; ++i) EXPECT_FALSE(l.SpawnGarbage(0.0f));  // paused
-    EXPECT_FLOAT_EQ(l._cooldownGarbage, 1.9f);
+    EXPECT_FLOAT_EQ(l.garbageTimer, 1.9f);
     EXPECT_EQ(l.GetGarbage(1)->name(), "Plate");
     EXPECT_FALSE(l.GetGarbage(2));
 }
@@ -97,7 +97,7 @@ TEST(LevelSettings, DropTimersAtPeriodZeroWhilePausedAndOnOvershoot) {
 TEST(LevelSettings, WavesAdvanceOnlyForward) {
     SpawnManager::LevelSettings l;
     l.waveSettings = {wave(2, false), wave(3, false), wave(4, true)};
-    EXPECT_EQ(l._waveSettings(), nullptr);
+    EXPECT_EQ(l.currentWave(), nullptr);
     EXPECT_FALSE(l.Stop());
     EXPECT_FALSE(l.SpawnEnemy(1.0f));  // nothing before the first wave
     const bool expectedNext[] = {true, true, false};
@@ -106,14 +106,14 @@ TEST(LevelSettings, WavesAdvanceOnlyForward) {
         EXPECT_FALSE(l.Finish());
         l.NextWave();
         EXPECT_EQ(l.GetNumberWave(), i + 1);
-        EXPECT_EQ(l._waveSettings(), &l.waveSettings[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(l.currentWave(), &l.waveSettings[static_cast<std::size_t>(i)]);
     }
     EXPECT_TRUE(l.Finish());  // set as soon as the last wave has started
     l.NextWave();
     EXPECT_EQ(l.GetNumberWave(), 3);
-    EXPECT_EQ(l._waveSettings(), &l.waveSettings[2]);
+    EXPECT_EQ(l.currentWave(), &l.waveSettings[2]);
     // Stop() follows the current wave's budget.
-    l._waveSettings()->SpawnBoss();
+    l.currentWave()->SpawnBoss();
     EXPECT_FALSE(l.Stop());
     for (int i = 0; i < 3; ++i) l.SpawnEnemy(1.0f);
     EXPECT_TRUE(l.Stop());
@@ -127,11 +127,11 @@ TEST(LevelSettingsOpenWorld, BossTimerCountsASpawnAndMayBeEmpty) {
     auto b = o.SpawnBoss(0.5f);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->name(), "Boss");
-    EXPECT_EQ(o._waveSettings.numberEnemiesWave, 1);
+    EXPECT_EQ(o._waveSettings.spawnedEnemies, 1);
     o._waveSettings.TemplateBoss = nullptr;
     EXPECT_FALSE(o.SpawnBoss(11.0f));  // due, but no boss is set
-    EXPECT_EQ(o._waveSettings.numberEnemiesWave, 2);
-    EXPECT_FLOAT_EQ(o._cooldownBooss, 0);
+    EXPECT_EQ(o._waveSettings.spawnedEnemies, 2);
+    EXPECT_FLOAT_EQ(o.bossTimer, 0);
     EXPECT_FLOAT_EQ(o.Gain, 1);
 }
 

@@ -56,7 +56,7 @@ TEST(SpawnManagerAnnouncement, TextPriorityTypingAndTheBossSlot) {
         std::vector<std::string> seen{s.message->getText()};
         ASSERT_TRUE(s.runUntil([&] {
             if (s.message->getText() != seen.back()) seen.push_back(s.message->getText());
-            return !s.sm->nabor;
+            return !s.sm->announcing();
         }));
         EXPECT_EQ(seen, typedAndErased(c.text));
         EXPECT_EQ(s.waveNumber->getText(), c.waveLabel);
@@ -96,7 +96,7 @@ TEST(SpawnManagerAnnouncement, HoldsTheFullTextForTwoSecondsAndEmptyTextsAreNotT
             const double t = engine::Time::time();
             if (fullAt < 0 && s.message->getText() == key && (!key.empty() || t > 0.05)) fullAt = t;
             if (fullAt >= 0 && changedAt < 0 && s.message->getText() != key) changedAt = t;
-            return !s.sm->nabor;
+            return !s.sm->announcing();
         }));
         if (key.empty()) {
             EXPECT_EQ(changedAt, -1);  // the line was never anything but empty
@@ -122,12 +122,12 @@ TEST(SpawnManagerFlow, DefeatIsNoticedOnlyAfterTheAnnouncement) {
         m.levelSettings = {l};
     });
     s.h.seconds(0.5);
-    ASSERT_TRUE(s.sm->nabor);
+    ASSERT_TRUE(s.sm->announcing());
     s.h.world().destroy(s.player);
     s.h.frames(2);
     EXPECT_TRUE(game::Player::GetPlayers().empty());
     EXPECT_FALSE(s.sm->finish);
-    ASSERT_TRUE(s.runUntil([&] { return !s.sm->nabor; }, 10));
+    ASSERT_TRUE(s.runUntil([&] { return !s.sm->announcing(); }, 10));
     s.h.frames(1);
     EXPECT_TRUE(s.sm->finish);
     ASSERT_TRUE(s.runUntil([&] { return s.log.count("Defeat") == 1; }, 10));
@@ -152,12 +152,12 @@ TEST(SpawnManagerFlow, AWaveEndsOnlyWhenEveryEnemyIsGoneThenVictory) {
     // The first wave has no boss: its whole budget of 2 is regular enemies.
     ASSERT_TRUE(s.runUntil([&] { return s.enemy.count() == 2; }));
     s.h.seconds(3);  // budget used up, two enemies alive: the wave waits
-    EXPECT_FALSE(s.sm->nabor);
-    EXPECT_EQ(s.sm->_levelSettings->numberWave, 1);
+    EXPECT_FALSE(s.sm->announcing());
+    EXPECT_EQ(s.sm->currentLevel->numberWave, 1);
     EXPECT_EQ(s.enemy.count(), 2u);
     s.killAll();
     s.h.frames(3);
-    EXPECT_TRUE(s.sm->nabor);  // the second announcement has begun
+    EXPECT_TRUE(s.sm->announcing());  // the second announcement has begun
     EXPECT_EQ(s.sm->numberKills, 2);
     ASSERT_TRUE(s.runUntil([&] { return s.enemy.count() == 4; }));  // boss wave: 2 regular enemies after the boss
     EXPECT_EQ(s.boss.count(), 1u);
@@ -188,13 +188,13 @@ TEST(SpawnManagerFlow, TheOpenWorldStopsAtTwentyLivingEnemiesWithItsTimers) {
     const std::size_t atCap = s.sm->Enemy.size();
     EXPECT_LE(atCap, 21u);  // an enemy and a boss in one frame may pass the cap by one
     const auto& o = s.sm->levelOpenWorldSetting;
-    const float bonusTimer = o._cooldownBonuses, bossTimer = o._cooldownBooss;
+    const float bonusTimer = o.bonusTimer, bossTimer = o.bossTimer;
     const float gain = s.sm->Gain();
     EXPECT_GE(gain, 2.0f);  // at least one boss made later enemies tougher
     s.h.seconds(2);
     EXPECT_EQ(s.sm->Enemy.size(), atCap);
-    EXPECT_FLOAT_EQ(o._cooldownBonuses, bonusTimer);
-    EXPECT_FLOAT_EQ(o._cooldownBooss, bossTimer);
+    EXPECT_FLOAT_EQ(o.bonusTimer, bonusTimer);
+    EXPECT_FLOAT_EQ(o.bossTimer, bossTimer);
     EXPECT_FLOAT_EQ(s.sm->Gain(), gain);
     EXPECT_TRUE(s.waveNumber->getText().empty());
     // One death lets spawning go on.
@@ -245,7 +245,7 @@ TEST(SpawnManagerInterface, GainRandomEnemyAndSceneButtons) {
     EXPECT_EQ(s.sm->GetRandomEnemy(), nullptr);
     s.h.frames(1);
     EXPECT_EQ(s.sm->levelActive, 2);
-    ASSERT_TRUE(s.runUntil([&] { return s.sm->_levelSettings->numberWave == 3; }, 1));
+    ASSERT_TRUE(s.runUntil([&] { return s.sm->currentLevel->numberWave == 3; }, 1));
     EXPECT_FLOAT_EQ(s.sm->Gain(), 5.0f);  // wave 3 of level index 2
     ASSERT_TRUE(s.runUntil([&] { return s.sm->Enemy.size() == 2; }));
     EXPECT_FLOAT_EQ(s.sm->Enemy[0]->transform().position().y, 100);
@@ -293,7 +293,7 @@ TEST(SpawnManagerFlow, APauseHoldsTheAnnouncementAndTheSpawnTimers) {
     s.h.seconds(5);
     EXPECT_EQ(s.message->getText(), typed);
     engine::Time::setTimeScale(1);
-    ASSERT_TRUE(s.runUntil([&] { return !s.sm->nabor; }, 10));
+    ASSERT_TRUE(s.runUntil([&] { return !s.sm->announcing(); }, 10));
     s.h.frames(10);
     const std::size_t bonuses = s.bonus.count(), enemies = s.enemy.count();
     EXPECT_GE(bonuses, 9u);

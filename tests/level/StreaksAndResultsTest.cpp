@@ -162,7 +162,7 @@ TEST(Results, TheFinishedLineAndTheExperienceBars) {
     ASSERT_TRUE(s.runUntil([&] {
         if (seen.empty() || seen.back() != s.stats->getText()) seen.push_back(s.stats->getText());
         s.killAll();
-        return s.sm->finish && !s.sm->nabor;
+        return s.sm->finish && !s.sm->announcing();
     }));
     const std::string c = SpawnManager::kStatsColor;
     const std::string& line = s.stats->getText();
@@ -193,7 +193,7 @@ TEST(Results, ADefeatAfterTheGamesEndReportsTheTotals) {
         l.Garbage = {s.garbage.ref};
         m.levelSettings.assign(15, l);
     }, false);
-    ASSERT_TRUE(s.runUntil([&] { return s.sm->finish && !s.sm->nabor; }));
+    ASSERT_TRUE(s.runUntil([&] { return s.sm->finish && !s.sm->announcing(); }));
     EXPECT_EQ(s.sm->levelActive, 14);  // the last level of the last chapter
     EXPECT_EQ(s.log.count("Defeat"), 1);
     EXPECT_EQ(s.finishImage->sprite->name, "defeat");
@@ -215,7 +215,7 @@ TEST(Results, AFinishGameVictoryWaitsForAKeyAfterFourSeconds) {
     });
     ASSERT_TRUE(s.runUntil([&] {
         s.killAll();
-        return s.sm->finish && !s.sm->nabor;
+        return s.sm->finish && !s.sm->announcing();
     }));
     EXPECT_TRUE(s.data().FinishGame());
     EXPECT_EQ(s.log.count("Victory"), 0);  // the finish-game panel instead of the ordinary one
@@ -240,13 +240,13 @@ TEST(SeriesKillsCounter, TimersClimbToTheirPeriodsAndStopThere) {
     auto* k = h.object("Counter")->addComponent<game::SeriesKills>();
     k->Cooldown = 1;
     h.seconds(0.3);
-    EXPECT_NEAR(k->resetTime, 0.3, 0.021);
-    EXPECT_NEAR(k->cooldown, 0.3, 0.021);
+    EXPECT_NEAR(k->killFadeTimer, 0.3, 0.021);
+    EXPECT_NEAR(k->badgeTimer, 0.3, 0.021);
     h.seconds(2);
-    EXPECT_GE(k->resetTime, 0.5f);
-    EXPECT_LT(k->resetTime, 0.5f + 0.021f);  // stops at the first value at or past its period
-    EXPECT_GE(k->cooldown, 1.0f);
-    EXPECT_LT(k->cooldown, 1.0f + 0.021f);
+    EXPECT_GE(k->killFadeTimer, 0.5f);
+    EXPECT_LT(k->killFadeTimer, 0.5f + 0.021f);  // stops at the first value at or past its period
+    EXPECT_GE(k->badgeTimer, 1.0f);
+    EXPECT_LT(k->badgeTimer, 1.0f + 0.021f);
     EXPECT_EQ(k->numberKills, 0);  // no effect in play
 }
 

@@ -98,6 +98,8 @@ struct StoreScene : UiScene {
             card.ui->Index = card.index;
             card.ui->Price = card.price;
             card.ui->_uiMenu = menu;
+            card.ui->firstRow = {12, -5};  // the rows' layout comes from the card's data
+            card.ui->rowStep = 30;
             cards.push_back(card);
             menu->waeponUIInventory.emplace_back(card.ui);
         }
@@ -175,8 +177,8 @@ TEST(StorePages, FivePerPageAndAPagePastTheEndStepsBack) {
 TEST(StorePages, CardsStandInRowsAndTabsSwitchListAndHighlight) {
     StoreScene s(catalogue(7));
     s.menu->StoreNextButton();
-    EXPECT_EQ(s.cards[1].ui->object().getComponent<engine::ui::UiRect>()->anchoredPosition.y, -32);
-    EXPECT_EQ(s.cards[1].ui->object().getComponent<engine::ui::UiRect>()->anchoredPosition.x, 77);
+    EXPECT_EQ(s.cards[1].ui->object().getComponent<engine::ui::UiRect>()->anchoredPosition.y, -35);
+    EXPECT_EQ(s.cards[1].ui->object().getComponent<engine::ui::UiRect>()->anchoredPosition.x, 12);
     EXPECT_EQ(s.cards[1].name->text, "W7 name");
 
     s.menu->StorePanelButton(1);

@@ -19,7 +19,6 @@ namespace {
 using test_support::press;
 using test_support::presses;
 using test_support::readFile;
-using test_support::runCommand;
 
 struct GameRun {
     int exitCode = -1;
@@ -36,13 +35,14 @@ GameRun runGame(const std::string& name, const std::string& script, int frames, 
     fs::create_directories(dir / "data");
     if (!bindings.empty()) std::ofstream(dir / "data" / "input_bindings.json") << bindings;
     std::ofstream(dir / "input.txt") << script;
-    const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + GAME_EXECUTABLE +
-                            " --headless --seed 5 --window 1280x720 --frames " + std::to_string(frames) +
-                            " --data-dir " + (dir / "data").string() + " --log " + (dir / "game.log").string() +
-                            " --input " + (dir / "input.txt").string() + " " + extra + " > " + (dir / "stderr.txt").string() + " 2>&1";
+    std::vector<std::string> argv = {"--seed", "5", "--window", "1280x720", "--frames", std::to_string(frames),
+                                     "--input", (dir / "input.txt").string()};
+    const std::vector<std::string> options = test_support::words(extra);
+    argv.insert(argv.end(), options.begin(), options.end());
+    const test_support::GameRun run = test_support::runGame(dir, argv, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     GameRun r;
-    r.exitCode = runCommand(cmd);
-    r.log = readFile(dir / "game.log");
+    r.exitCode = run.exitCode;
+    r.log = run.log;
     r.data = dir / "data";
     return r;
 }

@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test_support::runCommand;
 using test_support::press;
 using test_support::presses;
 using test_support::readFile;
@@ -59,17 +58,14 @@ GameRun runGame(const std::string& name, const std::string& script, int frames, 
         fs::remove_all(r.dir);
         fs::create_directories(r.dir);
     }
-    std::string extra = "--window " + window;
-    for (const auto& [frame, file] : shots) extra += " --screenshot " + std::to_string(frame) + ":" + (r.dir / file).string();
+    std::vector<std::string> argv = {"--seed", "5", "--frames", std::to_string(frames), "--input",
+                                     (r.dir / "input.txt").string(), "--window", window};
+    for (const auto& [frame, file] : shots)
+        argv.insert(argv.end(), {"--screenshot", std::to_string(frame) + ":" + (r.dir / file).string()});
     std::ofstream(r.dir / "input.txt") << script;
-    const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + GAME_EXECUTABLE +
-                            " --headless --seed 5 --frames " + std::to_string(frames) + " --data-dir " +
-                            (r.dir / "data").string() + " --log " + (r.dir / "game.log").string() + " --input " +
-                            (r.dir / "input.txt").string() + " " + extra + " > " + (r.dir / "stderr.txt").string() +
-                            " 2>&1";
-    const int exitCode = runCommand(cmd);
-    r.exitCode = exitCode;
-    r.log = readFile(r.dir / "game.log");
+    const test_support::GameRun run = test_support::runGame(r.dir, argv, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    r.exitCode = run.exitCode;
+    r.log = run.log;
     r.saved = readFile(r.dir / "data" / "sdt45.kv7");
     return r;
 }

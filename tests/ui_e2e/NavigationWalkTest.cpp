@@ -138,7 +138,6 @@ void note(std::vector<std::string>& list, const std::string& s) {
 
 std::string runWalk(const Walk& w, Seen& seen) {
     engine::Log::setConsoleOutput(false);
-    game::GameManager::resetStaticState();
     const fs::path data = fs::path(::testing::TempDir()) / ("walk_" + std::to_string(w.seed) + "_" +
                                                             std::to_string(::getpid()));
     fs::remove_all(data);
@@ -253,11 +252,16 @@ TEST_P(NavigationWalk, FromTheMainMenuTheSelectionStaysOnThePanelOnTop) {
     Seen seen;
     EXPECT_EQ(runWalk({"", GetParam(), 1000}, seen), "");
     // The walk went where it was meant to, and the keys moved freely there: a walk that never
-    // left the first panel, or a selection held in one corner of the store, proves little.
-    EXPECT_TRUE(seen.panel("Canvas/Settings") && seen.panel("Canvas/Store")) << ::testing::PrintToString(seen.panels);
-    EXPECT_TRUE(seen.selectedUnder("Canvas/Settings/") && seen.selectedUnder("Canvas/Store/Shop/List/") &&
-                seen.selectedUnder("Canvas/Store/Shop/Bonuses") && seen.selectedUnder("Canvas/Store/ItemMenu/"))
-        << ::testing::PrintToString(seen.selected);
+    // left the first panel, or a selection held in one corner of a panel, proves little. The
+    // menu has more panels than a walk of this length always reaches (settings, store, the
+    // pilot's card, the records): at least three of them, with many widgets selected.
+    std::vector<std::string> panelsWithSelection;
+    for (const std::string& p : seen.selected) {
+        const auto second = p.find('/', p.find('/') + 1);
+        if (second != std::string::npos && p.rfind("Canvas/Main/", 0) != 0) note(panelsWithSelection, p.substr(0, second));
+    }
+    EXPECT_GE(panelsWithSelection.size(), 3u) << ::testing::PrintToString(seen.selected);
+    EXPECT_GE(seen.selected.size(), 20u) << ::testing::PrintToString(seen.selected);
 }
 
 TEST_P(NavigationWalk, InALevelTheSelectionStaysOnThePanelOnTop) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/GameProcess.h"
 
@@ -17,7 +18,6 @@ namespace {
 using test_support::press;
 using test_support::presses;
 using test_support::readFile;
-using test_support::runCommand;
 
 struct GameRun {
     int exitCode = -1;
@@ -47,13 +47,14 @@ fs::path folderFor(const std::string& name) {
 GameRun runGame(const fs::path& dir, const std::string& args, const std::string& script) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "input.txt") << script;
-    const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + GAME_EXECUTABLE +
-                            " --headless --seed 3 --window 1280x720 --data-dir " + (dir / "data").string() +
-                            " --log " + (dir / "game.log").string() + " --input " + (dir / "input.txt").string() +
-                            " " + args + " > " + (dir / "stderr.txt").string() + " 2>&1";
+    std::vector<std::string> argv = {"--seed", "3", "--window", "1280x720", "--input", (dir / "input.txt").string()};
+    const std::vector<std::string> options = test_support::words(args);
+    argv.insert(argv.end(), options.begin(), options.end());
+    const test_support::GameRun run =
+        test_support::runGame(dir, argv, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     GameRun r;
-    r.exitCode = runCommand(cmd);
-    r.log = readFile(dir / "game.log");
+    r.exitCode = run.exitCode;
+    r.log = run.log;
     r.saved = readFile(dir / "data" / "sdt45.kv7");
     return r;
 }

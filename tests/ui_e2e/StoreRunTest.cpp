@@ -32,7 +32,6 @@ namespace {
 
 using test_support::press;
 using test_support::readFile;
-using test_support::runCommand;
 
 struct Point {
     int x, y;
@@ -148,21 +147,20 @@ protected:
     }
     int run(const std::string& script, int frames, const std::vector<std::pair<int, std::string>>& shots = {}) {
         std::ofstream(dir / "input.txt") << script;
-        std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + GAME_EXECUTABLE +
-                          " --headless --seed 5 --window 1280x720 --frames " + std::to_string(frames) +
-                          " --data-dir " + (dir / "data").string() + " --log " + (dir / "game.log").string() +
-                          " --input " + (dir / "input.txt").string() + " --set sound_journal=" +
-                          (dir / "sounds.txt").string();
+        std::vector<std::string> argv = {"--seed", "5", "--window", "1280x720", "--frames", std::to_string(frames),
+                                         "--input", (dir / "input.txt").string(), "--set",
+                                         "sound_journal=" + (dir / "sounds.txt").string()};
         for (const auto& [frame, file] : shots)
-            cmd += " --screenshot " + std::to_string(frame) + ":" + (dir / file).string();
-        const int code = runCommand(cmd + " > " + (dir / "stderr.txt").string() + " 2>&1");
-        log = readFile(dir / "game.log");
+            argv.insert(argv.end(), {"--screenshot", std::to_string(frame) + ":" + (dir / file).string()});
+        const test_support::GameRun r =
+            test_support::runGame(dir, argv, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+        log = r.log;
         saved = readFile(dir / "data" / "sdt45.kv7");
-        return code;
+        return r.exitCode;
     }
     // The record of a fresh start, saved at quit, then changed in all three save files.
     void fixture(const std::vector<std::pair<std::string, std::string>>& changes) {
-        ASSERT_EQ(run("", 5), 0) << readFile(dir / "stderr.txt");
+        ASSERT_EQ(run("", 5), 0) << readFile(dir / "output.txt");
         for (const char* name : {"sd45.kv7", "sda45.kv7", "sdt45.kv7"}) {
             const bool utf16 = std::string(name) != "sdt45.kv7";
             std::string s = readFile(dir / "data" / name);
@@ -178,7 +176,7 @@ protected:
     // A rich record with every weapon slot empty: every weapon stands in the store list,
     // so the weapons tab has a second page.
     void richRecordWithEmptySlots(int score) {
-        ASSERT_EQ(run("", 5), 0) << readFile(dir / "stderr.txt");
+        ASSERT_EQ(run("", 5), 0) << readFile(dir / "output.txt");
         std::vector<std::pair<std::string, std::string>> changes = {
             {"<PlayerScore>" + field(saved, "PlayerScore") + "</PlayerScore>",
              "<PlayerScore>" + std::to_string(score) + "</PlayerScore>"},
@@ -312,7 +310,7 @@ TEST_F(StoreRun, TooLittleScoreShowsTheNoMoneyNoticeAndChangesNothing) {
 }
 
 TEST_F(StoreRun, RemoveTakesTheDressedWeaponOffAndALockedCardTakesNoClick) {
-    ASSERT_EQ(run("", 5), 0) << readFile(dir / "stderr.txt");
+    ASSERT_EQ(run("", 5), 0) << readFile(dir / "output.txt");
     std::string slot;
     const std::string worn = dressedWeapon(saved, &slot);
     ASSERT_EQ(slot, "_itemsDressedCentralIndex") << "a fresh record wears a central weapon";

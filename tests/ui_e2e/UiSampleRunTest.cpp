@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -65,13 +67,12 @@ TEST(UiSampleRun, MouseTouchKeyboardAndPadWorkTheMenuInEnglishAndRussian) {
                                         "322 pad button down a\n323 pad button up a\n"
                                         "324 text Вася Ёжиков\n"
                                         "325 pad button down a\n326 pad button up a\n";
-    const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + GAME_EXECUTABLE +
-                            " --headless --window 1920x1080 --scene UiSample --frames 340 --data-dir " +
-                            (dir / "data").string() + " --input " + (dir / "run.input").string() +
-                            " --log " + (dir / "log.txt").string() + " --screenshot 296:" +
-                            (dir / "before.png").string() + " --screenshot 335:" + (dir / "after.png").string() +
-                            " > " + (dir / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const test_support::GameRun r = test_support::runGame(
+        dir,
+        {"--window", "1920x1080", "--scene", "UiSample", "--frames", "340", "--input", (dir / "run.input").string(),
+         "--screenshot", "296:" + (dir / "before.png").string(), "--screenshot", "335:" + (dir / "after.png").string()},
+        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
 
     ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
     Picture before((dir / "before.png").string()), after((dir / "after.png").string());

@@ -113,7 +113,7 @@ LevelOutcome playLevel(const LevelPlay& play) {
             ++afterEnd;
             for (const char* k : {"Left", "Right", "Down", "Up", "Space", "Left Shift"}) keys.hold(k, false);
             keys.hold("Return", dialogs && dialogs->DialogActive() && frame % 12 < 6);
-            if ((afterEnd > 2 && !sm->nabor) || afterEnd > 60 * 60) world.requestQuit();
+            if ((afterEnd > 2 && !sm->announcing()) || afterEnd > 60 * 60) world.requestQuit();
             return;
         }
         const float dt = static_cast<float>(now - lastTime);

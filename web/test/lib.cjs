@@ -2,7 +2,6 @@
 // screenshots and the checks. See browser-test.cjs for how stages are run.
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const net = require('net');
 const path = require('path');
 const { spawn } = require('child_process');

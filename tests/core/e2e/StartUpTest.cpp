@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test_support::runCommand;
 using test_support::readFile;
 
 struct GameRun {
@@ -35,14 +34,21 @@ struct GameRun {
     }
 };
 
-GameRun runGame(const fs::path& dir, const std::string& args, const std::string& prefix = "") {
+// `prefix`: the command the game runs under (none: the game itself).
+GameRun runGame(const fs::path& dir, const std::vector<std::string>& args, const std::vector<std::string>& prefix = {}) {
     fs::create_directories(dir);
-    const fs::path log = dir / "game.log";
-    const std::string cmd = prefix + std::string(GAME_EXECUTABLE) + " --headless --data-dir " + (dir / "data").string() +
-                            " --log " + log.string() + " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
+    test_support::Launch launch{prefix, dir / "output.txt", dir / "output.txt"};
+    launch.argv.insert(launch.argv.end(), {GAME_EXECUTABLE, "--headless", "--data-dir", (dir / "data").string(), "--log",
+                                           (dir / "game.log").string()});
+    launch.argv.insert(launch.argv.end(), args.begin(), args.end());
+    const test_support::Ended ended = test_support::run(launch);
+    struct {
+        int exitCode;
+        std::string log;
+    } run{ended.code, readFile(dir / "game.log")};
     GameRun r;
-    r.exitCode = runCommand(cmd);
-    std::istringstream in(readFile(log));
+    r.exitCode = run.exitCode;
+    std::istringstream in(run.log);
     std::string line;
     while (std::getline(in, line)) r.lines.push_back(line);
     return r;
@@ -57,8 +63,8 @@ TEST(StartUp, EmptyDataFolderReachesTheMainMenuAndSavesAtTheQuit) {
     // 2 s to black and 2 s back at 60 frames a second, with room to spare. Headless
     // frames without pixels take about a millisecond: 2400 of them leave the date
     // service's answer (polled once a frame) time to arrive on a loaded machine.
-    const GameRun r = runGame(dir, "--frames 2400 --set date_service=" + date.address());
-    ASSERT_EQ(r.exitCode, 0) << readFile(dir / "out.txt");
+    const GameRun r = runGame(dir, {"--frames", "2400", "--set", "date_service=" + date.address()});
+    ASSERT_EQ(r.exitCode, 0) << readFile(dir / "output.txt");
     EXPECT_TRUE(r.inOrder({"[info] //НОВЫ СТАНДАРТЫНЕ ДАННЫЕ...", "[info] LOADED SCENE: StartScane",
                            "[info] Loading Data...", "[warning] No Data...", "[info] Loading Archive Data...",
                            "[warning] No Archive Data...", "[info] LOADING SCANE: MainMenu",
@@ -87,7 +93,7 @@ TEST(StartUp, EmptyDataFolderReachesTheMainMenuAndSavesAtTheQuit) {
     EXPECT_GT(record->GameTime(), 0.0f);
 
     // The next run loads them and counts the visit.
-    const GameRun again = runGame(dir, "--frames 10");
+    const GameRun again = runGame(dir, {"--frames", "10"});
     ASSERT_EQ(again.exitCode, 0);
     EXPECT_TRUE(again.inOrder({"[info] Loading Data...", "[info] //ДАННЫЕ...",
                                "[info]      Number Of Visits: 2, Name Player: CONVICT 07, Player Score: 100",
@@ -109,26 +115,30 @@ TEST(StartUp, AnEarlyQuitKeepsTheFilesAndAFailedSaveAtQuitIsAFailure) {
     std::ofstream(dir / "quit.input") << "0 quit\n";
     std::ofstream(dir / "focus.input") << "0 window focus lost\n0 window focus gained\n";
 
-    for (const std::string& args : std::vector<std::string>{"--frames 1", "--input " + (dir / "quit.input").string(),
-                                                            "--frames 1 --input " + (dir / "focus.input").string()}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--frames", "1"},
+             {"--input", (dir / "quit.input").string()},
+             {"--frames", "1", "--input", (dir / "focus.input").string()}}) {
+        std::string named;
+        for (const std::string& a : args) named += a + " ";
         const GameRun r = runGame(dir, args);
-        EXPECT_EQ(r.exitCode, 0) << args;
+        EXPECT_EQ(r.exitCode, 0) << named;
         EXPECT_FALSE(r.inOrder({"[warning] Progress not saved: the save files have not been read yet"}))
-            << args << readFile(dir / "game.log");
-        EXPECT_EQ(readFile(dir / "data" / "sd45.kv7"), saved) << args;
-        EXPECT_EQ(readFile(dir / "data" / "sda45.kv7"), saved) << args;
+            << named << readFile(dir / "game.log");
+        EXPECT_EQ(readFile(dir / "data" / "sd45.kv7"), saved) << named;
+        EXPECT_EQ(readFile(dir / "data" / "sda45.kv7"), saved) << named;
     }
 
     // A data folder the game may not write in: every save fails. The superuser writes
     // anywhere, so the game then runs as nobody.
-    std::string prefix;
+    std::vector<std::string> prefix;
     if (::geteuid() == 0) {
-        ASSERT_EQ(runCommand("chown -R 65534:65534 " + dir.string()), 0);
-        prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        ASSERT_EQ(test_support::run({{"chown", "-R", "65534:65534", dir.string()}}).code, 0);
+        prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     }
     fs::permissions(dir / "data", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const GameRun failed = runGame(dir, "--frames 200", prefix);
+    const GameRun failed = runGame(dir, {"--frames", "200"}, prefix);
     EXPECT_EQ(failed.exitCode, 1) << readFile(dir / "game.log");
     EXPECT_TRUE(failed.inOrder({"[info] Data Uploaded...", "[info] //ЗАПИСЬ...",
                                 "[error] Progress not saved at quit: the run ends with exit code 1"}))
@@ -145,20 +155,20 @@ TEST(StartUp, TheSavedScreenSizeIsAppliedAtStartUnlessTheWindowIsGiven) {
     const struct {
         const char* name;
         const char* record;  // none: an empty data folder
-        const char* args;
+        std::vector<std::string> args;
         const char* line;  // none: no line about a saved screen at all
     } cases[] = {
-        {"saved", "<OldScreenResolutions><x>1600</x><y>900</y></OldScreenResolutions>", "",
+        {"saved", "<OldScreenResolutions><x>1600</x><y>900</y></OldScreenResolutions>", {},
          "[info] Saved screen 1600 x 900 would be applied (headless: the screen stays)"},
-        {"window given", "<OldScreenResolutions><x>1600</x><y>900</y></OldScreenResolutions>", "--window 1366x768",
+        {"window given", "<OldScreenResolutions><x>1600</x><y>900</y></OldScreenResolutions>", {"--window", "1366x768"},
          "[info] Saved screen 1600 x 900 not applied: the window size was given"},
-        {"nothing saved", "<PlayerScore>5</PlayerScore>", "", nullptr},
+        {"nothing saved", "<PlayerScore>5</PlayerScore>", {}, nullptr},
         // A sliver crashed every windowed start; it and a size below the window's least stay unused.
-        {"sliver", "<OldScreenResolutions><x>100</x><y>7680</y></OldScreenResolutions>", "",
+        {"sliver", "<OldScreenResolutions><x>100</x><y>7680</y></OldScreenResolutions>", {},
          "[warning] Saved screen 100 x 7680 not applied: each side needs at least 200 pixels"},
-        {"too small", "<OldScreenResolutions><x>400</x><y>300</y></OldScreenResolutions>", "",
+        {"too small", "<OldScreenResolutions><x>400</x><y>300</y></OldScreenResolutions>", {},
          "[warning] Saved screen 400 x 300 not applied: a window is at least 480 x 270"},
-        {"no save", nullptr, "", nullptr},
+        {"no save", nullptr, {}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,8 +179,10 @@ TEST(StartUp, TheSavedScreenSizeIsAppliedAtStartUnlessTheWindowIsGiven) {
             std::ofstream(dir / "data" / "sd45.kv7", std::ios::binary)
                 << game::SaveDocument::write(*record, game::SaveEncoding::Utf16BigEndian);
         }
-        const GameRun r = runGame(dir, std::string("--frames 30 ") + c.args);
-        ASSERT_EQ(r.exitCode, 0) << readFile(dir / "out.txt");
+        std::vector<std::string> args = {"--frames", "30"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const GameRun r = runGame(dir, args);
+        ASSERT_EQ(r.exitCode, 0) << readFile(dir / "output.txt");
         const std::string log = readFile(dir / "game.log");
         ASSERT_NE(log.find("LOADING SCANE: MainMenu"), std::string::npos) << log;
         if (c.line) EXPECT_TRUE(r.inOrder({"[info] Loading Data...", c.line, "[info] LOADING SCANE: MainMenu"})) << log;

@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test_support::runCommand;
 using test_support::readFile;
 using test_support::setSaved;
 
@@ -50,15 +49,15 @@ GameRun runGame(const std::string& name, const std::string& args, const std::str
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --seed 3 --window 480x270 --data-dir " + (dir / "data").string() +
-                      " --log " + (dir / "game.log").string() + " " + args;
+    std::vector<std::string> argv = {"--seed", "3", "--window", "480x270"};
+    const std::vector<std::string> options = test_support::words(args);
+    argv.insert(argv.end(), options.begin(), options.end());
     if (!script.empty()) {
         std::ofstream(dir / "input.txt") << script;
-        cmd += " --input " + (dir / "input.txt").string();
+        argv.insert(argv.end(), {"--input", (dir / "input.txt").string()});
     }
-    cmd += " > " + (dir / "stderr.txt").string() + " 2>&1";
-    const int exitCode = runCommand(cmd);
-    return {exitCode, readFile(dir / "game.log"), dir / "data"};
+    const test_support::GameRun run = test_support::runGame(dir, argv);
+    return {run.exitCode, run.log, dir / "data"};
 }
 
 // A whole number of the record in the UTF-8 save file, -1 when it is not there.
@@ -127,6 +126,16 @@ TEST(LevelRun, EachHeldFireButtonKillsEnemiesOfTheFirstWaveWithTheStarterGun) {
         EXPECT_GE(savedNumber(r.data, "NumberOfKills"), 1) << r.log;
         EXPECT_GT(savedNumber(r.data, "PlayerScore"), 100);  // the starter score, before any kill
     }
+}
+
+TEST(LevelRun, ATapOfFireShorterThanAFrameStillShoots) {
+    // Down and up between two frames, as a quick tap on a phone or a fast finger on a key.
+    std::string taps;
+    for (int f = 400; f < 1400; f += 25)
+        taps += std::to_string(f) + " key down Left Shift\n" + std::to_string(f) + " key up Left Shift\n";
+    const GameRun r = runGame("fire_tap", "--scene Level0 --frames 1500", taps);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_GE(savedNumber(r.data, "NumberOfShots"), 20) << "40 taps, one shot each when the gun is ready";
 }
 
 TEST(LevelRun, AWonLevelIsLoggedAndTheSavedRecordMovesOn) {

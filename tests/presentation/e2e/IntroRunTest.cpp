@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test_support::runCommand;
 using test_support::readFile;
 
 struct Picture {
@@ -73,13 +72,11 @@ TEST(IntroRun, PlayOnAFreshRecordShowsChapterOnesIntroThenLevel0WhenSkippedOrOve
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(dir / "run.input") << c.input;
-        const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --window 1280x720 --data-dir " +
-                                (dir / "data").string() + " --log " + (dir / "game.log").string() + " --input " +
-                                (dir / "run.input").string() + " --frames " + std::to_string(c.frames) +
-                                " --screenshot 700:" + (dir / "mid.png").string() +
-                                " > " + (dir / "console.txt").string() + " 2>&1";
-        ASSERT_EQ(runCommand(cmd), 0) << readFile(dir / "console.txt");
-        const std::string log = readFile(dir / "game.log");
+        const test_support::GameRun r = test_support::runGame(
+            dir, {"--window", "1280x720", "--input", (dir / "run.input").string(), "--frames", std::to_string(c.frames),
+                  "--screenshot", "700:" + (dir / "mid.png").string()});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const std::string& log = r.log;
         const auto menu = log.find("LOADED SCENE: MainMenu");
         ASSERT_NE(menu, std::string::npos) << log;
         const auto intro = log.find("LOADED SCENE: Screensaver0", menu);
@@ -117,12 +114,11 @@ TEST(IntroRun, AMissingClipIsSkippedLikeADamagedOne) {
     for (const auto& e : fs::directory_iterator(assets / "video"))
         if (e.path().filename() != "intro0.webm") fs::create_symlink(e.path(), dir / "assets" / "video" / e.path().filename());
     std::ofstream(dir / "run.input") << "300 key down Return\n302 key up Return\n800 key down Return\n802 key up Return\n";
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --window 1280x720 --set assets=" +
-                            (dir / "assets").string() + " --data-dir " + (dir / "data").string() + " --log " +
-                            (dir / "game.log").string() + " --input " + (dir / "run.input").string() +
-                            " --frames 1100 > " + (dir / "console.txt").string() + " 2>&1";
-    ASSERT_EQ(runCommand(cmd), 0) << readFile(dir / "console.txt");
-    const std::string log = readFile(dir / "game.log");
+    const test_support::GameRun r = test_support::runGame(
+        dir, {"--window", "1280x720", "--set", "assets=" + (dir / "assets").string(), "--input",
+              (dir / "run.input").string(), "--frames", "1100"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string& log = r.log;
     const auto intro = log.find("LOADED SCENE: Screensaver0");
     ASSERT_NE(intro, std::string::npos) << log;
     EXPECT_NE(log.find("[error] Video \"intro0\": no file video/intro0.webm or .mp4 under "), std::string::npos) << log;

@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using test_support::readFile;
-using test_support::runCommand;
 
 struct Play {
     long long frame = 0;
@@ -52,13 +51,14 @@ SoundRun run(const std::string& name, const std::string& args, const std::string
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "input.txt") << script;
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --seed 3 --window 480x270 --data-dir " +
-                            (dir / "data").string() + " --log " + (dir / "game.log").string() + " --input " +
-                            (dir / "input.txt").string() + " --set sound_journal=" + (dir / "sounds.txt").string() +
-                            " " + args + " > " + (dir / "stderr.txt").string() + " 2>&1";
+    std::vector<std::string> argv = {"--seed", "3", "--window", "480x270", "--input", (dir / "input.txt").string(),
+                                     "--set", "sound_journal=" + (dir / "sounds.txt").string()};
+    const std::vector<std::string> options = test_support::words(args);
+    argv.insert(argv.end(), options.begin(), options.end());
+    const test_support::GameRun run = test_support::runGame(dir, argv);
     SoundRun r;
-    r.exitCode = runCommand(cmd);
-    r.log = readFile(dir / "game.log");
+    r.exitCode = run.exitCode;
+    r.log = run.log;
     std::istringstream in(readFile(dir / "sounds.txt"));
     std::string line;
     while (std::getline(in, line)) {

@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using test_support::readFile;
-using test_support::runCommand;
 
 struct BotRun {
     int exitCode = -1;
@@ -30,8 +29,11 @@ BotRun runBot(const std::string& name, const std::string& args) {
     r.dir = fs::path(::testing::TempDir()) / ("autoplay_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(r.dir);
     fs::create_directories(r.dir);
-    r.exitCode = runCommand(std::string(AUTOPLAY_EXECUTABLE) + " --runs --keep " + (r.dir / "runs").string() + " " +
-                            args + " > " + (r.dir / "out.txt").string() + " 2>&1");
+    test_support::Launch launch{{AUTOPLAY_EXECUTABLE, "--runs", "--keep", (r.dir / "runs").string()},
+                                r.dir / "out.txt", r.dir / "out.txt"};
+    const std::vector<std::string> options = test_support::words(args);
+    launch.argv.insert(launch.argv.end(), options.begin(), options.end());
+    r.exitCode = test_support::run(launch).code;
     r.out = readFile(r.dir / "out.txt");
     return r;
 }
