@@ -252,4 +252,45 @@ TEST(ProfilesRun, TheSavesOfTheBuildBeforeProfilesAreProfileOneWithEveryMemberKe
     EXPECT_EQ(errors(r.log), "");
 }
 
+std::string padPress(int frame, const std::string& button) {
+    return std::to_string(frame) + " pad button down " + button + "\n" + std::to_string(frame + 2) +
+           " pad button up " + button + "\n";
+}
+
+// New game's Yes and a profile choice start the menu scene again; the first press after it
+// must move a selection that is there, and the next one press it, by keys and by pad alike.
+TEST(ProfilesRun, AfterNewGameOrAProfileChoiceTheMenuTakesTheNextPress) {
+    struct Case {
+        const char* name;
+        std::string script;
+    };
+    const std::string pad = "0 pad connect\n";
+    const Case cases[] = {
+        // The portrait, the pilot panel, New game, Yes (Left from Keep playing), then Down and Return.
+        {"new game by keys", openPilot(300) + presses(340, {"Down", "Return", "Left", "Return"}) +
+                                 presses(800, {"Down", "Return"})},
+        {"new game by pad", pad + padPress(300, "dpup") + padPress(310, "a") + padPress(340, "dpdown") +
+                                padPress(350, "a") + padPress(360, "dpleft") + padPress(370, "a") +
+                                padPress(800, "dpdown") + padPress(810, "a")},
+        // Up from the name field is the profile row; Right from profile 2's button is profile 3's.
+        {"profile by pad", pad + padPress(300, "dpup") + padPress(310, "a") + padPress(340, "dpup") +
+                               padPress(350, "dpright") + padPress(360, "a") + padPress(800, "dpdown") +
+                               padPress(810, "a")},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = folderFor("after");
+        fs::remove_all(dir);
+        const GameRun r = runGame(dir, 880, c.script);
+        EXPECT_EQ(r.exitCode, 0) << c.name;
+        const auto reloaded = r.log.rfind("LOADED SCENE: MainMenu");
+        ASSERT_NE(r.log.find("LOADED SCENE: MainMenu"), reloaded) << c.name << ": the menu did not start again\n" << r.log;
+        const std::string after = r.log.substr(reloaded);
+        const auto store = after.find("[info] Selected: Canvas/Main/Store\n");
+        EXPECT_NE(store, std::string::npos) << c.name << ": Down moved no selection\n" << after;
+        EXPECT_NE(after.find("[info] Selected: Canvas/Store/Shop/Weapons\n", store), std::string::npos)
+            << c.name << ": the press did not open the store\n" << after;
+        EXPECT_EQ(errors(r.log), "") << c.name;
+    }
+}
+
 }  // namespace
