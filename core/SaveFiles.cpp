@@ -24,7 +24,7 @@ namespace game {
 using engine::cat;
 using engine::Log;
 
-std::string GameManager::savePath(int which) { return savePath(which, profile_); }
+std::string GameManager::savePath(int which) { return savePath(which, profile()); }
 
 std::string GameManager::savePath(int which, int profile) {
     static const char* const patterns[] = {"sd", "sda", "sdt"};
