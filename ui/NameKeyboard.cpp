@@ -94,8 +94,8 @@ void NameKeyboard::Done() {
 }
 
 void NameKeyboard::show() {
-    for (std::size_t i = 0; i < Keys.size(); ++i)
-        if (engine::ui::Label* l = Keys[i].get()) {
+    for (std::size_t i = 0; i < KeyTexts.size(); ++i)
+        if (engine::ui::Label* l = KeyTexts[i].get()) {
             std::string s;
             engine::appendUtf8(s, letter(page_, static_cast<int>(i), small_));
             l->setText(s);

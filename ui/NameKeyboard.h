@@ -23,7 +23,7 @@ namespace game {
 class NameKeyboard : public engine::Component {
 public:
     // --- authored ------------------------------------------------------------------
-    std::vector<engine::Ref<engine::ui::Label>> Keys;  // the letter keys' texts, row by row
+    std::vector<engine::Ref<engine::ui::Label>> KeyTexts;  // the letter keys' texts, row by row
     engine::Ref<engine::ui::Label> Preview;            // the name as typed so far
     engine::Ref<engine::ui::Label> Count;              // "letters/limit"
     engine::Ref<engine::ui::Label> ShiftText;          // what the shift key makes of the letters

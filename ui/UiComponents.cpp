@@ -35,7 +35,7 @@ void registerUiComponents() {
     auto& r = engine::Registry::get();
 
     r.component<NameKeyboard>("NameKeyboard")
-        .field("Keys", &NameKeyboard::Keys)
+        .field("KeyTexts", &NameKeyboard::KeyTexts)
         .field("Preview", &NameKeyboard::Preview)
         .field("Count", &NameKeyboard::Count)
         .field("ShiftText", &NameKeyboard::ShiftText)

@@ -61,8 +61,14 @@ std::string tap(int& frame, double canvasX, double canvasY, int times = 1) {
     return s;
 }
 // The keyboard's letter keys: ten a row, four rows; then its bottom row.
-double keyX(int index) { return -117 + 26 * (index % 10); }
-double keyY(int index) { return 46 - 18 * (index / 10); }
+double keyX(int index) {
+    const int column = index % 10;
+    return -117 + 26 * column;
+}
+double keyY(int index) {
+    const int row = index / 10;
+    return 46 - 18 * row;
+}
 constexpr double kBottomY = -28, kShiftX = -112, kPageX = -70, kSpaceX = -15, kDeleteX = 46, kDoneX = 104;
 
 TEST(NameKeyboardRun, ThePadTypesSmallCyrillicLettersUpToTheLimitAndBKeepsTheName) {
