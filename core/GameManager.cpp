@@ -222,15 +222,28 @@ void GameManager::keepSettings(const Data& from, Data& to) {
 }
 
 void GameManager::NewGame() {
+    if (data_) NewGame(data_->difficulty);
+}
+
+void GameManager::NewGame(Difficulty chosen) {
     if (!data_) return;
     auto fresh = std::make_shared<Data>();
     fresh->NewData();
     keepSettings(*data_, *fresh);
+    fresh->difficulty = chosen;  // the pilot's, not the machine's: chosen at each new game
     // The playing time of the new game counts from now, not from the start of the run.
     fresh->gameTime_ = static_cast<float>(-engine::Time::time() / 60.0);
     fresh->gameTimeTotal_ = 0;
     replaceData(fresh);
     Log::info(cat("New game: a fresh record; the settings and the controls are kept (profile ", profile_, ")"));
+    Log::info(cat("Difficulty: ", difficulty::name(chosen)));
+    saveProgress();
+}
+
+void GameManager::SetDifficulty(Difficulty chosen) {
+    if (!data_ || data_->difficulty == chosen) return;
+    data_->difficulty = chosen;
+    Log::info(cat("Difficulty: ", difficulty::name(chosen)));
     saveProgress();
 }
 
