@@ -132,7 +132,7 @@ void SpawnManager::onStart() {
     levelActive = d.activeLevel();
     if (d.FinishGame()) {
         const GameManager::Replay& r = GameManager::replay();
-        levelActive = r.active ? r.level : GameManager::defaultChapters().back().MaxLevels - 1;
+        levelActive = r.active ? r.level : GameManager::chapters().back().MaxLevels - 1;
         if (r.active && !OpenWorld) Log::info(engine::cat("Replay: chapter ", r.chapter + 1, ", level ", r.level + 1));
     }
     if (OpenWorld) {
@@ -449,8 +449,13 @@ std::string SpawnManager::LevelCaption(int level) { return engine::cat(texts::T(
 void SpawnManager::Finish(bool victory) {
     if (!finish) return;
     GameManager::Data& d = record();
-    // The level this run played: the chapter as the run began (after the game's end, its last).
-    const int chapter = startdata ? std::clamp(startdata->activeChapter(), 0, GameManager::kChapterCount - 1) : 0;
+    // The level this run played: the chapter as the run began; after the game's end, the
+    // replayed level's chapter, else the last chapter.
+    const int lastChapter = static_cast<int>(GameManager::chapters().size()) - 1;
+    const GameManager::Replay& replay = GameManager::replay();
+    int chapter = 0;
+    if (startdata && startdata->FinishGame()) chapter = replay.active ? std::clamp(replay.chapter, 0, lastChapter) : lastChapter;
+    else if (startdata) chapter = std::clamp(startdata->activeChapter(), 0, lastChapter);
     const int runScore = startdata ? std::max(0, d.PlayerScore() - startdata->PlayerScore()) : 0;
     const double runSeconds = startdata ? (static_cast<double>(d.GameTime()) - startdata->GameTime()) * 60.0 : 0.0;
     std::string recordLine;
