@@ -215,7 +215,6 @@ struct Stress {
     }
     void finish() {
         game::SpawnManagerLink::disconnect(bonuses);
-        game::GameManager::resetStaticState();
     }
     int live() {
         int n = 0;

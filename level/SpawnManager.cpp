@@ -131,7 +131,7 @@ void SpawnManager::onStart() {
     startdata = d.Clone();
     levelActive = d.activeLevel();
     if (d.FinishGame()) {
-        const GameManager::Replay& r = GameManager::replay();
+        const GameManager::Replay& r = GameManager::state(world()).replay;
         levelActive = r.active ? r.level : GameManager::chapters().back().MaxLevels - 1;
         if (r.active && !OpenWorld) Log::info(engine::cat("Replay: chapter ", r.chapter + 1, ", level ", r.level + 1));
     }
@@ -452,7 +452,7 @@ void SpawnManager::Finish(bool victory) {
     // The level this run played: the chapter as the run began; after the game's end, the
     // replayed level's chapter, else the last chapter.
     const int lastChapter = static_cast<int>(GameManager::chapters().size()) - 1;
-    const GameManager::Replay& replay = GameManager::replay();
+    const GameManager::Replay& replay = GameManager::state(world()).replay;
     int chapter = 0;
     if (startdata && startdata->FinishGame()) chapter = replay.active ? std::clamp(replay.chapter, 0, lastChapter) : lastChapter;
     else if (startdata) chapter = std::clamp(startdata->activeChapter(), 0, lastChapter);
@@ -474,7 +474,7 @@ void SpawnManager::Finish(bool victory) {
         FiishLevel.raise(levelActive, -1);
         d.NextLevel();
         // A level played again after the war: the finish panel's Next goes on to the level after it.
-        if (GameManager::Replay& r = GameManager::replay(); r.active && !OpenWorld) r = GameManager::nextReplay(r, 1);
+        if (GameManager::Replay& r = GameManager::state(world()).replay; r.active && !OpenWorld) r = GameManager::nextReplay(r, 1);
     }
     GameManager::progressChanged(d, victory ? "a level won" : "a level lost");
     setLabel(UIExpText, LevelCaption(d.PlayerLevel()));
@@ -486,7 +486,7 @@ void SpawnManager::Finish(bool victory) {
 
     int kills = d.NumberOfKills(), damage = d.NumberOfDamage;
     float time = d.GameTime();
-    if ((!d.FinishGame() || GameManager::replay().active) && startdata) {
+    if ((!d.FinishGame() || GameManager::state(world()).replay.active) && startdata) {
         kills = engine::saturatingSub(kills, startdata->NumberOfKills());
         damage = engine::saturatingSub(damage, startdata->NumberOfDamage);
         time -= startdata->GameTime();
@@ -544,7 +544,7 @@ Routine SpawnManager::StatsText(LevelResults results) {
     co_await waitForDialog();
 
     // A level played again after the war ends like any other.
-    const bool finishGame = record().FinishGame() && !GameManager::replay().active;
+    const bool finishGame = record().FinishGame() && !GameManager::state(world()).replay.active;
     auto showResult = [this](const char* line, const std::shared_ptr<engine::Sprite>& picture, const char* key,
                              const std::shared_ptr<engine::AudioClip>& clip) {
         Log::info(line);
