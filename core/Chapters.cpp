@@ -94,8 +94,10 @@ const GameManager::ChapterTable& GameManager::defaultChapters() {
     const std::string file = "chapters.json";
     std::vector<std::string> errors;
     ChapterTable table;
-    if (const engine::FileRead read = engine::readWholeFile(engine::Assets::path(file))) table = readChapters(read.bytes, file, errors);
-    else errors.push_back(read.error(file));
+    if (const engine::FileRead read = engine::readWholeFile(engine::Assets::path(file)))
+        table = readChapters(read.bytes, file, errors);
+    else
+        errors.push_back(read.error(file));
     for (const std::string& e : errors) engine::Log::error(e);
     return tables.emplace(root, std::move(table)).first->second;
 }
