@@ -235,7 +235,7 @@ TEST(LevelRun, AfterTheWarTheMenuReplaysAChosenLevelAndTheRecordStaysFinished) {
 // An assets folder of the game's own files with `overlay`'s files in place of (or beside)
 // them, one folder deep: what a maintainer's change of data alone would make.
 fs::path assetsWith(const std::string& name, const fs::path& overlay) {
-    const fs::path assets = runDir(name + "_assets");
+    fs::path assets = runDir(name + "_assets");
     const fs::path game = fs::path(GAME_SOURCE_DIR) / "assets";
     fs::remove_all(assets);
     fs::create_directories(assets);
