@@ -10,6 +10,7 @@
 #include "app/BuildId.h"
 #include "app/InstallLayout.h"
 #include "core/CoreComponents.h"
+#include "core/Difficulty.h"
 #include "core/GameManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -280,6 +281,15 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     // The chapters are data: a mistake in them is said (file, chapter, field) and the game
     // does not start, as it would stop at the first menu or level that reads them.
     if (!chaptersReadable(scenes)) return 1;
+
+    // The difficulties' factors: a wrong file stops the start, naming the row and the field.
+    try {
+        game::difficulty::load(Assets::path("difficulty.json"));
+    } catch (const game::DifficultyDataError& e) {
+        Log::error(e.what());
+        Log::closeFile();
+        return 1;
+    }
 
     long long frame = 0;
     SoundJournal journal(frame);
