@@ -300,18 +300,44 @@ def wait_for_line(log, needle, count, deadline, proc):
     return False
 
 
-def one_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
-    rng = random.Random(rng_seed)
-    began = time.monotonic()
+def trial_start(n, root, baseline, end):
+    """A trial's folder with a copy of R0's files and the script of its run: (folder, data, script, last frame)."""
     folder = os.path.join(root, f"t{n}")
     data = os.path.join(folder, "data")
     os.makedirs(folder)
     shutil.copytree(baseline, data)
-    end = rng.choice(["quit", "frames", "signal"])
     text, last = trial_script(end)
     script = os.path.join(folder, "run.input")
     with open(script, "w") as fh:
         fh.write(text)
+    return folder, data, script, last
+
+
+def check_run(game, folder, data):
+    """The game started again on what a trial left: (the record it loaded, where from, whether it saves again)."""
+    check_log = os.path.join(folder, "check.log")
+    game.run(data, check_log, None, frames=20)
+    check_text = read_text(check_log)
+    values, source = loaded_record(check_text)
+    # What the trial left behind must not stop the next run from saving.
+    saves_again = "//ДАННЫЕ СОХРАНЕНЫ..." in check_text and "ДАННЫЕ НЕ СОХРАНЕНЫ" not in check_text
+    return values, source, saves_again
+
+
+def trial_end(result, folder):
+    """A recovered trial's folder goes; a failed one's stays, for a look."""
+    if result["ok"]:
+        shutil.rmtree(folder, ignore_errors=True)
+    else:
+        result["folder"] = folder
+    return result
+
+
+def one_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
+    rng = random.Random(rng_seed)
+    began = time.monotonic()
+    end = rng.choice(["quit", "frames", "signal"])
+    folder, data, script, last = trial_start(n, root, baseline, end)
     sig = rng.choice([signal.SIGKILL, signal.SIGTERM])
     aim = rng.choice(["anywhere", "anywhere", "save", "save", "start"])
     save_no = rng.randint(1, 3)
@@ -347,13 +373,8 @@ def one_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
              if os.path.exists(os.path.join(data, f)) else "missing" for f in SAVE_FILES[:2]]
     leftovers = sorted(f for f in os.listdir(data) if f not in SAVE_FILES)
 
-    check_log = os.path.join(folder, "check.log")
-    game.run(data, check_log, None, frames=20)
-    check_text = read_text(check_log)
-    values, source = loaded_record(check_text)
+    values, source, saves_again = check_run(game, folder, data)
     verdict = classify_loaded(values, r0) if values else None
-    # What the kill left behind must not stop the next run from saving.
-    saves_again = "//ДАННЫЕ СОХРАНЕНЫ..." in check_text and "ДАННЫЕ НЕ СОХРАНЕНЫ" not in check_text
     ok = verdict is not None and saves_again
     result = {
         "n": n, "ok": ok, "signal": signal.Signals(sig).name, "aim": aim, "save": save_no, "end": end,
@@ -361,11 +382,7 @@ def one_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
         "loaded": verdict or (source if values is None else "foreign values"), "source": source,
         "leftovers": leftovers, "saves_again": saves_again, "seconds": round(time.monotonic() - began, 2),
     }
-    if ok:
-        shutil.rmtree(folder, ignore_errors=True)
-    else:
-        result["folder"] = folder
-    return result
+    return trial_end(result, folder)
 
 
 def classify_two(values, r0):
@@ -382,14 +399,7 @@ def classify_two(values, r0):
 def one_two_process_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
     rng = random.Random(rng_seed)
     began = time.monotonic()
-    folder = os.path.join(root, f"t{n}")
-    data = os.path.join(folder, "data")
-    os.makedirs(folder)
-    shutil.copytree(baseline, data)
-    text, last = trial_script("frames")  # no scripted quit: the game ends after its frames
-    script = os.path.join(folder, "run.input")
-    with open(script, "w") as fh:
-        fh.write(text)
+    folder, data, script, last = trial_start(n, root, baseline, "frames")  # no scripted quit: it ends after its frames
     first_log, second_log = os.path.join(folder, "first.log"), os.path.join(folder, "second.log")
     # The first game runs on for a while after its script, so that the second (started
     # at a random moment of that time) meets it running, unless it ended or was killed.
@@ -438,12 +448,8 @@ def one_two_process_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
         second = "ran after the first" if a_end is not None and a_end <= b_end else "ran beside the first"
     else:
         second = f"failed (exit {b_code})"
-    check_log = os.path.join(folder, "check.log")
-    game.run(data, check_log, None, frames=20)
-    check_text = read_text(check_log)
-    values, source = loaded_record(check_text)
+    values, source, saves_again = check_run(game, folder, data)
     verdict = classify_two(values, r0) if values else None
-    saves_again = "//ДАННЫЕ СОХРАНЕНЫ..." in check_text and "ДАННЫЕ НЕ СОХРАНЕНЫ" not in check_text
     leftovers = sorted(f for f in os.listdir(data) if f not in SAVE_FILES and ".damaged-" not in f)
     ok = verdict is not None and saves_again and second in ("refused", "ran after the first")
     result = {
@@ -452,11 +458,7 @@ def one_two_process_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
         "source": source, "saves_again": saves_again, "leftovers": leftovers, "signal": "SIGKILL" if a_code == -9 else "none",
         "aim": "two-process", "end": "quit", "seconds": round(time.monotonic() - began, 2),
     }
-    if ok:
-        shutil.rmtree(folder, ignore_errors=True)
-    else:
-        result["folder"] = folder
-    return result
+    return trial_end(result, folder)
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
