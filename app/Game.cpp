@@ -10,6 +10,7 @@
 #include "app/BuildId.h"
 #include "app/InstallLayout.h"
 #include "core/CoreComponents.h"
+#include "core/Difficulty.h"
 #include "core/GameManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -152,7 +153,6 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
         Log::error(cat("Log file ", o.logFile, " cannot be opened"));
     }
     Application::setHeadless(o.headless);
-    game::GameManager::restoreSavedScreen = !o.windowGiven;
     Application::setExitCode(0);
     Application::setDataPath(o.dataDir.empty() ? Application::defaultDataPath() : o.dataDir);
     // One game per data folder: a second one would write over the first one's saves.
@@ -254,11 +254,21 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
 
     Localization localization;  // the texts of every language, read once at start
     World world;
+    game::GameManager::state(world).restoreSavedScreen = !o.windowGiven;
     Platform::attach(world);  // its event pump runs first in every frame
     SceneManager& scenes = world.scenes();
     registerComponents();
     scenes.setSceneList(readSceneList());
     scenes.setSource(std::make_shared<JsonSceneSource>());
+
+    // The difficulties' factors: a wrong file stops the start, naming the row and the field.
+    try {
+        game::difficulty::load(Assets::path("difficulty.json"));
+    } catch (const game::DifficultyDataError& e) {
+        Log::error(e.what());
+        Log::closeFile();
+        return 1;
+    }
 
     long long frame = 0;
     SoundJournal journal(frame);

@@ -162,7 +162,10 @@ void SelectionSystem::processPointer(const UiInput::Pointer& p, bool hoverAllowe
                             : p.id == -1 && !p.pressed && !p.released ? mouseHits_.at(p.position)
                                                                         : pointerTarget(p.position);
     Selectable* under = t.selectable && t.selectable->isInteractable() ? t.selectable : nullptr;
-    if (hoverAllowed) hovered_ = Ref<Selectable>(under);
+    // One highlight at a time: a resting mouse stops highlighting once the keys move the
+    // selection, and starts again when it moves or presses.
+    if (p.id == -1 && (mouseMoved || p.pressed)) hoverHidden_ = false;
+    if (hoverAllowed) hovered_ = Ref<Selectable>(hoverHidden_ ? nullptr : under);
 
     if (p.pressed) {
         pressed_ = Ref<Selectable>(under);
@@ -203,6 +206,8 @@ void SelectionSystem::navigate(Vec2 dir) {
     }
     if (!next || next == sel) return;
     setSelected(&next->object());
+    hoverHidden_ = true;
+    hovered_.reset();
     onMoved.raise();
 }
 

@@ -525,7 +525,6 @@ void checkInEveryLanguage(const std::string& file, const std::function<bool(engi
     // 4:3, 16:9 and a 20:9 phone held sideways.
     for (const auto& [sw, sh] : std::vector<std::pair<int, int>>{{1024, 768}, {1280, 720}, {2400, 1080}}) {
         engine::Screen::setResolution(sw, sh, false);
-        game::GameManager::resetStaticState();
         engine::Localization l10n;
         engine::testing::Harness h;
         h.world().scenes().setSource(std::make_shared<engine::JsonSceneSource>());
@@ -684,7 +683,6 @@ TEST(SceneLayout, EveryTextFitsInEachLanguageAndScreenShape) {
             },
             findings, labelsSeen);
     engine::Screen::setResolution(1280, 720, false);
-    game::GameManager::resetStaticState();
     engine::Log::setConsoleOutput(true);
     EXPECT_GT(labelsSeen, 100u);  // the scenes were read and their labels found
     std::ostringstream all;
