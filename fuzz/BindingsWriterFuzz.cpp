@@ -85,13 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)ready;
     FuzzedDataProvider in(data, size);
-    const int changes = in.ConsumeIntegralInRange(0, 8);
+    const std::size_t changes = in.ConsumeIntegralInRange<std::size_t>(0, 8);
     std::string plan = in.ConsumeBytesAsString(changes * 8);
     const std::string text = in.ConsumeRemainingBytesAsString();
     std::string error;
     InputBindings b = InputBindings::parse(text, "fuzz.json", error).value_or(InputBindings::defaults());
     FuzzedDataProvider steps(reinterpret_cast<const std::uint8_t*>(plan.data()), plan.size());
-    for (int i = 0; i < changes; ++i) change(b, steps);
+    for (std::size_t i = 0; i < changes; ++i) change(b, steps);
 
     InputMapping::setBindings(b);
     if (!InputMapping::saveBindings()) std::abort();  // the data folder is there and writable
