@@ -68,6 +68,14 @@ Vec2 Canvas::screenToTarget(Vec2 p) const {
     return {p.x * target.x / screen.x, p.y * target.y / screen.y};
 }
 
+Vec2 Canvas::targetToScreen(Vec2 p) const {
+    if (engine::Camera* c = drawingCamera(); c && !c->targetTexture) return c->pictureToScreen(p);
+    const Vec2 screen = screenSize();
+    const Vec2 target = targetSize();
+    if (target.x <= 0 || target.y <= 0) return p;
+    return {p.x * screen.x / target.x, p.y * screen.y / target.y};
+}
+
 template <class Visit>
 void Canvas::walk(Visit&& visit) const {
     struct Frame {

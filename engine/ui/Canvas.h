@@ -60,6 +60,8 @@ public:
     RectF toTarget(const RectF& canvasRect) const;
     // A point in screen pixels (window, y down) as target pixels.
     Vec2 screenToTarget(Vec2 screen) const;
+    // A point in target pixels as screen pixels (window, y down): the other way round.
+    Vec2 targetToScreen(Vec2 target) const;
 
     // Lays out and draws the tree into `out`.
     void buildDrawList(DrawList& out) const;

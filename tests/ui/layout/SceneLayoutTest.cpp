@@ -519,11 +519,15 @@ std::vector<std::string> filesOf(const std::string& folder) {
     return names;
 }
 
+// The screen shapes a player may have, from 4:3 to a 20:9 phone held sideways (844x390 is
+// a phone's browser in CSS pixels).
+constexpr std::pair<int, int> kScreens[] = {{1024, 768}, {1280, 800}, {1280, 720},
+                                            {2160, 1080}, {844, 390}, {2400, 1080}};
+
 // Checks one loaded world in each language; `load` builds it into the harness.
 void checkInEveryLanguage(const std::string& file, const std::function<bool(engine::testing::Harness&)>& load,
                           std::map<std::string, std::set<std::string>>& findings, std::size_t& labelsSeen) {
-    // 4:3, 16:9 and a 20:9 phone held sideways.
-    for (const auto& [sw, sh] : std::vector<std::pair<int, int>>{{1024, 768}, {1280, 720}, {2400, 1080}}) {
+    for (const auto& [sw, sh] : kScreens) {
         engine::Screen::setResolution(sw, sh, false);
         game::GameManager::resetStaticState();
         engine::Localization l10n;
@@ -664,6 +668,104 @@ TEST(SceneLayout, TheCheckReportsAPanelTallerThanTheScreen) {
         h.world().clear();
     }
     engine::Screen::setResolution(1280, 720, false);
+}
+
+// A rectangle of an interface element in screen pixels (y down), through its canvas.
+RectF onScreen(const UiRect& r) {
+    const engine::ui::Canvas* canvas = r.canvas();
+    if (!canvas) return {};
+    const RectF t = canvas->toTarget(restingRect(r));
+    const engine::Vec2 a = canvas->targetToScreen({t.x, t.y}), b = canvas->targetToScreen({t.x + t.w, t.y + t.h});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+// The pictures of open panels (shown, under a panel group that is not see-through) that
+// the achievement notice lies over, with the pixels.
+std::vector<std::string> underTheNotice(engine::World& world, const game::AchievementNotice& notice) {
+    std::vector<std::string> out;
+    const engine::Object* panel = notice.Panel.get();
+    if (!panel || !panel->activeInHierarchy()) return out;
+    const RectF box = onScreen(*panel->getComponent<UiRect>());
+    for (engine::ui::Image* image : all<engine::ui::Image>(world)) {
+        const engine::Object* group = groupOf(image->object());
+        if (!group || !image->rect() || !image->enabled() || image->color.a <= 0 || !image->object().activeInHierarchy() ||
+            engine::ui::PanelGroup::alphaAt(image->object()) <= 0)
+            continue;
+        const RectF r = onScreen(*image->rect());
+        const float w = std::min(r.x + r.w, box.x + box.w) - std::max(r.x, box.x);
+        const float h = std::min(r.y + r.h, box.y + box.h) - std::max(r.y, box.y);
+        if (w >= 1 && h >= 1)
+            out.push_back(image->object().path() + " of panel " + group->path() + ", " + std::to_string(std::lround(w)) +
+                          "x" + std::to_string(std::lround(h)) + " px");
+    }
+    return out;
+}
+
+// The achievement notice never lies over an open panel at any screen shape: it waits while
+// a panel (pause, finish, a menu) is where it would stand, and shows once it is gone.
+TEST(SceneLayout, TheAchievementNoticeWaitsWhileAPanelIsUnderIt) {
+    engine::Log::setConsoleOutput(false);
+    app::registerComponents();
+    std::vector<std::string> findings;
+    for (const auto& [sw, sh] : kScreens) {
+        const std::string screen = std::to_string(sw) + "x" + std::to_string(sh);
+        SCOPED_TRACE(screen);
+        engine::Screen::setResolution(sw, sh, false);
+        game::GameManager::resetStaticState();
+        engine::Localization l10n;
+        engine::testing::Harness h;
+        h.world().scenes().setSource(std::make_shared<engine::JsonSceneSource>());
+        ASSERT_TRUE(h.world().scenes().loadSceneNow("StartScane"));
+        h.frames(10);  // the start scene goes on to the main menu by itself
+        // The main menu last: its own panel lies where the notice stands, so notices queue there.
+        for (const char* scene : {"Level0", "MainMenu"}) {
+            ASSERT_TRUE(h.world().scenes().loadSceneNow(scene));
+            h.frames(2);
+            ASSERT_EQ(h.world().scenes().activeScene().name, scene);
+            const auto notices = all<game::AchievementNotice>(h.world());
+            ASSERT_EQ(notices.size(), 1u) << "the start scene's notice lives on in " << scene;
+            game::AchievementNotice& notice = *notices.front();
+            engine::Object* noticePanel = notice.Panel.get();
+            ASSERT_TRUE(noticePanel);
+            if (std::string(scene) == "Level0") {
+                // Nothing open in the level: the notice shows, clear of the heads-up display's panels.
+                notice.Show("Newbie");
+                h.frames(2);
+                EXPECT_TRUE(noticePanel->activeSelf()) << screen << ": the notice shows over a level with no panel open, not under "
+                                                      << notice.panelUnder();
+                for (const std::string& f : underTheNotice(h.world(), notice))
+                    findings.push_back("Level0 at " + screen + ": the notice covers " + f);
+            }
+            // Each closed panel of the scene opened alone, fully faded in.
+            std::vector<engine::Ref<engine::Object>> closed;  // opening one may rebuild others
+            for (engine::ui::PanelGroup* g : all<engine::ui::PanelGroup>(h.world()))
+                if (!g->object().activeInHierarchy()) closed.emplace_back(&g->object());
+            for (const engine::Ref<engine::Object>& ref : closed) {
+                engine::Object* opened = ref.get();
+                if (!opened) continue;
+                const std::string where = std::string(scene) + " with " + opened->path() + " open at " + screen;
+                for (engine::Transform* t = &opened->transform(); t; t = t->parent()) t->object().setActive(true);
+                std::vector<engine::ui::PanelGroup*> groups;
+                opened->getComponentsInChildren(groups, true);
+                for (engine::ui::PanelGroup* g : groups) g->alpha = 1;
+                notice.Show("Newbie");
+                h.frames(3);
+                for (const std::string& f : underTheNotice(h.world(), notice)) findings.push_back(where + ": the notice covers " + f);
+                const bool waited = !noticePanel->activeSelf();
+                opened->setActive(false);
+                h.frames(2);
+                if (waited && notice.panelUnder().empty())
+                    EXPECT_TRUE(noticePanel->activeSelf()) << where << ": the notice shows once the panel closes";
+            }
+        }
+        h.world().clear();
+    }
+    engine::Screen::setResolution(1280, 720, false);
+    game::GameManager::resetStaticState();
+    engine::Log::setConsoleOutput(true);
+    std::ostringstream out;
+    for (const std::string& f : findings) out << "\n  " << f;
+    EXPECT_TRUE(findings.empty()) << findings.size() << " notices over an open panel:" << out.str();
 }
 
 TEST(SceneLayout, EveryTextFitsInEachLanguageAndScreenShape) {
