@@ -122,7 +122,9 @@ PointerTarget SelectionSystem::pointerTarget(Vec2 window) {
 
 PointerTarget SelectionSystem::fingerTarget(Vec2 window, float reach) {
     const PointerTarget direct = pointerTarget(window);
-    auto takes = [](const PointerTarget& t) { return t.selectable && t.selectable->isInteractable(); };
+    auto takes = [](const PointerTarget& t) {
+        return t.selectable && t.selectable->isInteractable() && t.selectable->fingerTaps;
+    };
     if (takes(direct) || reach <= 0) return direct;
     // Rings of probes, nearest first; up and down before the sides, as the menus stack their buttons.
     constexpr float kDirections[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-0.7071f, -0.7071f}, {0.7071f, -0.7071f},
@@ -161,7 +163,9 @@ void SelectionSystem::processPointer(const UiInput::Pointer& p, bool hoverAllowe
                                 ? fingerTarget(p.position, fingerReach * std::min(screen.x, screen.y))
                             : p.id == -1 && !p.pressed && !p.released ? mouseHits_.at(p.position)
                                                                         : pointerTarget(p.position);
-    Selectable* under = t.selectable && t.selectable->isInteractable() ? t.selectable : nullptr;
+    const bool finger = p.id >= 0;
+    Selectable* under =
+        t.selectable && t.selectable->isInteractable() && (!finger || t.selectable->fingerTaps) ? t.selectable : nullptr;
     if (hoverAllowed) hovered_ = Ref<Selectable>(under);
 
     if (p.pressed) {

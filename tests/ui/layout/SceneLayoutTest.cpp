@@ -44,6 +44,7 @@
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SelectionSystem.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Widgets.h"
@@ -53,7 +54,9 @@
 #include "ui/BindingsPanel.h"
 #include "ui/Dialogs.h"
 #include "ui/Language.h"
+#include "ui/NotInBrowser.h"
 #include "ui/Texts.h"
+#include "ui/TouchControls.h"
 #include "ui/UIManager.h"
 #include "ui/UIMenu.h"
 #include "ui/WeaponStoreUI.h"
@@ -766,6 +769,149 @@ TEST(SceneLayout, TheAchievementNoticeWaitsWhileAPanelIsUnderIt) {
     std::ostringstream out;
     for (const std::string& f : findings) out << "\n  " << f;
     EXPECT_TRUE(findings.empty()) << findings.size() << " notices over an open panel:" << out.str();
+}
+
+// A phone held sideways, in CSS pixels (a browser's window pixels on a phone), and the
+// least a finger's target measures there each way.
+constexpr int kPhoneWidth = 844, kPhoneHeight = 390;
+constexpr float kFingerPx = 44;
+
+// Where a tap selects each widget that takes one, measured through the game's own
+// finger hit-test: from the middle of the widget's box outwards along each axis, as far
+// as a tap there still reaches this widget. A widget covered at its middle is not
+// reachable and not measured.
+struct FingerTarget {
+    std::string path;
+    float w = 0, h = 0;
+};
+
+std::vector<FingerTarget> fingerTargets(engine::World& world) {
+    std::vector<FingerTarget> out;
+    engine::ui::SelectionSystem* selection = engine::ui::SelectionSystem::current();
+    if (!selection) return out;
+    const engine::Vec2 screen = engine::ui::Canvas::screenSize();
+    const float reach = selection->fingerReach * std::min(screen.x, screen.y);
+    for (engine::ui::Selectable* s : all<engine::ui::Selectable>(world)) {
+        const UiRect* rect = s->object().getComponent<UiRect>();
+        // A widget the page leaves out (Quit, the window's resolution) never shows on a phone.
+        if (!rect || !rect->canvas() || !s->object().activeInHierarchy() || !s->isInteractable() || !s->fingerTaps ||
+            s->object().getComponent<game::NotInBrowser>())
+            continue;
+        const RectF canvas = rect->canvasRect();
+        const RectF t = rect->canvas()->toTarget(canvas);
+        const engine::Vec2 a = rect->canvas()->targetToScreen({t.x, t.y});
+        const engine::Vec2 b = rect->canvas()->targetToScreen({t.x + t.w, t.y + t.h});
+        const engine::Vec2 mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        auto hits = [&](engine::Vec2 p) {
+            return engine::ui::SelectionSystem::fingerTarget(p, reach).selectable == s;
+        };
+        if (!hits(mid)) continue;
+        auto extent = [&](float dx, float dy) {
+            float d = 0;
+            while (d < 400 && hits({mid.x + (d + 1) * dx, mid.y + (d + 1) * dy})) ++d;
+            return d;
+        };
+        out.push_back({s->object().path(), extent(-1, 0) + extent(1, 0) + 1, extent(0, -1) + extent(0, 1) + 1});
+        // A drop-down's rows, as its list lays them out when it opens (a row takes the taps inside it).
+        if (auto* d = dynamic_cast<engine::ui::Dropdown*>(s)) {
+            const engine::ui::Canvas* c = rect->canvas();
+            const std::vector<RectF> rows = d->itemRects();
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const engine::Vec2 ra = c->targetToScreen({rows[i].x, rows[i].y});
+                const engine::Vec2 rb = c->targetToScreen({rows[i].x + rows[i].w, rows[i].y + rows[i].h});
+                out.push_back({s->object().path() + " row " + std::to_string(i + 1), rb.x - ra.x, rb.y - ra.y});
+            }
+        }
+    }
+    // The on-screen stick's buttons, shown while a finger plays: their pictures (a thumb
+    // this close still presses them, but the picture is what the player aims at).
+    for (game::TouchControls* tc : all<game::TouchControls>(world))
+        for (const UiRect* b : {tc->Fire1Button.get(), tc->Fire2Button.get(), tc->PauseButton.get()})
+            if (b && b->canvas()) {
+                const RectF t = b->canvas()->toTarget(b->canvasRect());
+                const engine::Vec2 a = b->canvas()->targetToScreen({t.x, t.y});
+                const engine::Vec2 e = b->canvas()->targetToScreen({t.x + t.w, t.y + t.h});
+                out.push_back({b->object().path(), e.x - a.x, e.y - a.y});
+            }
+    return out;
+}
+
+// Every widget a finger may tap is at least 44 CSS pixels each way on a phone held
+// sideways (844x390): the main menu with each of its panels, a level's pause and finish
+// panels, and the on-screen stick and buttons.
+TEST(SceneLayout, EveryTouchTargetIsAFingerWideOnAPhone) {
+    engine::Log::setConsoleOutput(false);
+    app::registerComponents();
+    engine::Screen::setResolution(kPhoneWidth, kPhoneHeight, false);
+    game::GameManager::resetStaticState();
+    engine::Localization l10n;
+    std::map<std::string, std::string> small;  // target: its size and where
+    std::size_t measured = 0;
+    {
+        engine::testing::Harness h;
+        h.world().scenes().setSource(std::make_shared<engine::JsonSceneSource>());
+        ASSERT_TRUE(h.world().scenes().loadSceneNow("StartScane"));
+        h.frames(10);
+        for (const char* scene : {"MainMenu", "Level0"}) {
+            auto measure = [&](const std::string& state) {
+                for (const FingerTarget& t : fingerTargets(h.world())) {
+                    ++measured;
+                    if (std::getenv("TOUCH_TARGETS")) std::printf("%s%s: %s %.0fx%.0f\n", scene, state.c_str(), t.path.c_str(), t.w, t.h);
+                    if (t.w < kFingerPx || t.h < kFingerPx) {
+                        std::ostringstream s;
+                        s << std::lround(t.w) << "x" << std::lround(t.h) << " px (" << scene << state << ")";
+                        small.emplace(t.path, s.str());
+                    }
+                }
+            };
+            // Each state as a player reaches it: the buttons pressed in turn from the scene's start.
+            const std::vector<std::vector<std::string>> states =
+                std::string(scene) == "MainMenu"
+                    ? std::vector<std::vector<std::string>>{
+                          {},
+                          {"Canvas/Main/Store"},
+                          {"(veteran)", "Canvas/Main/Store"},
+                          {"Canvas/Main/Store", "Canvas/Store/Shop/List/Card 1"},
+                          {"Canvas/Main/Settings"},
+                          {"Canvas/Main/Settings", "Canvas/Settings/Controls Menu"},
+                          {"Canvas/Main/Card/Records"},
+                          {"Canvas/Main/Card/Records", "Canvas/Records/Statistics Tab"},
+                          {"Canvas/Main/Card/Portrait Frame"},
+                          {"Canvas/Main/Card/Portrait Frame", "Canvas/Pilot/Form/New Game"}}
+                    : std::vector<std::vector<std::string>>{{}, {"Canvas/Pause"}, {"Canvas/Finish"}};
+            for (const auto& presses : states) {
+                if (!presses.empty() && presses[0] == "(veteran)")  // a player of a high level: every card takes taps
+                    for (int i = 0; i < 40; ++i) game::GameManager::gameManager()->data().SetPlayerExperience(8000);
+                ASSERT_TRUE(h.world().scenes().loadSceneNow(scene));
+                h.frames(30);
+                std::string state;
+                for (const std::string& path : presses) {
+                    state += " > " + path;
+                    if (path == "(veteran)") continue;
+                    engine::Object* o = h.world().find(path);
+                    ASSERT_TRUE(o) << path;
+                    if (auto* b = o->getComponent<engine::ui::Selectable>()) {
+                        b->onPointerClick();
+                    } else {  // a level's panel, opened as the level opens it
+                        o->setActive(true);
+                        std::vector<engine::ui::PanelGroup*> groups;
+                        o->getComponentsInChildren(groups, true);
+                        for (engine::ui::PanelGroup* g : groups) g->alpha = 1;
+                    }
+                    h.frames(40);
+                }
+                measure(state);
+            }
+        }
+        h.world().clear();
+    }
+    engine::Screen::setResolution(1280, 720, false);
+    game::GameManager::resetStaticState();
+    engine::Log::setConsoleOutput(true);
+    EXPECT_GT(measured, 20u) << "the menus' widgets were found and measured";
+    std::ostringstream out;
+    for (const auto& [path, what] : small) out << "\n  " << path << ": " << what;
+    EXPECT_TRUE(small.empty()) << small.size() << " touch targets under " << kFingerPx << " px:" << out.str();
 }
 
 TEST(SceneLayout, EveryTextFitsInEachLanguageAndScreenShape) {

@@ -214,7 +214,7 @@ module.exports = {
       await tap(page, pauseAt);
       await log.wait(/Level paused/, 'the pause button pauses the level again');
       await sleep(700);
-      await tap(page, art(0, -8));
+      await tap(page, art(0, -18));
       await log.wait(/LOADED SCENE: MainMenu/, 'the pause panel\'s Main menu leads back to the menu', 10000);
       await sleep(800);
       png = await shot(page, 'tour-back.png');
