@@ -21,14 +21,6 @@ namespace {
 
 using engine::ui::RectF;
 
-// A rectangle of a canvas (canvas units, y up) in screen pixels (y down).
-RectF onScreen(const engine::ui::Canvas& canvas, const RectF& r) {
-    const RectF t = canvas.toTarget(r);
-    const engine::Vec2 a = canvas.targetToScreen({t.x, t.y});
-    const engine::Vec2 b = canvas.targetToScreen({t.x + t.w, t.y + t.h});
-    return {a.x, a.y, b.x - a.x, b.y - a.y};
-}
-
 bool overlap(const RectF& a, const RectF& b) {
     // A shared edge or a sliver under a pixel is no cover.
     return std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x) >= 1 &&
@@ -49,7 +41,7 @@ std::string coveredPanel(const engine::Transform& t, const engine::ui::Canvas& c
     if (const engine::Object* panel = panelOf(&t))
         if (const auto* image = o.getComponent<engine::ui::Image>();
             image && image->enabled() && image->color.a > 0 && engine::ui::PanelGroup::alphaAt(o) > 0)
-            if (const auto* rect = o.getComponent<engine::ui::UiRect>(); rect && overlap(onScreen(canvas, rect->canvasRect()), box))
+            if (const auto* rect = o.getComponent<engine::ui::UiRect>(); rect && overlap(canvas.toScreen(rect->canvasRect()), box))
                 return panel->path();
     for (const engine::Transform* child : t.children())
         if (std::string p = coveredPanel(*child, canvas, box); !p.empty()) return p;
@@ -101,7 +93,7 @@ std::string AchievementNotice::panelUnder() const {
     const auto* rect = panel ? panel->getComponent<engine::ui::UiRect>() : nullptr;
     const engine::ui::Canvas* own = rect ? rect->canvas() : nullptr;
     if (!own) return {};
-    const RectF box = onScreen(*own, rect->canvasRect());
+    const RectF box = own->toScreen(rect->canvasRect());
     for (const engine::ui::Canvas* canvas : engine::ui::Canvas::all())
         if (canvas != own)
             if (std::string p = coveredPanel(canvas->transform(), *canvas, box); !p.empty()) return p;

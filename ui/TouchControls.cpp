@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputMapping.h"
@@ -46,6 +49,18 @@ bool TouchControls::blocked() const {
 void TouchControls::show(bool on) {
     shown_ = on;
     if (engine::Object* c = Controls.get(); c && c->activeSelf() != on) c->setActive(on);
+    if (!on) return;
+    // Where the thumbs find them, in window pixels (y down): for the player's log and the browser test.
+    std::string line = "On-screen controls:";
+    for (auto [name, button] : {std::pair{"stick", StickBase.get()}, std::pair{"fire 1", Fire1Button.get()},
+                                std::pair{"fire 2", Fire2Button.get()}, std::pair{"pause", PauseButton.get()}}) {
+        const engine::ui::Canvas* canvas = button ? button->canvas() : nullptr;
+        if (!canvas) continue;
+        const engine::ui::RectF b = canvas->toScreen(button->canvasRect());
+        line += engine::cat(" ", name, " ", std::lround(b.x), ",", std::lround(b.y), " ", std::lround(b.w), "x",
+                            std::lround(b.h), ";");
+    }
+    engine::Log::info(line.substr(0, line.size() - 1) + " px");
 }
 
 void TouchControls::keepClear(bool on) {

@@ -76,6 +76,13 @@ Vec2 Canvas::targetToScreen(Vec2 p) const {
     return {p.x * screen.x / target.x, p.y * screen.y / target.y};
 }
 
+RectF Canvas::toScreen(const RectF& canvasRect) const {
+    const RectF t = toTarget(canvasRect);
+    const Vec2 a = targetToScreen({t.x, t.y});
+    const Vec2 b = targetToScreen({t.x + t.w, t.y + t.h});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
 template <class Visit>
 void Canvas::walk(Visit&& visit) const {
     struct Frame {

@@ -62,6 +62,8 @@ public:
     Vec2 screenToTarget(Vec2 screen) const;
     // A point in target pixels as screen pixels (window, y down): the other way round.
     Vec2 targetToScreen(Vec2 target) const;
+    // A rectangle in canvas units (y up) as screen pixels (window, y down).
+    RectF toScreen(const RectF& canvasRect) const;
 
     // Lays out and draws the tree into `out`.
     void buildDrawList(DrawList& out) const;

@@ -778,8 +778,9 @@ constexpr float kFingerPx = 44;
 
 // Where a tap selects each widget that takes one, measured through the game's own
 // finger hit-test: from the middle of the widget's box outwards along each axis, as far
-// as a tap there still reaches this widget. A widget covered at its middle is not
-// reachable and not measured.
+// as a tap there still reaches this widget, each way counted as twice its shorter side
+// (a finger aims at the middle). A widget covered at its middle is not reachable and not
+// measured.
 struct FingerTarget {
     std::string path;
     float w = 0, h = 0;
@@ -811,7 +812,9 @@ std::vector<FingerTarget> fingerTargets(engine::World& world) {
             while (d < 400 && hits({mid.x + (d + 1) * dx, mid.y + (d + 1) * dy})) ++d;
             return d;
         };
-        out.push_back({s->object().path(), extent(-1, 0) + extent(1, 0) + 1, extent(0, -1) + extent(0, 1) + 1});
+        // A finger aims at the middle: the target counts as far as it reaches on its shorter side.
+        out.push_back({s->object().path(), 2 * std::min(extent(-1, 0), extent(1, 0)) + 1,
+                       2 * std::min(extent(0, -1), extent(0, 1)) + 1});
         // A drop-down's rows, as its list lays them out when it opens (a row takes the taps inside it).
         if (auto* d = dynamic_cast<engine::ui::Dropdown*>(s)) {
             const engine::ui::Canvas* c = rect->canvas();
