@@ -109,8 +109,9 @@ void Player::update() {
     game::Health* h = health.get();
     if (death || (h && h->Death())) return;
     if (indexPlayer == 0 && inputPlayer) {
-        attackR = inputPlayer->getButton("Fire2");
-        attack = inputPlayer->getButton("Fire1");
+        // A tap pressed and let go between two frames still fires once.
+        attackR = inputPlayer->getButton("Fire2") || inputPlayer->getButtonDown("Fire2");
+        attack = inputPlayer->getButton("Fire1") || inputPlayer->getButtonDown("Fire1");
         // The player's auto-fire switch holds both fire buttons.
         if (engine::InputMapping::bindings().option("autoFire")) attack = attackR = true;
         // A fire button whose weapons are not dressed fires the other list: a new pilot has

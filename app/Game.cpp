@@ -152,7 +152,6 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
         Log::error(cat("Log file ", o.logFile, " cannot be opened"));
     }
     Application::setHeadless(o.headless);
-    game::GameManager::restoreSavedScreen = !o.windowGiven;
     Application::setExitCode(0);
     Application::setDataPath(o.dataDir.empty() ? Application::defaultDataPath() : o.dataDir);
     // One game per data folder: a second one would write over the first one's saves.
@@ -254,6 +253,7 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
 
     Localization localization;  // the texts of every language, read once at start
     World world;
+    game::GameManager::state(world).restoreSavedScreen = !o.windowGiven;
     Platform::attach(world);  // its event pump runs first in every frame
     SceneManager& scenes = world.scenes();
     registerComponents();

@@ -215,7 +215,6 @@ struct Stress {
     }
     void finish() {
         game::SpawnManagerLink::disconnect(bonuses);
-        game::GameManager::resetStaticState();
     }
     int live() {
         int n = 0;
@@ -427,6 +426,7 @@ BENCHMARK(BM_CombatFrame)
     ->Args({300, 8, 1})
     ->Args({1000, 8, 0})
     ->Args({3000, 8, 0})
+    ->Args({10000, 8, 0})
     ->Args({300, 32, 0})
     ->Args({3000, 32, 0})
     ->Unit(benchmark::kMillisecond);

@@ -109,7 +109,6 @@ void BM_Level0FrameMidFight(benchmark::State& state) {
     engine::Log::setConsoleOutput(false);
     const std::string data = (std::filesystem::temp_directory_path() / ("bench_frame_" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(data);
-    game::GameManager::resetStaticState();
     app::Options o;
     o.headless = true;
     o.scene = "Level0";
@@ -229,7 +228,6 @@ void BM_Level0FadeFrame(benchmark::State& state) {
     engine::Log::setConsoleOutput(false);
     const std::string data = (std::filesystem::temp_directory_path() / ("bench_fade_" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(data);
-    game::GameManager::resetStaticState();
     app::Options o;
     o.headless = true;
     o.scene = "Level0";

@@ -75,7 +75,6 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
     double game = 0, wall = 0;
     int ended = 0, runs = 0;
     for (auto _ : state) {
-        game::GameManager::resetStaticState();
         engine::Random::seed(static_cast<std::uint64_t>(runs) + 1);
         engine::World world;
         app::registerComponents();
@@ -145,7 +144,6 @@ void BM_WholeLevelThroughTheGame(benchmark::State& state) {
     double game = 0, wall = 0;
     int ended = 0, runs = 0, failed = 0;
     for (auto _ : state) {
-        game::GameManager::resetStaticState();
         std::filesystem::remove_all(data);
         app::Options o;
         o.headless = true;

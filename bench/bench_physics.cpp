@@ -193,12 +193,15 @@ void BM_MovedTriggerStep(benchmark::State& state) {
 
 }  // namespace
 
-// The game's scale first (500 moved triggers is the target), then the scales compared.
+// The game's scale first (500 moved triggers is the target), the crowd from 300 to
+// 10,000, then the scales compared.
 BENCHMARK(BM_MovedTriggerStep)
     ->ArgNames({"triggers", "ppm"})
     ->Args({500, 8})
     ->Args({300, 8})
+    ->Args({1000, 8})
     ->Args({3000, 8})
+    ->Args({10000, 8})
     ->ArgsProduct({{300, 3000}, {1, 16, 32, 100}})
     ->Unit(benchmark::kMillisecond);
 

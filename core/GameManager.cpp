@@ -23,18 +23,10 @@ using engine::cat;
 using engine::Log;
 
 engine::SingletonSlot<GameManager> GameManager::slot_;
-bool GameManager::activeJoystick = false;
-float GameManager::alpha = 0;
-bool GameManager::fadeOut = false;
-bool GameManager::levelIsLoaded = true;
-bool GameManager::loadingLevel = false;
-std::string GameManager::toNameScane;
-float GameManager::drawOpacity = 1;
 
-namespace {
-// True from the moment a scene load is asked for until its loaded notification.
-bool g_sceneRequested = false;
-}  // namespace
+GameManager::State& GameManager::state(engine::World& world) { return world.service<State>(); }
+
+GameManager::State& GameManager::state() { return state(engine::World::get()); }
 
 const std::array<GameManager::Chapter, GameManager::kChapterCount>& GameManager::defaultChapters() {
     static const std::array<Chapter, kChapterCount> table{
@@ -48,11 +40,6 @@ const std::array<GameManager::Chapter, GameManager::kChapterCount>& GameManager:
 GameManager::GameManager() : _chapters(defaultChapters()) {}
 
 GameManager::~GameManager() = default;
-
-GameManager::Replay& GameManager::replay() {
-    static Replay r;
-    return r;
-}
 
 GameManager::Replay GameManager::nextReplay(Replay r, int step) {
     const auto& chapters = gameManager() ? gameManager()->Chapters() : defaultChapters();
@@ -73,18 +60,6 @@ GameManager::Replay GameManager::nextReplay(Replay r, int step) {
         index -= chapters[c].MaxLevels;
     }
     return out;
-}
-
-void GameManager::resetStaticState() {
-    replay() = {};
-    activeJoystick = false;
-    alpha = 0;
-    fadeOut = false;
-    levelIsLoaded = true;
-    loadingLevel = false;
-    toNameScane.clear();
-    drawOpacity = 1;
-    g_sceneRequested = false;
 }
 
 // --- hooks -----------------------------------------------------------------------
@@ -183,11 +158,11 @@ void GameManager::saveChangeWhenDue() {
 // scaled up where it can be, else the interface pass draws it over the screen.
 void GameManager::beforeDraw() {
     fadeDrawn_ = -1;
-    if (!loadingLevel) return;
-    fadeDrawn_ = FadeStep(engine::Time::unscaledDeltaTime());
+    if (!state(world()).loadingLevel) return;
+    fadeDrawn_ = FadeStep(world().time().unscaledDeltaTime);
     services::fadePicture(fadeDrawn_);
     const float volume = data_ ? data_->SoundVolume : 0;
-    services::setListenerVolume(volume > 0 ? (1 - alpha) * volume : 0);
+    services::setListenerVolume(volume > 0 ? (1 - state(world()).alpha) * volume : 0);
 }
 
 void GameManager::onGui() {
@@ -275,7 +250,7 @@ bool GameManager::RenamePilot(const std::string& typed) {
 
 void GameManager::SetActiveJoystick() {
     const auto names = services::joystickNames();
-    activeJoystick = std::any_of(names.begin(), names.end(), [](const std::string& n) { return !n.empty(); });
+    state(world()).activeJoystick = std::any_of(names.begin(), names.end(), [](const std::string& n) { return !n.empty(); });
 }
 
 // --- scene changes -------------------------------------------------------------------
@@ -283,8 +258,9 @@ void GameManager::SetActiveJoystick() {
 void GameManager::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode) {
     if (scene.name == "StartScane") startRoutine(StartGame());
     Log::info(cat("LOADED SCENE: ", scene.name));
-    levelIsLoaded = true;
-    g_sceneRequested = false;
+    State& s = state(world());
+    s.levelIsLoaded = true;
+    s.sceneRequested = false;
     if (scene.name != "MainMenu") UpdateAchievements();
 }
 
@@ -307,7 +283,7 @@ void GameManager::applySavedScreen() {
     }
     const auto saved = data_->OldScreenResolutions;
     if (saved.x <= 0 || saved.y <= 0) return;  // no size saved yet
-    if (!restoreSavedScreen) {
+    if (!state(world()).restoreSavedScreen) {
         Log::info(cat("Saved screen ", saved.x, " x ", saved.y, " not applied: the window size was given"));
         return;
     }
@@ -318,68 +294,75 @@ void GameManager::applySavedScreen() {
 // quick tap on Play as the menu appears) turns the fade round from where it is, as Quit
 // does; only a request during the fade to black, or before the scene has loaded, is dropped.
 bool GameManager::sceneChangeTakesRequests() {
-    return !loadingLevel || (!fadeOut && levelIsLoaded && !g_sceneRequested);
+    const State& s = state();
+    return !s.loadingLevel || (!s.fadeOut && s.levelIsLoaded && !s.sceneRequested);
 }
 
 void GameManager::LoadScane(const std::string& nameScane) {
     if (!sceneChangeTakesRequests()) return;
-    toNameScane = nameScane;
-    if (loadingLevel) levelIsLoaded = false;  // turned round: fade in again only after the new load
-    fadeOut = true;
-    loadingLevel = true;
+    State& s = state();
+    s.toNameScane = nameScane;
+    if (s.loadingLevel) s.levelIsLoaded = false;  // turned round: fade in again only after the new load
+    s.fadeOut = true;
+    s.loadingLevel = true;
     Log::info(cat("LOADING SCANE: ", nameScane));
 }
 
 void GameManager::ReloadScane() {
     if (!sceneChangeTakesRequests()) return;
-    if (toNameScane.empty()) {
+    State& s = state();
+    if (s.toNameScane.empty()) {
         Log::warning("ReloadScane: no scene has been loaded yet, nothing to reload");
         return;
     }
-    if (loadingLevel) levelIsLoaded = false;
-    fadeOut = true;
-    loadingLevel = true;
+    if (s.loadingLevel) s.levelIsLoaded = false;
+    s.fadeOut = true;
+    s.loadingLevel = true;
 }
 
 void GameManager::Quit() {
-    toNameScane = "Quit";
-    fadeOut = true;
-    loadingLevel = true;
+    State& s = state();
+    s.toNameScane = "Quit";
+    s.fadeOut = true;
+    s.loadingLevel = true;
 }
 
 float GameManager::FadeStep(float dt) {
-    if (!loadingLevel) return 0;
-    float opacity = drawOpacity;
-    if (fadeOut) {
-        alpha = std::clamp(alpha + dt * fadespeed, 0.0f, 1.0f);
-        if (alpha == 1.0f) {
-            if (toNameScane != "Quit") {
-                fadeOut = false;
-                g_sceneRequested = true;
-                if (engine::World* w = engine::World::current()) w->scenes().loadScene(toNameScane);
+    engine::World* current = engine::World::current();
+    if (!current) return 0;  // no world, no scene change
+    engine::World& w = *current;
+    State& s = state(w);
+    if (!s.loadingLevel) return 0;
+    float opacity = s.drawOpacity;
+    if (s.fadeOut) {
+        s.alpha = std::clamp(s.alpha + dt * fadespeed, 0.0f, 1.0f);
+        if (s.alpha == 1.0f) {
+            if (s.toNameScane != "Quit") {
+                s.fadeOut = false;
+                s.sceneRequested = true;
+                w.scenes().loadScene(s.toNameScane);
             } else {
                 engine::Application::quit();
             }
         }
-        opacity = alpha;  // rising to black; exactly 1 once the load is asked for
-    } else if (levelIsLoaded) {
-        alpha = std::clamp(alpha - dt * fadespeed, 0.0f, 1.0f);
-        if (alpha == 0.0f) {
-            levelIsLoaded = false;
-            loadingLevel = false;
+        opacity = s.alpha;  // rising to black; exactly 1 once the load is asked for
+    } else if (s.levelIsLoaded) {
+        s.alpha = std::clamp(s.alpha - dt * fadespeed, 0.0f, 1.0f);
+        if (s.alpha == 0.0f) {
+            s.levelIsLoaded = false;
+            s.loadingLevel = false;
         }
-        opacity = alpha;
-    } else if (g_sceneRequested) {
+        opacity = s.alpha;
+    } else if (s.sceneRequested) {
         // The load was carried out at the end of the last frame; without a loaded
         // notification it failed, and the screen comes back rather than staying black.
-        engine::World* w = engine::World::current();
-        if (w && !w->scenes().loadPending()) {
-            Log::warning(cat("Scene \"", toNameScane, "\" did not load; fading back to the current scene"));
-            g_sceneRequested = false;
-            levelIsLoaded = true;
+        if (!w.scenes().loadPending()) {
+            Log::warning(cat("Scene \"", s.toNameScane, "\" did not load; fading back to the current scene"));
+            s.sceneRequested = false;
+            s.levelIsLoaded = true;
         }
     }
-    drawOpacity = opacity;
+    s.drawOpacity = opacity;
     return opacity;
 }
 
@@ -462,11 +445,6 @@ engine::Routine GameManager::_Read_Date() {
     applySeason();
 }
 
-engine::Event<Season>& GameManager::seasonChanged() {
-    static engine::Event<Season> changed;
-    return changed;
-}
-
 void GameManager::applySeason() {
     std::optional<Season> chosen;
     if (data_ && !data_->SeasonChoice.empty()) chosen = seasonOfName(data_->SeasonChoice);
@@ -474,7 +452,7 @@ void GameManager::applySeason() {
     const Season now = chosen.value_or(dateSeason_.value_or(Season::Summer));
     if (now == season_) return;
     season_ = now;
-    seasonChanged().raise(now);
+    state(world()).seasonChanged.raise(now);
 }
 
 void GameManager::SetSeasonChoice(const std::string& choice) {

@@ -18,6 +18,7 @@
 
 namespace engine {
 struct Sprite;
+class World;
 }
 
 namespace game {
@@ -61,7 +62,7 @@ public:
     // The player's season choice from the settings: "" (by the date) or a season's name.
     // Kept in the record; the season changes at once and seasonChanged() is raised.
     void SetSeasonChoice(const std::string& choice);
-    static engine::Event<Season>& seasonChanged();
+    static engine::Event<Season>& seasonChanged() { return state().seasonChanged; }
     const std::array<Chapter, kChapterCount>& Chapters() const { return _chapters; }
     static const std::array<Chapter, kChapterCount>& defaultChapters();
     const ItemList& ItemsWeapons() const { return catalogue_.weapons; }
@@ -72,27 +73,22 @@ public:
     void setCatalogue(Catalogue c) { catalogue_ = std::move(c); }
     std::shared_ptr<engine::Sprite> IconPlayer;  // portrait on the main menu's player card
 
-    static bool ActiveJoystick() { return activeJoystick; }
+    static bool ActiveJoystick() { return state().activeJoystick; }
     void SetActiveJoystick();
 
     // --- scene changes -------------------------------------------------------
     static void LoadScane(const std::string& nameScane);
     static void ReloadScane();
     static void Quit();
-    static bool LoadingLevel() { return loadingLevel; }
+    static bool LoadingLevel() { return state().loadingLevel; }
 
     // The fade of a scene change, run by every interface draw pass. Returns the
     // overlay opacity drawn this pass (0 and nothing drawn while no change runs).
     static float FadeStep(float unscaledDeltaTime);
-    static float Alpha() { return alpha; }
-    static bool FadeOut() { return fadeOut; }
-    static bool LevelIsLoaded() { return levelIsLoaded; }
-    static const std::string& ToNameScane() { return toNameScane; }
-    // Back to the start values of a run (a test runs many games in one process).
-    static void resetStaticState();
-    // The screen size of the last save comes back at start, unless the command
-    // line chose the window (the game sets this for each run).
-    static inline bool restoreSavedScreen = true;
+    static float Alpha() { return state().alpha; }
+    static bool FadeOut() { return state().fadeOut; }
+    static bool LevelIsLoaded() { return state().levelIsLoaded; }
+    static const std::string& ToNameScane() { return state().toNameScane; }
 
     // After the war the main menu offers any chapter's levels again: the level
     // chosen to replay (chapter and level, counted from 0). Kept for the run only;
@@ -103,9 +99,33 @@ public:
         bool active = false;  // a replay was started from the menu
         bool operator==(const Replay&) const = default;
     };
-    static Replay& replay();
+    static Replay& replay() { return state().replay; }
     // The next level after `r` in chapter order, wrapping from the last to the first.
     static Replay nextReplay(Replay r, int step);
+
+    // What a world's game keeps beside its manager: the scene change under way (buttons ask
+    // for one with or without a manager), the replay chosen, the pad flag and the season
+    // notification. The world owns it, so every new world (a test's too) starts from these
+    // declarations, and two worlds side by side keep their own.
+    struct State {
+        explicit State(engine::World&) {}
+        Replay replay;
+        bool activeJoystick = false;
+        float alpha = 0;
+        bool fadeOut = false;
+        bool levelIsLoaded = true;
+        bool loadingLevel = false;
+        std::string toNameScane;
+        float drawOpacity = 1;         // the opacity left from the last pass
+        bool sceneRequested = false;   // from a scene load's request until its loaded notification
+        // The screen size of the last save comes back at start, unless the command
+        // line chose the window (the game sets this for its world).
+        bool restoreSavedScreen = true;
+        engine::Event<Season> seasonChanged;
+    };
+    static State& state(engine::World& world);
+    // The state of the world whose frame runs (or the last one made): what the static calls above use.
+    static State& state();
 
     void UpdateAchievements();
     // A new game: a fresh record in place of the one in use, which keeps the player's
@@ -202,14 +222,6 @@ private:
     std::vector<DamagedFile> damagedFiles_;
 
     static bool sceneChangeTakesRequests();
-
-    static bool activeJoystick;
-    static float alpha;
-    static bool fadeOut;
-    static bool levelIsLoaded;
-    static bool loadingLevel;
-    static std::string toNameScane;
-    static float drawOpacity;  // the opacity left from the last pass
 };
 
 // The month (1..12) to season table of the date fetch; nullopt for other numbers.

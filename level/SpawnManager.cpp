@@ -131,7 +131,7 @@ void SpawnManager::onStart() {
     startdata = d.Clone();
     levelActive = d.activeLevel();
     if (d.FinishGame()) {
-        const GameManager::Replay& r = GameManager::replay();
+        const GameManager::Replay& r = GameManager::state(world()).replay;
         levelActive = r.active ? r.level : GameManager::defaultChapters().back().MaxLevels - 1;
         if (r.active && !OpenWorld) Log::info(engine::cat("Replay: chapter ", r.chapter + 1, ", level ", r.level + 1));
     }
@@ -469,7 +469,7 @@ void SpawnManager::Finish(bool victory) {
         FiishLevel.raise(levelActive, -1);
         d.NextLevel();
         // A level played again after the war: the finish panel's Next goes on to the level after it.
-        if (GameManager::Replay& r = GameManager::replay(); r.active && !OpenWorld) r = GameManager::nextReplay(r, 1);
+        if (GameManager::Replay& r = GameManager::state(world()).replay; r.active && !OpenWorld) r = GameManager::nextReplay(r, 1);
     }
     GameManager::progressChanged(d, victory ? "a level won" : "a level lost");
     setLabel(UIExpText, LevelCaption(d.PlayerLevel()));
@@ -481,7 +481,7 @@ void SpawnManager::Finish(bool victory) {
 
     int kills = d.NumberOfKills(), damage = d.NumberOfDamage;
     float time = d.GameTime();
-    if ((!d.FinishGame() || GameManager::replay().active) && startdata) {
+    if ((!d.FinishGame() || GameManager::state(world()).replay.active) && startdata) {
         kills = engine::saturatingSub(kills, startdata->NumberOfKills());
         damage = engine::saturatingSub(damage, startdata->NumberOfDamage);
         time -= startdata->GameTime();
@@ -539,7 +539,7 @@ Routine SpawnManager::StatsText(LevelResults results) {
     co_await waitForDialog();
 
     // A level played again after the war ends like any other.
-    const bool finishGame = record().FinishGame() && !GameManager::replay().active;
+    const bool finishGame = record().FinishGame() && !GameManager::state(world()).replay.active;
     auto showResult = [this](const char* line, const std::shared_ptr<engine::Sprite>& picture, const char* key,
                              const std::shared_ptr<engine::AudioClip>& clip) {
         Log::info(line);

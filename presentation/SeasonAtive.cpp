@@ -11,12 +11,12 @@ Season SeasonAtive::currentSeason() {
 }
 
 void SeasonAtive::onCreate() {
-    GameManager::seasonChanged().add(this, &SeasonAtive::onSeasonChanged);
+    GameManager::state(world()).seasonChanged.add(this, &SeasonAtive::onSeasonChanged);
     listening_ = true;
 }
 
 void SeasonAtive::onDestroy() {
-    if (listening_) GameManager::seasonChanged().remove(this, &SeasonAtive::onSeasonChanged);
+    if (listening_) GameManager::state(world()).seasonChanged.remove(this, &SeasonAtive::onSeasonChanged);
     listening_ = false;
 }
 

@@ -410,7 +410,7 @@ std::string UIMenu::PlayScene() {
     const int c = d.activeChapter();
     if (d.FinishGame()) {
         // After the war Play starts the level chosen in the menu, as a replay.
-        GameManager::Replay& r = GameManager::replay();
+        GameManager::Replay& r = GameManager::state(gm->world()).replay;
         r.active = true;
         r.chapter = std::clamp(r.chapter, 0, static_cast<int>(chapters.size()) - 1);
         return chapterScene(chapters[static_cast<std::size_t>(r.chapter)], r.level);
@@ -423,7 +423,7 @@ void UIMenu::ReplayPrevious() { stepReplay(-1); }
 void UIMenu::ReplayNext() { stepReplay(1); }
 
 void UIMenu::stepReplay(int step) {
-    GameManager::replay() = GameManager::nextReplay(GameManager::replay(), step);
+    GameManager::state(world()).replay = GameManager::nextReplay(GameManager::state(world()).replay, step);
     showReplay();
 }
 
@@ -432,7 +432,7 @@ void UIMenu::showReplay() {
     const bool finished = gm && gm->data().FinishGame();
     if (engine::Object* o = ReplayObj.get()) o->setActive(finished);
     if (!finished) return;
-    const GameManager::Replay& r = GameManager::replay();
+    const GameManager::Replay& r = GameManager::state(world()).replay;
     if (engine::ui::Label* l = ReplayText.get())
         l->setText(cat(texts::T("Chapter"), " ", r.chapter + 1, ", ", texts::T("menu/Level of chapter"), " ", r.level + 1));
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -117,13 +118,17 @@ void Animator::apply(bool force) {
     if (force) shownFrame_ = -2;
     if (s.clip < 0) return;
     const AnimationClip& clip = controller->clips[static_cast<std::size_t>(s.clip)];
+    // Sprites change only when the frame does, so that code may set a picture between frames.
+    const int frame = clip.frameAt(time_);
+    const bool newFrame = frame >= 0 && frame != shownFrame_;
+    if (!newFrame && clip.tracks.empty()) return;  // most frames of a sprite animation: nothing to set
+    // The object's targets, looked up only when something is set: this runs for
+    // every animated object every frame.
     std::vector<AnimationTarget*> targets;
     for (const auto& comp : object().components())
         if (auto* t = dynamic_cast<AnimationTarget*>(comp.get())) targets.push_back(t);
 
-    // Sprites change only when the frame does, so that code may set a picture between frames.
-    const int frame = clip.frameAt(time_);
-    if (frame >= 0 && frame != shownFrame_) {
+    if (newFrame) {
         shownFrame_ = frame;
         for (AnimationTarget* t : targets) t->setAnimatedSprite(clip.frames[static_cast<std::size_t>(frame)]);
     }

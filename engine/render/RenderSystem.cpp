@@ -75,10 +75,17 @@ void RenderSystem::drawWorld(const RenderPass& pass, Part part) {
     };
     static thread_local std::vector<Key> keys;
     keys.clear();
-    keys.reserve(renderers_.size());
-    for (Renderer* r : renderers_)
-        if (part == Part::All || r->unlit == (part == Part::Unlit))
-            keys.push_back({r->sortingLayerIndex(), r->sortingOrder, r->transform().position().z, r->serial_, r});
+    // A frame without pixels (headless, unseen) draws only the renderers whose draw
+    // does more than draw, in the same order as ever: usually none. Every sorting
+    // layer is still looked up (an unlisted one is reported the first time).
+    const bool pixels = Graphics::makingPixels();
+    if (pixels) keys.reserve(renderers_.size());
+    for (Renderer* r : renderers_) {
+        if (part != Part::All && r->unlit != (part == Part::Unlit)) continue;
+        const int layer = r->sortingLayerIndex();
+        if (pixels || !r->drawOnlyMakesPixels())
+            keys.push_back({layer, r->sortingOrder, r->transform().position().z, r->serial_, r});
+    }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;

@@ -23,6 +23,10 @@ public:
     void onDisable() override;
 
     virtual void draw(const RenderPass& pass) = 0;
+    // False while a draw may do something besides drawing (a warning it gives once):
+    // a frame that makes no pixels still calls draw() for such a renderer, and skips
+    // the others.
+    virtual bool drawOnlyMakesPixels() const { return true; }
 
     int sortingLayerIndex() const;
     unsigned long long serial() const { return serial_; }

@@ -34,6 +34,7 @@ public:
     float flash = 0;
 
     void draw(const RenderPass& pass) override;
+    bool drawOnlyMakesPixels() const override { return drawMode != SpriteDrawMode::Tiled || warnedTiles_; }
 
     void setAnimatedSprite(const std::shared_ptr<Sprite>& s) override { sprite = s; }
     bool setAnimatedProperty(const std::string& property, const float* values, int count) override;

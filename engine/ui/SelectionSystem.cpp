@@ -206,7 +206,10 @@ void SelectionSystem::processPointer(const UiInput::Pointer& p, bool hoverAllowe
     const bool finger = p.id >= 0;
     Selectable* under =
         t.selectable && t.selectable->isInteractable() && (!finger || t.selectable->fingerTaps) ? t.selectable : nullptr;
-    if (hoverAllowed) hovered_ = Ref<Selectable>(under);
+    // One highlight at a time: a resting mouse stops highlighting once the keys move the
+    // selection, and starts again when it moves or presses.
+    if (p.id == -1 && (mouseMoved || p.pressed)) hoverHidden_ = false;
+    if (hoverAllowed) hovered_ = Ref<Selectable>(hoverHidden_ ? nullptr : under);
 
     if (p.pressed && finger) logFinger(under, p.position);
     if (p.pressed) {
@@ -248,6 +251,8 @@ void SelectionSystem::navigate(Vec2 dir) {
     }
     if (!next || next == sel) return;
     setSelected(&next->object());
+    hoverHidden_ = true;
+    hovered_.reset();
     onMoved.raise();
 }
 

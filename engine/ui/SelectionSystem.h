@@ -13,7 +13,8 @@
 //   mouse and touch             press, drag and click the topmost widget under
 //                               the pointer; a press selects what it presses (or
 //                               clears the selection over nothing); the mouse
-//                               highlights what it hovers
+//                               highlights what it hovers, until the keys or
+//                               the pad move the selection (then until it moves)
 //   typed text, Backspace       go to the focused text input field, which also
 //                               keeps the arrows, Space and the rest to itself;
 //                               a held Backspace repeats like a held direction
@@ -151,6 +152,7 @@ private:
     float nextRepeat_ = 0;
     Vec2 lastMouse_{-1, -1};
     void logFinger(const Selectable* under, Vec2 at);
+    bool hoverHidden_ = false;  // the keys or the pad moved the selection since the mouse last moved
     PointerHitCache mouseHits_;  // the resting mouse's hit-test, kept while it holds
     float backspaceTime_ = 0;
     float nextBackspace_ = 0;

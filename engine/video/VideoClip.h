@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class AudioClip;
 template <class T>
 struct AssetKind;
 
@@ -17,6 +18,15 @@ public:
 
     // Registers the loader of the asset kind "video".
     static void registerAssetLoader();
+
+    // The sound track as the video player read it the first time (headless, where
+    // a clip such as the intro replays after every defeat and is never heard, it
+    // is read once a run). Null until then.
+    struct ReadSound {
+        std::shared_ptr<AudioClip> clip;  // null for a clip without sound
+        std::string error;                // why it cannot be played, if it cannot
+    };
+    std::shared_ptr<const ReadSound> readSound;
 
 private:
     std::string name_, path_;

@@ -34,7 +34,45 @@ std::string ffmpegError(int code) {
     return text;
 }
 
+// The picture's colours into 0xAARRGGBB pixels of the track's size, through a
+// scaler kept (and remade when the picture's kind changes) in `scaler`.
+bool toPixels(SwsContext*& scaler, const AVFrame* f, int w, int h, std::vector<std::uint32_t>& pixels) {
+    scaler = sws_getCachedContext(scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
+                                  AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
+    if (!scaler) return false;
+    pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels.data()), nullptr, nullptr, nullptr};
+    int pitches[4] = {w * 4, 0, 0, 0};
+    sws_scale(scaler, f->data, f->linesize, 0, f->height, planes, pitches);
+    return true;
+}
+
 }  // namespace
+
+struct UnconvertedPicture {
+    AVFrame* frame = nullptr;
+    UnconvertedPicture() = default;
+    UnconvertedPicture(const UnconvertedPicture&) = delete;
+    UnconvertedPicture& operator=(const UnconvertedPicture&) = delete;
+    ~UnconvertedPicture() { av_frame_free(&frame); }
+};
+
+struct VideoPictureConverter::Impl {
+    SwsContext* scaler = nullptr;
+    ~Impl() { sws_freeContext(scaler); }
+};
+
+VideoPictureConverter::VideoPictureConverter() : d_(std::make_unique<Impl>()) {}
+VideoPictureConverter::~VideoPictureConverter() = default;
+
+bool VideoPictureConverter::convert(VideoFrame& frame) {
+    const std::shared_ptr<const UnconvertedPicture> picture = std::move(frame.unconverted);
+    frame.unconverted.reset();
+    if (!picture || !picture->frame) return false;
+    if (toPixels(d_->scaler, picture->frame, frame.width, frame.height, frame.pixels)) return true;
+    frame.pixels.clear();
+    return false;
+}
 
 struct VideoDecoder::Impl {
     AVFormatContext* format = nullptr;
@@ -247,18 +285,28 @@ bool VideoDecoder::nextFrame(VideoFrame& out) {
         av_frame_unref(f);
         return fail("a picture has a size out of range");
     }
-    d_->scaler = sws_getCachedContext(d_->scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
-                                      AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
-    if (!d_->scaler) {
+    out.width = w;
+    out.height = h;
+    out.unconverted.reset();
+    if (keepUnconverted_) {
+        // Whether the conversion would work is known now, so that a picture that
+        // cannot be converted ends the track here, as it does when converted at once.
+        if (!sws_isSupportedInput(static_cast<AVPixelFormat>(f->format))) {
+            av_frame_unref(f);
+            return fail("a picture's pixel format cannot be converted");
+        }
+        auto kept = std::make_shared<UnconvertedPicture>();
+        kept->frame = av_frame_clone(f);
+        if (!kept->frame) {
+            av_frame_unref(f);
+            return fail("out of memory");
+        }
+        out.pixels.clear();
+        out.unconverted = std::move(kept);
+    } else if (!toPixels(d_->scaler, f, w, h, out.pixels)) {
         av_frame_unref(f);
         return fail("a picture's pixel format cannot be converted");
     }
-    out.width = w;
-    out.height = h;
-    out.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(out.pixels.data()), nullptr, nullptr, nullptr};
-    int pitches[4] = {w * 4, 0, 0, 0};
-    sws_scale(d_->scaler, f->data, f->linesize, 0, f->height, planes, pitches);
 
     const double interval = frameInterval();
     double t = NAN;

@@ -18,10 +18,34 @@
 
 namespace engine {
 
+// A picture as the decoder gave it, before its colours are converted (it holds
+// on to FFmpeg's own buffer until it is dropped).
+struct UnconvertedPicture;
+
 struct VideoFrame {
     double time = 0;  // seconds from the first picture
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row by row from the top
+    // Set instead of pixels when the decoder keeps pictures unconverted;
+    // VideoPictureConverter fills the pixels from it when they are needed.
+    std::shared_ptr<const UnconvertedPicture> unconverted;
+};
+
+// Turns unconverted pictures into pixels, the same pixels the decoder would have
+// given; it keeps its converter between pictures of the same kind.
+class VideoPictureConverter {
+public:
+    VideoPictureConverter();
+    ~VideoPictureConverter();
+    VideoPictureConverter(const VideoPictureConverter&) = delete;
+    VideoPictureConverter& operator=(const VideoPictureConverter&) = delete;
+    // Fills frame.pixels from frame.unconverted and drops that; false when there
+    // is no picture to convert, or (with no pixels) when it cannot be converted.
+    bool convert(VideoFrame& frame);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
 };
 
 struct DecodedAudio {
@@ -51,6 +75,10 @@ public:
     // The next picture (Track::Picture). False at the end of the track or on an
     // error: failed() tells them apart.
     bool nextFrame(VideoFrame& out);
+    // From now on nextFrame leaves the colour conversion, a good part of the cost
+    // of a picture, to whoever needs the picture: out.unconverted is set and
+    // out.pixels is empty. For runs that draw few of the pictures or none.
+    void keepPicturesUnconverted(bool on) { keepUnconverted_ = on; }
     // The whole sound track, up to `maxSeconds` (Track::Sound). False on an error;
     // a file without sound gives true and no samples.
     bool readAllSound(DecodedAudio& out, double maxSeconds = 600);
@@ -75,6 +103,7 @@ private:
     std::unique_ptr<Impl> d_;
     std::string error_;
     double lastTime_ = 0;
+    bool keepUnconverted_ = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,11 @@
 namespace engine {
 
 struct VideoDecoder::Impl {};
+struct VideoPictureConverter::Impl {};
+
+VideoPictureConverter::VideoPictureConverter() = default;
+VideoPictureConverter::~VideoPictureConverter() = default;
+bool VideoPictureConverter::convert(VideoFrame&) { return false; }
 
 VideoDecoder::VideoDecoder() = default;
 VideoDecoder::~VideoDecoder() = default;

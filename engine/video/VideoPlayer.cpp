@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 #include "engine/video/VideoClip.h"
 #include "engine/video/VideoDecoder.h"
@@ -38,6 +39,7 @@ constexpr auto kHeadlessPatience = std::chrono::seconds(10);
 struct VideoPlayer::Worker {
     std::string path;
     bool wantSound = true;
+    bool convertPictures = true;  // false: they are converted by the player when drawn
 
     std::mutex mutex;
     std::condition_variable changed;  // any of the fields below changed
@@ -67,6 +69,7 @@ struct VideoPlayer::Worker {
 
     void run() {
         VideoDecoder pictures;
+        pictures.keepPicturesUnconverted(!convertPictures);
         if (!pictures.open(path, VideoDecoder::Track::Picture)) {
             finish(pictures.error());
             return;
@@ -142,7 +145,12 @@ void VideoPlayer::prepare() {
     }
     worker_ = std::make_shared<Worker>();
     worker_->path = clip->path();
-    worker_->wantSound = audioOutputMode == AudioOutputMode::AudioSource && trackEnabled_;
+    const bool wantSound = audioOutputMode == AudioOutputMode::AudioSource && trackEnabled_;
+    worker_->wantSound = wantSound && !clip->readSound;
+    // Headless, a frame makes pixels only when asked to (a screenshot): the
+    // colours of a picture are converted only if a drawn frame shows it. In a
+    // window the worker converts them, off the main thread.
+    worker_->convertPictures = !Application::isHeadless();
     Worker* w = worker_.get();
     worker_->thread = std::thread([w] { w->run(); });
 }
@@ -205,15 +213,23 @@ void VideoPlayer::becomePrepared() {
     w.changed.notify_all();
     if (!texture_ || texture_->width() != first.width || texture_->height() != first.height)
         texture_ = Texture::streaming(first.width, first.height, "video " + clipName());
-    if (texture_) texture_->update(first.pixels.data(), first.width * 4);
     frame_ = 0;
     frameTime_ = first.time;
     clock_ = 0;
+    show(std::move(first));
+    const bool wantSound = audioOutputMode == AudioOutputMode::AudioSource && trackEnabled_;
+    if (wantSound && clip->readSound) {
+        sound_ = clip->readSound->clip;
+        soundError = clip->readSound->error;
+    } else {
+        sound_ = track.samples.empty() ? nullptr
+                                       : AudioClip::fromSamples("video " + clipName(), DecodedAudio::kFrequency,
+                                                                DecodedAudio::kChannels, std::move(track.samples));
+        if (w.wantSound && Application::isHeadless())
+            clip->readSound = std::make_shared<const VideoClip::ReadSound>(VideoClip::ReadSound{sound_, soundError});
+    }
     if (!soundError.empty())
         Log::error(cat("Video \"", clipName(), "\" (", clip->path(), "): its sound cannot be played: ", soundError));
-    sound_ = track.samples.empty() ? nullptr
-                                   : AudioClip::fromSamples("video " + clipName(), DecodedAudio::kFrequency,
-                                                            DecodedAudio::kChannels, std::move(track.samples));
     if (audioOutputMode == AudioOutputMode::AudioSource && trackEnabled_)
         if (AudioSource* s = targetAudioSource.get()) s->clip = sound_;
     prepared_ = true;
@@ -255,8 +271,7 @@ void VideoPlayer::advance() {
     }
     if (took) {
         frameTime_ = latest.time;
-        if (texture_ && latest.width == texture_->width() && latest.height == texture_->height())
-            texture_->update(latest.pixels.data(), latest.width * 4);
+        show(std::move(latest));
     }
     if (!lateError.empty()) reportError(lateError);
     if (drained && clock_ + 1e-6 >= frameTime_ + interval_) {
@@ -265,6 +280,30 @@ void VideoPlayer::advance() {
         worker_.reset();
         ended.raise();
     }
+}
+
+void VideoPlayer::show(VideoFrame&& picture) {
+    if (!texture_ || picture.width != texture_->width() || picture.height != texture_->height()) return;
+    if (picture.unconverted) {
+        if (!waiting_) waiting_ = std::make_unique<VideoFrame>();
+        *waiting_ = std::move(picture);
+        return;
+    }
+    waiting_.reset();  // an older picture, overtaken
+    texture_->update(picture.pixels.data(), picture.width * 4);
+}
+
+void VideoPlayer::convertWaitingPicture() {
+    if (!waiting_ || !waiting_->unconverted) return;
+    if (!converter_) converter_ = std::make_unique<VideoPictureConverter>();
+    if (converter_->convert(*waiting_) && texture_ && waiting_->width == texture_->width() &&
+        waiting_->height == texture_->height())
+        texture_->update(waiting_->pixels.data(), waiting_->width * 4);
+    waiting_.reset();
+}
+
+void VideoPlayer::beforeDraw() {
+    if (waiting_ && Graphics::makingPixels()) convertWaitingPicture();
 }
 
 }  // namespace engine

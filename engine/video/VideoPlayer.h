@@ -8,7 +8,10 @@
 // Unscaled time runs by the measured frame time in a window and by the fixed
 // frame time headless; headless, the player also waits for the worker, so that
 // every run shows the same picture at the same frame. Without a sound device the
-// sound source plays to the silent twin, which keeps the same timing.
+// sound source plays to the silent twin, which keeps the same timing. Headless,
+// where most frames make no pixels, the worker leaves the pictures' colours
+// unconverted, and the picture due is converted onto the texture only in a frame
+// that is drawn (before it is drawn): the same pictures at the same frames.
 //
 // A file that is missing, damaged or cut short gives one error line naming the
 // clip and what is wrong. One that fails before its first picture never becomes
@@ -31,6 +34,10 @@ class AudioClip;
 class AudioSource;
 class Texture;
 class VideoClip;
+#ifndef __EMSCRIPTEN__
+struct VideoFrame;
+class VideoPictureConverter;
+#endif
 
 class VideoPlayer : public Component {
 public:
@@ -89,12 +96,23 @@ public:
     void onEnable() override;
     void onDisable() override;
     void update() override;
+#ifndef __EMSCRIPTEN__
+    void beforeDraw() override;
+#endif
 
 private:
     struct Worker;
     void becomePrepared();
     void startPlaying();
     void advance();
+#ifndef __EMSCRIPTEN__
+    // Puts a picture on the texture now, or keeps it for the next drawn frame
+    // when it has not been converted.
+    void show(VideoFrame&& picture);
+    void convertWaitingPicture();
+    std::unique_ptr<VideoFrame> waiting_;  // the picture due, not yet converted
+    std::unique_ptr<VideoPictureConverter> converter_;
+#endif
     void reportError(const std::string& why);
     void reportUnreachable(const std::string& why);
     std::string clipName() const;

@@ -58,7 +58,12 @@ void VideoPlayer::onEnable() {
     if (playOnCreation && clip) play();
 }
 
-void VideoPlayer::onDisable() { stop(); }
+void VideoPlayer::onDisable() {
+#ifndef __EMSCRIPTEN__
+    convertWaitingPicture();  // the texture keeps the last picture shown, drawn or not
+#endif
+    stop();
+}
 
 void registerVideoComponents() {
     VideoClip::registerAssetLoader();

@@ -66,14 +66,12 @@ struct RecordScene {
     game::GameManager* gm = nullptr;
     explicit RecordScene(float frameTime = 0.02f, game::GameManager::Catalogue catalogue = {}) : h(frameTime) {
         engine::Log::setConsoleOutput(false);
-        game::GameManager::resetStaticState();
         engine::Object* o = h.world().createObjectForBuilding("GameManager");
         gm = o->addComponent<game::GameManager>();
         gm->setCatalogue(std::move(catalogue));
         h.world().finishBuilding(o);
     }
     ~RecordScene() {
-        game::GameManager::resetStaticState();
         engine::Log::setConsoleOutput(true);
     }
     game::GameManager::Data& data() { return gm->data(); }

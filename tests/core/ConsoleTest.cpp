@@ -108,7 +108,7 @@ TEST(Console, SaveAndSceneCommands) {
     EXPECT_TRUE(log.has("LOADING SCANE: Level0"));
     EXPECT_EQ(w.gm->ConsoleCode("/LOADING_SCANE", {"1"}), "/LOADING_SCANE::ARGS(1)::DONE");
     EXPECT_EQ(GameManager::ToNameScane(), "Level0") << "dropped while a change runs";
-    GameManager::resetStaticState();
+    GameManager::state(w.h.world()).loadingLevel = false;  // the change is over
     w.gm->ConsoleCode("/LOADING_SCANE", {"-1"});
     EXPECT_FALSE(GameManager::LoadingLevel());
 }

@@ -158,13 +158,11 @@ inline ItemPtr find(const GameManager::ItemList& list, const std::string& key) {
 class ManagerWorld {
 public:
     explicit ManagerWorld(GameManager::Catalogue c = catalogue(), float frameTime = 0.02f) : h(frameTime) {
-        GameManager::resetStaticState();
         engine::Object* o = h.world().createObjectForBuilding("GameManager");
         gm = o->addComponent<GameManager>();
         gm->setCatalogue(std::move(c));
         h.world().finishBuilding(o);
     }
-    ~ManagerWorld() { GameManager::resetStaticState(); }
     engine::testing::Harness h;
     GameManager* gm = nullptr;
 };

@@ -42,7 +42,6 @@ TEST(FadePicture, BlackOverTheScreenAtTheFadesOpacity) {
     {
         TempDataFolder folder;
         LogCapture log;
-        GameManager::resetStaticState();
         engine::testing::Harness h(1.0f / 64.0f);
         auto& scenes = h.world().scenes();
         scenes.registerScene("Menu", [](engine::World&) {});
@@ -70,7 +69,6 @@ TEST(FadePicture, BlackOverTheScreenAtTheFadesOpacity) {
         EXPECT_EQ(probe->red(), 255);
         EXPECT_EQ(h.world().scenes().activeScene().name, "Menu");
         EXPECT_EQ(engine::Graphics::guiColor(), engine::Color::white()) << "the drawing colour is given back";
-        GameManager::resetStaticState();
     }
     engine::Platform::shutdown();
     engine::Graphics::setScreenSize({1280, 720});  // the size the other tests expect

@@ -17,7 +17,6 @@ constexpr int kFadeFrames = 128;
 // A world whose start scene holds the game manager, as in the game.
 struct StartedGame {
     explicit StartedGame(const GameManager::Catalogue& c = catalogue()) : h(kFrame) {
-        GameManager::resetStaticState();
         auto& scenes = h.world().scenes();
         scenes.registerScene("StartScane", [c](engine::World& w) {
             engine::Object* o = w.createObjectForBuilding("GameManager");
@@ -27,7 +26,6 @@ struct StartedGame {
         for (const char* name : {"MainMenu", "Level0", "Level1", "Level2", "Screensaver0", "Screensaver1", "Screensaver2"})
             scenes.registerScene(name, [](engine::World&) {});
     }
-    ~StartedGame() { GameManager::resetStaticState(); }
     void start() { ASSERT_TRUE(h.world().scenes().loadSceneNow("StartScane")); }
     // Start-up done: the save files read and the main menu faded in.
     void startAndSettle() {
@@ -163,7 +161,7 @@ TEST(GameManager, ReloadLoadsTheLastRequestedSceneAgain) {
 
 TEST(GameManager, ReloadBeforeAnyRequestDoesNothing) {
     LogCapture log;
-    GameManager::resetStaticState();
+    engine::testing::Harness fresh;  // a new world: no scene asked for in it yet
     GameManager::ReloadScane();
     EXPECT_FALSE(GameManager::LoadingLevel());
     EXPECT_TRUE(log.has("ReloadScane: no scene has been loaded yet, nothing to reload"));

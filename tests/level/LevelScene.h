@@ -81,14 +81,12 @@ struct LevelScene {
 
     LevelScene() {
         engine::Log::setConsoleOutput(false);
-        game::GameManager::resetStaticState();
         engine::Object* g = h.world().createObjectForBuilding("GameManager");
         gm = g->addComponent<game::GameManager>();
         h.world().finishBuilding(g);
     }
     ~LevelScene() {
         h.world().clear();
-        game::GameManager::resetStaticState();
         engine::Time::setTimeScale(1);
         engine::Log::setConsoleOutput(true);
     }

@@ -101,7 +101,6 @@ TEST(SeasonAtive, ShowsItsObjectInItsSeasonOrHidesItThere) {
     engine::Log::setConsoleOutput(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setting) + " for " + seasonName(c.tied) + (c.active ? ", active" : ", not active"));
-        GameManager::resetStaticState();
         engine::Application::setSetting("season", c.setting);
         Harness h;
         h.object("GameManager")->addComponent<GameManager>();
@@ -118,7 +117,6 @@ TEST(SeasonAtive, ShowsItsObjectInItsSeasonOrHidesItThere) {
         EXPECT_TRUE(deco->activeSelf());
         h.world().clear();
     }
-    GameManager::resetStaticState();
     engine::Application::clearSettings();
     engine::Log::setConsoleOutput(true);
 }

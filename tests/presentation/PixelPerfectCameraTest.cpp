@@ -54,12 +54,10 @@ struct Scene {
     Harness h;
     engine::Object* managerObj;
     Scene() {
-        GameManager::resetStaticState();
         engine::Graphics::setScreenSize({1920, 1080});
         managerObj = h.object("GameManager");
         managerObj->addComponent<GameManager>();
     }
-    ~Scene() { GameManager::resetStaticState(); }
     engine::Object* camera(const std::string& name) {
         engine::Object* o = h.object(name);
         o->addComponent<engine::Camera>();

@@ -182,7 +182,6 @@ TEST_F(ScreensaverTest, AVideoThatCannotBePreparedWaitsForTheSkipAndEachPressRai
 // The intro's own scene change is still under way (it fades in) when the press
 // comes: the manager would drop a new scene request then, so the skip waits.
 TEST_F(ScreensaverTest, ASkipDuringTheSceneChangeCountsOnceWhenTheChangeIsOver) {
-    game::GameManager::resetStaticState();
     game::GameManager::LoadScane("Screensaver0");
     ASSERT_TRUE(game::GameManager::LoadingLevel());
     build(clipPath());
@@ -190,7 +189,7 @@ TEST_F(ScreensaverTest, ASkipDuringTheSceneChangeCountsOnceWhenTheChangeIsOver) 
     h.frames(8);
     EXPECT_EQ(nexts, 0) << "no scene can be asked for yet";
     EXPECT_EQ(manager->runningRoutines(), 1u);
-    game::GameManager::resetStaticState();  // the fade has finished
+    game::GameManager::state(h.world()).loadingLevel = false;  // the fade has finished
     h.frames(1);
     EXPECT_EQ(nexts, 1) << "the held skip counts in the first frame after the change";
     EXPECT_EQ(manager->runningRoutines(), 0u);

@@ -43,7 +43,6 @@ struct UiScene {
         engine::Log::setConsoleOutput(false);
         engine::Input::reset();
         engine::InputMapping::loadBindingsFile(engine::Assets::path("input_bindings.json"));
-        game::GameManager::resetStaticState();
         h.world().beginFrame().add(this, [this] {
             for (const SDL_Event& e : pending) engine::Input::handleEvent(e);
             pending.clear();
@@ -53,7 +52,6 @@ struct UiScene {
         h.world().clear();
         engine::Input::reset();
         engine::Time::setTimeScale(1);
-        game::GameManager::resetStaticState();
         engine::Log::setConsoleOutput(true);
     }
     // A key goes down (or up) in the next frame, which is run.

@@ -138,7 +138,6 @@ void note(std::vector<std::string>& list, const std::string& s) {
 
 std::string runWalk(const Walk& w, Seen& seen) {
     engine::Log::setConsoleOutput(false);
-    game::GameManager::resetStaticState();
     const fs::path data = fs::path(::testing::TempDir()) / ("walk_" + std::to_string(w.seed) + "_" +
                                                             std::to_string(::getpid()));
     fs::remove_all(data);

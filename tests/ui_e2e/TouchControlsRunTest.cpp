@@ -60,7 +60,6 @@ std::map<long long, Seen> runLevel(const std::string& name, const std::string& s
     o.inputFile = (dir / "input.txt").string();
     std::map<long long, Seen> seen;
     engine::Log::setConsoleOutput(false);
-    game::GameManager::resetStaticState();
     const int code = app::runGame(o, [&](engine::World& world, long long frame) {
         Seen s;
         if (const auto& players = game::Player::GetPlayers(); !players.empty()) {
@@ -86,7 +85,6 @@ std::map<long long, Seen> runLevel(const std::string& name, const std::string& s
                 if (const engine::ui::Label* l = panel.Text.get()) s.dialog += l->getText();
         seen[frame] = s;
     });
-    game::GameManager::resetStaticState();
     engine::Log::setConsoleOutput(true);
     EXPECT_EQ(code, 0);
     fs::remove_all(dir);

@@ -74,7 +74,6 @@ struct Catalogue : ::testing::Test {
 
     void SetUp() override {
         app::registerComponents();
-        GameManager::resetStaticState();
         h.world().scenes().setSource(std::make_shared<engine::JsonSceneSource>());
         ASSERT_TRUE(h.world().scenes().loadSceneNow("StartScane")) << ::testing::PrintToString(log.lines);
         gm = GameManager::gameManager();
@@ -85,7 +84,6 @@ struct Catalogue : ::testing::Test {
             ASSERT_TRUE(engine::TextTable::load(file, texts[code], error)) << error;
         }
     }
-    void TearDown() override { GameManager::resetStaticState(); }
 
     // Everything an item of any kind needs; the spawned object for kind checks.
     engine::Object* checkCommon(const GameManager::Item& item) {

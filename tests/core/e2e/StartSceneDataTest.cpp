@@ -15,7 +15,6 @@ TEST(StartSceneData, HoldsTheManagerItsCatalogueAndTheSignIn) {
     TempDataFolder folder;
     LogCapture log;
     app::registerComponents();  // every component type of the game, as at start
-    GameManager::resetStaticState();
     engine::testing::Harness h;
     h.world().scenes().setSource(std::make_shared<engine::JsonSceneSource>());
     ASSERT_TRUE(h.world().scenes().loadSceneNow("StartScane")) << ::testing::PrintToString(log.lines);
@@ -60,5 +59,4 @@ TEST(StartSceneData, HoldsTheManagerItsCatalogueAndTheSignIn) {
         affordable = affordable || (i->Storage() == TypePurchase::NotPurchased && i->Price() <= d.PlayerScore() &&
                                     i->Level() <= d.PlayerLevel());
     EXPECT_TRUE(affordable);
-    GameManager::resetStaticState();
 }

@@ -1,6 +1,9 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "PictureFixture.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 using namespace picture;
@@ -231,6 +234,40 @@ TEST_F(PictureTest, TiledSpritesRepeatOverTheirSizeWithTheLastCopiesCut) {
     r->drawMode = SpriteDrawMode::Simple;
     frame();
     EXPECT_EQ(count(kRed) + count(kGreen), 4) << "simple mode ignores the size";
+}
+
+TEST_F(PictureTest, FramesWithoutPixelsDrawNothingButGiveTheDrawingsWarningsInTheirFrame) {
+    std::vector<std::string> warnings;
+    Log::messageReceived().add(&warnings, [&warnings](const std::string& text, LogLevel level) {
+        if (level == LogLevel::Warning) warnings.push_back(text);
+    });
+    struct Back {
+        std::vector<std::string>* w;
+        ~Back() {
+            Graphics::setMakingPixels(true);
+            Log::messageReceived().remove(w);
+        }
+    } back{&warnings};
+    camera();
+    sprite(solidSprite(2, 2, kRed), {0, 0, 0});
+    auto* huge = sprite(solidSprite(1, 1, kGreen), {10, 0, 0});
+    huge->drawMode = SpriteDrawMode::Tiled;
+    huge->size = {1e4f, 1e4f};
+    auto* stray = sprite(solidSprite(2, 2, kBlue), {-10, 0, 0});
+    stray->sortingLayerName = "NoLayerOfThisName";
+
+    Graphics::setMakingPixels(false);
+    frame();
+    EXPECT_EQ(count(kRed) + count(kBlue), 0) << "nothing drawn";
+    ASSERT_EQ(warnings.size(), 2u) << "the warnings of a drawn frame, in the same order";
+    EXPECT_NE(warnings[0].find("NoLayerOfThisName"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("takes more than"), std::string::npos) << warnings[1];
+
+    Graphics::setMakingPixels(true);
+    frame();
+    EXPECT_EQ(count(kRed), 4) << "the next drawn frame is the whole picture";
+    EXPECT_EQ(count(kBlue), 4);
+    EXPECT_EQ(warnings.size(), 2u) << "each said once";
 }
 
 TEST_F(PictureTest, AFlashingSpriteIsItsWhiteSilhouetteUntintedWhateverTheSky) {

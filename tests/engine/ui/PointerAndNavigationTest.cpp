@@ -283,3 +283,26 @@ TEST_F(UiTest, TheHoverFollowsTheInterfaceMovingUnderAStillMouse) {
     h.frames(2);
     EXPECT_EQ(selection->hovered(), nullptr);
 }
+
+// A mouse resting on one button while the keys select another would show two highlights;
+// the keys take the highlight until the mouse moves again.
+TEST_F(UiTest, KeysTakeTheHighlightFromAStillMouseUntilItMoves) {
+    auto* upper = widget<ui::Button>("Upper", {0, 20}, {60, 20});
+    auto* lower = widget<ui::Button>("Lower", {0, -20}, {60, 20});
+    selection->setSelected(&upper->object());
+    script("0 mouse move " + at({0, 20}) + "\n");
+    play();
+    EXPECT_EQ(selection->hovered(), upper);
+
+    script("0 key down Down\n1 key up Down\n");
+    play();
+    EXPECT_EQ(selection->selected(), &lower->object());
+    EXPECT_EQ(selection->hovered(), nullptr) << "the still mouse no longer highlights Upper";
+    EXPECT_EQ(upper->state(), ui::Selectable::State::Normal);
+    h.frames(5);
+    EXPECT_EQ(selection->hovered(), nullptr) << "nor does it come back while the mouse rests";
+
+    script("0 mouse move " + at({2, 20}) + "\n");
+    play();
+    EXPECT_EQ(selection->hovered(), upper) << "the mouse moved: it highlights again";
+}

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/Harness.h"
 #include "engine/video/VideoClip.h"
@@ -196,6 +197,82 @@ TEST_F(VideoTest, PlayerShowsEachPictureWhenItIsDueAndReportsTheEnd) {
     EXPECT_FALSE(s.speaker->isPlaying()) << "the sound (silent twin) ends with the pictures";
     s.h.frames(30);
     EXPECT_EQ(endings, 1) << "the end is reported once";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(VideoTest, PicturesKeptUnconvertedGiveTheSamePixelsWhenConverted) {
+    VideoDecoder direct, kept;
+    ASSERT_TRUE(direct.open(clip().string(), VideoDecoder::Track::Picture)) << direct.error();
+    ASSERT_TRUE(kept.open(clip().string(), VideoDecoder::Track::Picture)) << kept.error();
+    kept.keepPicturesUnconverted(true);
+    VideoPictureConverter converter;
+    std::vector<VideoFrame> held;  // all of them at once: each holds on to its own picture
+    for (int i = 0; i < kFrames; ++i) {
+        VideoFrame f;
+        ASSERT_TRUE(kept.nextFrame(f)) << "picture " << i << ": " << kept.error();
+        EXPECT_TRUE(f.pixels.empty()) << "picture " << i;
+        ASSERT_TRUE(f.unconverted) << "picture " << i;
+        EXPECT_NEAR(f.time, i * kInterval, 1e-3) << "picture " << i;
+        held.push_back(std::move(f));
+    }
+    VideoFrame after;
+    EXPECT_FALSE(kept.nextFrame(after)) << "eight pictures only";
+    std::vector<VideoFrame> expected(kFrames);
+    for (VideoFrame& e : expected) ASSERT_TRUE(direct.nextFrame(e)) << direct.error();
+    // Backwards: each picture holds on to its own buffer, whatever the decoder did since.
+    for (int i = kFrames - 1; i >= 0; --i) {
+        VideoFrame& f = held[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(converter.convert(f)) << "picture " << i;
+        EXPECT_FALSE(f.unconverted);
+        EXPECT_EQ(f.pixels, expected[static_cast<std::size_t>(i)].pixels) << "picture " << i;
+        EXPECT_FALSE(converter.convert(f)) << "a picture converts once";
+    }
+}
+
+TEST_F(VideoTest, HeadlessFramesWithoutPixelsLeaveThePictureToTheNextDrawnFrame) {
+    struct PixelsBack {
+        ~PixelsBack() { Graphics::setMakingPixels(true); }
+    } back;
+    Scene s;
+    build(s, clip());
+    s.player->play();
+    ASSERT_NE(framesUntil(s, [&] { return s.player->isPlaying(); }, 10), -1) << s.player->error();
+    EXPECT_TRUE(near(s.player->texture()->pixel(1, 1) >> 8, kColours[0])) << "a drawn frame shows the first picture";
+    Graphics::setMakingPixels(false);
+    ASSERT_NE(framesUntil(s, [&] { return s.player->frame() >= 3; }, 60), -1);
+    EXPECT_TRUE(near(s.player->texture()->pixel(1, 1) >> 8, kColours[0])) << "no pixels made since";
+    Graphics::setMakingPixels(true);
+    s.h.frames(1);
+    const long long shown = s.player->frame();
+    EXPECT_TRUE(near(s.player->texture()->pixel(1, 1) >> 8, kColours[shown])) << "the drawn frame shows picture " << shown;
+
+    Graphics::setMakingPixels(false);
+    ASSERT_NE(framesUntil(s, [&] { return s.player->frame() > shown; }, 60), -1);
+    const long long last = s.player->frame();
+    s.player->setEnabled(false);
+    Graphics::setMakingPixels(true);
+    s.h.frames(1);
+    EXPECT_TRUE(near(s.player->texture()->pixel(1, 1) >> 8, kColours[last]))
+        << "a player switched off keeps the picture it had reached, drawn or not";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(VideoTest, HeadlessReplaysOfAClipShareTheSoundReadByTheFirstPlayThatWantedIt) {
+    const auto clipAsset = std::make_shared<VideoClip>("colours", clip().string());
+    auto playOnce = [&](bool withSound) {
+        Scene s;
+        build(s, clip());
+        s.player->clip = clipAsset;
+        s.player->enableAudioTrack(0, withSound);
+        s.player->prepare();
+        EXPECT_NE(framesUntil(s, [&] { return s.player->isPrepared(); }, 10), -1) << s.player->error();
+        return s.player->soundClip();
+    };
+    EXPECT_FALSE(playOnce(false)) << "no sound wanted, none read";
+    const std::shared_ptr<AudioClip> first = playOnce(true);
+    ASSERT_TRUE(first) << "a play without sound before does not leave the clip silent";
+    EXPECT_NEAR(first->length(), 0.8f, 0.03f);
+    EXPECT_EQ(playOnce(true), first) << "read once a run";
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

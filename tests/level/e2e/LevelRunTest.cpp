@@ -128,6 +128,16 @@ TEST(LevelRun, EachHeldFireButtonKillsEnemiesOfTheFirstWaveWithTheStarterGun) {
     }
 }
 
+TEST(LevelRun, ATapOfFireShorterThanAFrameStillShoots) {
+    // Down and up between two frames, as a quick tap on a phone or a fast finger on a key.
+    std::string taps;
+    for (int f = 400; f < 1400; f += 25)
+        taps += std::to_string(f) + " key down Left Shift\n" + std::to_string(f) + " key up Left Shift\n";
+    const GameRun r = runGame("fire_tap", "--scene Level0 --frames 1500", taps);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_GE(savedNumber(r.data, "NumberOfShots"), 20) << "40 taps, one shot each when the gun is ready";
+}
+
 TEST(LevelRun, AWonLevelIsLoggedAndTheSavedRecordMovesOn) {
     const GameRun r = runGame("victory", "--scene LevelTest --frames 2400");
     EXPECT_EQ(r.exitCode, 0);

@@ -59,7 +59,6 @@ struct SeasonScene {
     SeasonScene(const std::string& scene, const char* season) {
         app::registerComponents();
         engine::Log::setConsoleOutput(false);
-        game::GameManager::resetStaticState();
         engine::Application::setSetting("season", season);
         engine::Object* g = h.world().createObjectForBuilding("GameManager");
         gm = g->addComponent<game::GameManager>();
@@ -70,7 +69,6 @@ struct SeasonScene {
     }
     ~SeasonScene() {
         h.world().clear();
-        game::GameManager::resetStaticState();
         engine::Application::clearSettings();
         engine::Log::setConsoleOutput(true);
     }

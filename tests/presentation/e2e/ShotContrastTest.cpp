@@ -148,7 +148,6 @@ std::vector<ShotContrast::Result> ShotContrast::measure(const std::vector<const 
     for (const Place& place : places)
         for (const char* season : kSeasons) {
             engine::testing::Harness h;
-            game::GameManager::resetStaticState();
             engine::Application::setSetting("season", season);
             engine::Graphics::setScreenSize({kW, kH});
             engine::Object* g = h.world().createObjectForBuilding("GameManager");
@@ -207,7 +206,6 @@ std::vector<ShotContrast::Result> ShotContrast::measure(const std::vector<const 
             h.world().clear();
             engine::RenderSettings::setAmbientLight(engine::Color::white());
             engine::Time::setTimeScale(1);
-            game::GameManager::resetStaticState();
             engine::Application::clearSettings();
         }
     return out;

@@ -532,7 +532,6 @@ void checkInEveryLanguage(const std::string& file, const std::function<bool(engi
                           std::map<std::string, std::set<std::string>>& findings, std::size_t& labelsSeen) {
     for (const auto& [sw, sh] : kScreens) {
         engine::Screen::setResolution(sw, sh, false);
-        game::GameManager::resetStaticState();
         engine::Localization l10n;
         engine::testing::Harness h;
         h.world().scenes().setSource(std::make_shared<engine::JsonSceneSource>());
@@ -935,7 +934,6 @@ TEST(SceneLayout, EveryTextFitsInEachLanguageAndScreenShape) {
             },
             findings, labelsSeen);
     engine::Screen::setResolution(1280, 720, false);
-    game::GameManager::resetStaticState();
     engine::Log::setConsoleOutput(true);
     EXPECT_GT(labelsSeen, 100u);  // the scenes were read and their labels found
     std::ostringstream all;

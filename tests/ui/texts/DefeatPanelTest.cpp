@@ -27,7 +27,6 @@ TEST(DefeatPanel, TheFirstButtonOffersToTryAgainAndHasTheFocus) {
     };
     for (const Case& c : {Case{true, "es", "Reintentar"}, Case{true, "en", "Try again"}, Case{false, "ru", "Дальше"}}) {
         SCOPED_TRACE(c.caption);
-        game::GameManager::resetStaticState();
         engine::Localization l10n;
         engine::testing::Harness h;
         h.world().scenes().setSource(std::make_shared<engine::JsonSceneSource>());
@@ -55,7 +54,6 @@ TEST(DefeatPanel, TheFirstButtonOffersToTryAgainAndHasTheFocus) {
         EXPECT_EQ(selection->selected(), button);
         h.world().clear();
     }
-    game::GameManager::resetStaticState();
     engine::Log::setConsoleOutput(true);
 }
 

@@ -29,7 +29,6 @@ TEST(HelpHint, ShowsThePadWhilePluggedInElseTheMouseWhileItMovesElseTheKeyboard)
     ASSERT_EQ(ScriptedSdl::start(), "");
     engine::Log::setConsoleOutput(false);
     app::registerComponents();  // and the sprite loader
-    game::GameManager::resetStaticState();
     {
         engine::testing::Harness h(0.02f);
         h.world().beginFrame().add(&h, [] { ScriptedSdl::pump(); });
@@ -98,7 +97,6 @@ TEST(HelpHint, ShowsThePadWhilePluggedInElseTheMouseWhileItMovesElseTheKeyboard)
         EXPECT_STREQ(shows(), "mouse");
         h.world().clear();
     }
-    game::GameManager::resetStaticState();
     engine::Log::setConsoleOutput(true);
     ScriptedSdl::stop();
 }

@@ -26,7 +26,6 @@ TEST(SceneLabels, EveryLanguageComponentFeedsALabelThatShowsItsText) {
     std::size_t seen = 0;
     for (const char* scene : {"StartScane", "MainMenu", "Level0", "OpenWorld", "LevelTest"}) {
         SCOPED_TRACE(scene);
-        game::GameManager::resetStaticState();
         engine::testing::Harness h;
         h.world().scenes().setSource(std::make_shared<engine::JsonSceneSource>());
         ASSERT_TRUE(h.world().scenes().loadSceneNow(scene));
@@ -61,7 +60,6 @@ TEST(SceneLabels, EveryLanguageComponentFeedsALabelThatShowsItsText) {
         h.world().clear();
     }
     EXPECT_GT(seen, 0u);
-    game::GameManager::resetStaticState();
     engine::Log::setConsoleOutput(true);
 }
 
