@@ -713,7 +713,6 @@ TEST(SceneLayout, TheAchievementNoticeWaitsWhileAPanelIsUnderIt) {
         const std::string screen = std::to_string(sw) + "x" + std::to_string(sh);
         SCOPED_TRACE(screen);
         engine::Screen::setResolution(sw, sh, false);
-        game::GameManager::resetStaticState();
         engine::Localization l10n;
         engine::testing::Harness h;
         h.world().scenes().setSource(std::make_shared<engine::JsonSceneSource>());
@@ -763,7 +762,6 @@ TEST(SceneLayout, TheAchievementNoticeWaitsWhileAPanelIsUnderIt) {
         h.world().clear();
     }
     engine::Screen::setResolution(1280, 720, false);
-    game::GameManager::resetStaticState();
     engine::Log::setConsoleOutput(true);
     std::ostringstream out;
     for (const std::string& f : findings) out << "\n  " << f;
@@ -845,7 +843,6 @@ TEST(SceneLayout, EveryTouchTargetIsAFingerWideOnAPhone) {
     engine::Log::setConsoleOutput(false);
     app::registerComponents();
     engine::Screen::setResolution(kPhoneWidth, kPhoneHeight, false);
-    game::GameManager::resetStaticState();
     engine::Localization l10n;
     std::map<std::string, std::string> small;  // target: its size and where
     std::size_t measured = 0;
@@ -908,7 +905,6 @@ TEST(SceneLayout, EveryTouchTargetIsAFingerWideOnAPhone) {
         h.world().clear();
     }
     engine::Screen::setResolution(1280, 720, false);
-    game::GameManager::resetStaticState();
     engine::Log::setConsoleOutput(true);
     EXPECT_GT(measured, 20u) << "the menus' widgets were found and measured";
     std::ostringstream out;
