@@ -265,7 +265,7 @@ module.exports = {
         // A mouse's points reach the game as its screen's pixels: a click on Settings opens them.
         const from = seen.lines.length;
         await page.mouse.move(phone.width / 2, phone.height / 2);
-        await page.mouse.click(phone.width * 0.17, phone.height * 0.636);
+        await page.mouse.click(phone.width * 0.17, phone.height * 0.685);
         check(!!(await waitForLine(seen, /Selected: Canvas\/Settings\//, 5000, from)),
               `at ${dpr} device pixels a point a mouse click opens the settings`);
         noErrors(seen, `at ${dpr} device pixels a point`);
