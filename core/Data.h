@@ -76,6 +76,7 @@ public:
     std::vector<AchievementDay> AchievementDays;
     bool FullScreen = false;    // the screen mode of the last run, applied at start
     std::string SeasonChoice;   // "winter", "spring", "summer", "autumn"; empty: by the date
+    std::string TouchLayout;    // the on-screen controls' places and sizes (ui/TouchLayout.h); empty: the defaults
 
     // --- properties (saved) ----------------------------------------------------
     bool Help() const { return help_; }

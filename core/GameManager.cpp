@@ -223,6 +223,7 @@ void GameManager::NewGame() {
     fresh->FullScreen = old.FullScreen;
     fresh->SeasonChoice = old.SeasonChoice;
     fresh->ShakeAndFlashes = old.ShakeAndFlashes;
+    fresh->TouchLayout = old.TouchLayout;
     // The playing time of the new game counts from now, not from the start of the run.
     fresh->gameTime_ = static_cast<float>(-engine::Time::time() / 60.0);
     fresh->gameTimeTotal_ = 0;

@@ -78,6 +78,7 @@ void addStatistics(pugi::xml_node root, const Data& d) {
     }
     if (d.FullScreen) addValue(root, "FullScreen", "true");
     if (!d.SeasonChoice.empty()) addText(root, "SeasonChoice", d.SeasonChoice);
+    if (!d.TouchLayout.empty()) addText(root, "TouchLayout", d.TouchLayout);
 }
 
 // UTF-8 to UTF-16 big-endian; a broken sequence becomes U+FFFD.
@@ -385,6 +386,7 @@ std::shared_ptr<Data> SaveDocument::readDocument(const void* bytes, std::size_t 
             else if (name == "AchievementDays") d->AchievementDays = readAchievementDays(e, problems);
             else if (name == "FullScreen") d->FullScreen = readBool(e);
             else if (name == "SeasonChoice") d->SeasonChoice = readText(e);
+            else if (name == "TouchLayout") d->TouchLayout = readText(e);
         } catch (const SaveError& err) {
             if (!problems) throw;
             problems->push_back(err.what());

@@ -753,6 +753,8 @@ TEST(SceneLayout, TheAchievementNoticeWaitsWhileAPanelIsUnderIt) {
                 h.frames(3);
                 for (const std::string& f : underTheNotice(h.world(), notice)) findings.push_back(where + ": the notice covers " + f);
                 const bool waited = !noticePanel->activeSelf();
+                opened = ref.get();
+                if (!opened) break;  // the panel led to another scene (the pilot's new game)
                 opened->setActive(false);
                 h.frames(2);
                 if (waited && notice.panelUnder().empty())
@@ -837,8 +839,8 @@ std::vector<FingerTarget> fingerTargets(engine::World& world) {
 }
 
 // Every widget a finger may tap is at least 44 CSS pixels each way on a phone held
-// sideways (844x390): the main menu with each of its panels, a level's pause and finish
-// panels, and the on-screen stick and buttons.
+// sideways (844x390): the main menu with each of its panels (the thumb buttons' editor
+// too), a level's pause and finish panels, and the on-screen stick and buttons.
 TEST(SceneLayout, EveryTouchTargetIsAFingerWideOnAPhone) {
     engine::Log::setConsoleOutput(false);
     app::registerComponents();
@@ -873,6 +875,7 @@ TEST(SceneLayout, EveryTouchTargetIsAFingerWideOnAPhone) {
                           {"Canvas/Main/Store", "Canvas/Store/Shop/List/Card 1"},
                           {"Canvas/Main/Settings"},
                           {"Canvas/Main/Settings", "Canvas/Settings/Controls Menu"},
+                          {"Canvas/Main/Settings", "Canvas/Settings/Controls Menu", "Canvas/Controls/Touch Layout"},
                           {"Canvas/Main/Card/Records"},
                           {"Canvas/Main/Card/Records", "Canvas/Records/Statistics Tab"},
                           {"Canvas/Main/Card/Portrait Frame"},

@@ -1,6 +1,7 @@
 // The touch targets on a phone held sideways (844x390 CSS pixels): every widget a finger
-// taps in the main menu, the settings, the store and a level's pause panel, and the
-// on-screen fire and pause buttons, reach at least 44 CSS pixels each way. A press names
+// taps in the main menu, the settings, the store, the thumb buttons' editor and a level's
+// pause panel, and the on-screen fire and pause buttons, reach at least 44 CSS pixels
+// each way; and fire 2 dragged in the editor shows where it was put in the level. A press names
 // what it took and that widget's box in the game's log ("Finger at X,Y on PATH (box X,Y
 // WxH px)"); the stage presses each widget, reads its box, and presses again 22 px from
 // the box's middle to the left, right, top and bottom: each press must reach the same
@@ -117,6 +118,46 @@ module.exports = {
       check(!!(await waitForLine(seen, /Selected: Canvas\/Main\/Store$/, 8000)), 'Back leaves the store');
       await sleep(500);
 
+      // The thumb buttons' editor (Settings, Controls, Thumb buttons): its buttons measured,
+      // fire 2 dragged 100 px to the left, Done; the level below shows it there.
+      await tap(page, art(-158, -41));
+      await sleep(900);
+      let at = seen.lines.length;
+      await tap(page, art(-80, -89));
+      check(!!(await waitForLine(seen, /Selected: Canvas\/Controls\//, 8000, at)), 'a tap opens the controls panel');
+      await sleep(700);
+      at = seen.lines.length;
+      await tap(page, art(0, -90));
+      check(!!(await waitForLine(seen, /Selected: Canvas\/Touch Layout\//, 8000, at)), 'a tap on Thumb buttons opens the editor');
+      await sleep(800);
+      await shot(page, 'targets-editor.png');
+      await measure(page, seen, 'thumb buttons editor', [
+        ['Canvas/Touch Layout/Smaller', art(-96, 4)], ['Canvas/Touch Layout/Bigger', art(-54, 4)],
+        ['Canvas/Touch Layout/Reset', art(14, 4)], ['Canvas/Touch Layout/Done', art(110, 4)],
+      ]);
+      const fire2 = art(-70, 26, 1, 0);
+      at = seen.lines.length;
+      const thumb = await page.touchscreen.touchStart(...fire2);
+      await sleep(80);
+      await thumb.move(fire2[0] - 50, fire2[1]);
+      await sleep(60);
+      await thumb.move(fire2[0] - 100, fire2[1]);
+      await sleep(80);
+      await thumb.end();
+      const moved = await waitForLine(seen, /Touch layout: fire2 moved to/, 8000, at);
+      check(!!moved && /moved to -5[5-9],0 /.test(moved), `a finger drags fire 2 57 art pixels to the left (${moved})`);
+      await shot(page, 'targets-editor-moved.png');
+      at = seen.lines.length;
+      await tap(page, art(110, 4));
+      const saved = await waitForLine(seen, /Touch layout saved: /, 8000, at);
+      check(!!saved && /"fire2 -5\d(\.\d+)? 0 1"/.test(saved), `Done keeps the layout (${saved})`);
+      await sleep(600);
+      await tap(page, art(118, -90));  // the controls panel's Back
+      await sleep(600);
+      await tap(page, art(62, -89));   // the settings' Back
+      check(!!(await waitForLine(seen, /Selected: Canvas\/Main\/Settings$/, 8000, at)), 'Back and Back lead to the main menu');
+      await sleep(600);
+
       // A level: the on-screen buttons as they show, then the pause panel.
       const from = seen.lines.length;
       await tap(page, art(-158, 11));
@@ -131,6 +172,8 @@ module.exports = {
       const boxes = {};
       for (const m of (shown || '').matchAll(/(stick|fire 1|fire 2|pause) (-?\d+),(-?\d+) (\d+)x(\d+)/g))
         boxes[m[1]] = { x: +m[2], y: +m[3], w: +m[4], h: +m[5] };
+      check(!!boxes['fire 2'] && Math.abs(boxes['fire 2'].x - (698 - 100)) <= 3,
+            `fire 2 stands where the editor put it, 100 px left of its own place (${boxes['fire 2'] && boxes['fire 2'].x}, not 698)`);
       for (const name of ['fire 1', 'fire 2', 'pause']) {
         const b = boxes[name];
         check(!!b && b.w >= finger && b.h >= finger, `the ${name} button is drawn ${b ? `${b.w}x${b.h}` : '(none)'} px, at least ${finger} each way`);
