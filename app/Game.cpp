@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "app/BuildId.h"
 #include "app/InstallLayout.h"
 #include "core/CoreComponents.h"
+#include "core/Difficulty.h"
 #include "core/GameManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -120,6 +122,18 @@ private:
     std::ofstream out_;
 };
 
+namespace {
+// What writers that ended before their rename left, in the data folder and in
+// every profile's folder in it (only while this process holds the folder).
+void removeStaleTemporariesOfEveryProfile() {
+    for (int p = 1; p <= game::GameManager::kProfileCount; ++p) {
+        const std::string folder = game::GameManager::profileFolder(p);
+        std::error_code ec;
+        if (p == 1 || std::filesystem::is_directory(folder, ec)) removeStaleTemporaries(folder);
+    }
+}
+}  // namespace
+
 // Takes the data folder for the run; false when another game holds it. The lock
 // lasts until the process ends (in the browser the page's own lock stands for it).
 bool holdDataFolder() {
@@ -130,7 +144,7 @@ bool holdDataFolder() {
         return true;  // it runs, and the page never writes its saves (web/pre.js)
     }
     if (browser::inPage()) {
-        removeStaleTemporaries(Application::dataPath());  // the page's lock is this tab's
+        removeStaleTemporariesOfEveryProfile();  // the page's lock is this tab's
         return true;
     }
     switch (lock.acquire(Application::dataPath(), message)) {
@@ -141,10 +155,28 @@ bool holdDataFolder() {
             Log::warning(cat("Data folder lock: ", message, "; a second game on this folder would not be stopped"));
             return true;
         case FolderLock::Result::Held:
-            removeStaleTemporaries(Application::dataPath());
+            removeStaleTemporariesOfEveryProfile();
             return true;
     }
     return true;
+}
+
+// The chapter table of the assets in use, checked against the scene list: false (with
+// the mistakes logged) when it cannot be played.
+bool chaptersReadable(const SceneManager& scenes) {
+    const game::GameManager::ChapterTable& table = game::GameManager::defaultChapters();
+    if (table.empty()) {
+        Log::error("The chapter table (chapters.json) cannot be read; the game ends");
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (scenes.sceneList().empty() || scenes.buildIndexOf(table[i].ScaneName) >= 0) continue;
+        Log::error(cat("chapters.json: chapter ", i + 1, ", field \"ScaneName\": no scene \"", table[i].ScaneName,
+                       "\" in scenes.json"));
+        ok = false;
+    }
+    return ok;
 }
 
 int runGame(const Options& o, const FrameObserver& beforeFrame) {
@@ -259,6 +291,18 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     registerComponents();
     scenes.setSceneList(readSceneList());
     scenes.setSource(std::make_shared<JsonSceneSource>());
+    // The chapters are data: a mistake in them is said (file, chapter, field) and the game
+    // does not start, as it would stop at the first menu or level that reads them.
+    if (!chaptersReadable(scenes)) return 1;
+
+    // The difficulties' factors: a wrong file stops the start, naming the row and the field.
+    try {
+        game::difficulty::load(Assets::path("difficulty.json"));
+    } catch (const game::DifficultyDataError& e) {
+        Log::error(e.what());
+        Log::closeFile();
+        return 1;
+    }
 
     long long frame = 0;
     SoundJournal journal(frame);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Difficulty.h"
 #include "core/GameManager.h"
 #include "core/Item.h"
 #include "engine/core/Event.h"
@@ -77,6 +78,8 @@ public:
     bool FullScreen = false;    // the screen mode of the last run, applied at start
     std::string SeasonChoice;   // "winter", "spring", "summer", "autumn"; empty: by the date
     std::string TouchLayout;    // the on-screen controls' places and sizes (ui/TouchLayout.h); empty: the defaults
+    // Chosen at New game and in the settings; a save without it is a Normal game.
+    Difficulty difficulty = Difficulty::Normal;
 
     // --- properties (saved) ----------------------------------------------------
     bool Help() const { return help_; }
@@ -119,7 +122,12 @@ public:
     const std::string* AchievementDate(const std::string& name) const;
     // Keeps the day (once; an achievement's first day stays).
     void SetAchievementDate(const std::string& name, const std::string& date);
-    bool FinishGame() const;
+    // The war is won: the last level of the last chapter was won. Kept in the record, so
+    // that a chapter added later leaves a finished game finished.
+    bool FinishGame() const { return gameFinished_; }
+    // One level on: the next level of the chapter, else the first of the next chapter;
+    // after the last level of the last chapter the game is finished (and activeChapter is
+    // the number of chapters). A finished game stays as it is.
     void NextLevel();
     void SetLanguage(const std::string& language);
     void SetLanguage();
@@ -200,6 +208,7 @@ private:
     float gameTimeTotal_ = 0;
     int activeChapter_ = 0;
     int activeLevel_ = 0;
+    bool gameFinished_ = false;
     std::shared_ptr<const Catalogue> catalogue_;
 };
 

@@ -28,36 +28,27 @@ GameManager::State& GameManager::state(engine::World& world) { return world.serv
 
 GameManager::State& GameManager::state() { return state(engine::World::get()); }
 
-const std::array<GameManager::Chapter, GameManager::kChapterCount>& GameManager::defaultChapters() {
-    static const std::array<Chapter, kChapterCount> table{
-        Chapter(5, "Level0", "Screensaver0"),
-        Chapter(10, "Level1", "Screensaver1"),
-        Chapter(15, "Level2", "Screensaver2"),
-    };
-    return table;
-}
-
 GameManager::GameManager() : _chapters(defaultChapters()) {}
 
 GameManager::~GameManager() = default;
 
 GameManager::Replay GameManager::nextReplay(Replay r, int step) {
-    const auto& chapters = gameManager() ? gameManager()->Chapters() : defaultChapters();
+    const ChapterTable& table = chapters();
     int total = 0, index = 0;
-    for (std::size_t c = 0; c < chapters.size(); ++c) {
-        if (static_cast<int>(c) < r.chapter) index += chapters[c].MaxLevels;
-        total += chapters[c].MaxLevels;
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        if (static_cast<int>(c) < r.chapter) index += table[c].MaxLevels;
+        total += table[c].MaxLevels;
     }
     if (total <= 0) return r;
     index = ((index + std::clamp(r.level, 0, 1 << 20) + step) % total + total) % total;
     Replay out = r;
-    for (std::size_t c = 0; c < chapters.size(); ++c) {
-        if (index < chapters[c].MaxLevels) {
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        if (index < table[c].MaxLevels) {
             out.chapter = static_cast<int>(c);
             out.level = index;
             return out;
         }
-        index -= chapters[c].MaxLevels;
+        index -= table[c].MaxLevels;
     }
     return out;
 }
@@ -207,28 +198,44 @@ void GameManager::onApplicationQuit() {
 
 void GameManager::replaceData(std::shared_ptr<Data> d) { data_ = std::move(d); }
 
+void GameManager::keepSettings(const Data& from, Data& to) {
+    to.SoundVolume = from.SoundVolume;
+    to.languageName_ = from.languageName_;
+    to.help_ = from.help_;
+    to.OldScreenResolutions = from.OldScreenResolutions;
+    to._ScreenResolutions = from._ScreenResolutions;
+    to._ScreenResolutionIndex = from._ScreenResolutionIndex;
+    to.FullScreen = from.FullScreen;
+    to.SeasonChoice = from.SeasonChoice;
+    to.ShakeAndFlashes = from.ShakeAndFlashes;
+    to.TouchLayout = from.TouchLayout;
+    services::setListenerVolume(to.SoundVolume);
+    to.SetLanguage();
+}
+
 void GameManager::NewGame() {
+    if (data_) NewGame(data_->difficulty);
+}
+
+void GameManager::NewGame(Difficulty chosen) {
     if (!data_) return;
-    const Data& old = *data_;
     auto fresh = std::make_shared<Data>();
     fresh->NewData();
-    fresh->SoundVolume = old.SoundVolume;
-    services::setListenerVolume(fresh->SoundVolume);
-    fresh->languageName_ = old.languageName_;
-    fresh->SetLanguage();
-    fresh->help_ = old.help_;
-    fresh->OldScreenResolutions = old.OldScreenResolutions;
-    fresh->_ScreenResolutions = old._ScreenResolutions;
-    fresh->_ScreenResolutionIndex = old._ScreenResolutionIndex;
-    fresh->FullScreen = old.FullScreen;
-    fresh->SeasonChoice = old.SeasonChoice;
-    fresh->ShakeAndFlashes = old.ShakeAndFlashes;
-    fresh->TouchLayout = old.TouchLayout;
+    keepSettings(*data_, *fresh);
+    fresh->difficulty = chosen;  // the pilot's, not the machine's: chosen at each new game
     // The playing time of the new game counts from now, not from the start of the run.
     fresh->gameTime_ = static_cast<float>(-engine::Time::time() / 60.0);
     fresh->gameTimeTotal_ = 0;
     replaceData(fresh);
-    Log::info("New game: a fresh record; the settings and the controls are kept");
+    Log::info(cat("New game: a fresh record; the settings and the controls are kept (profile ", profile_, ")"));
+    Log::info(cat("Difficulty: ", difficulty::name(chosen)));
+    saveProgress();
+}
+
+void GameManager::SetDifficulty(Difficulty chosen) {
+    if (!data_ || data_->difficulty == chosen) return;
+    data_->difficulty = chosen;
+    Log::info(cat("Difficulty: ", difficulty::name(chosen)));
     saveProgress();
 }
 
@@ -267,6 +274,8 @@ void GameManager::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMod
 
 engine::Routine GameManager::StartGame() {
     co_await engine::WaitForPhysicsStep{};
+    profile_ = readChosenProfile();
+    if (profile_ != 1) Log::info(cat("Profile ", profile_, " (", profileFolder(profile_), ")"));
     if (LoadData()) applySavedScreen();
     unsavedChange_ = nullptr;  // what loading set in order is what the files hold
     co_await engine::WaitWhile{[] { return LoadingLevel(); }};

@@ -2,13 +2,13 @@
 // The game manager: the one component that lives for the whole run. It owns the
 // progress record, the chapter table, the item catalogue and the season, runs every
 // scene change through a fade to black and back, and saves when the game pauses or quits.
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/Difficulty.h"
 #include "core/Types.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -31,15 +31,20 @@ public:
     using ItemPtr = std::shared_ptr<Item>;
     using ItemList = std::vector<ItemPtr>;
 
+    // A chapter of the war, as assets/chapters.json writes it (docs/ARCHITECTURE.md says
+    // how to add one): the scene that runs its levels, the intro scene played before its
+    // first level ("" for none), how many levels it has, and the keys of its texts.
     struct Chapter {
         std::string ScaneName;
         std::string ScreencaverName;
         int MaxLevels = 0;
+        std::string Name;         // the title's text key ("Chapter 1 Name")
+        std::string Discription;  // the main menu's description of it, a text key
         Chapter() = default;
         Chapter(int maxLevels, std::string scaneName, std::string screencaverName)
             : ScaneName(std::move(scaneName)), ScreencaverName(std::move(screencaverName)), MaxLevels(maxLevels) {}
     };
-    static constexpr int kChapterCount = 3;
+    using ChapterTable = std::vector<Chapter>;
 
     // The three authored item lists from which the player's store lists are built.
     struct Catalogue {
@@ -63,8 +68,19 @@ public:
     // Kept in the record; the season changes at once and seasonChanged() is raised.
     void SetSeasonChoice(const std::string& choice);
     static engine::Event<Season>& seasonChanged() { return state().seasonChanged; }
-    const std::array<Chapter, kChapterCount>& Chapters() const { return _chapters; }
-    static const std::array<Chapter, kChapterCount>& defaultChapters();
+    const ChapterTable& Chapters() const { return _chapters; }
+    // The chapters of assets/chapters.json in the assets folder in use, read once a folder.
+    // A file with mistakes gives an empty table; each mistake is logged with the file, the
+    // chapter and the field (the game does not start then: app/Game.cpp).
+    static const ChapterTable& defaultChapters();
+    // The live manager's chapters, else defaultChapters().
+    static const ChapterTable& chapters();
+    // A chapter table made in code (tests, tools), in place of the file's.
+    void setChapters(ChapterTable table) { _chapters = std::move(table); }
+    // Reads a chapter file's text (`file` names it in the messages): the table, or an empty
+    // one with every mistake in `errors`.
+    static ChapterTable readChapters(const std::string& text, const std::string& file,
+                                     std::vector<std::string>& errors);
     const ItemList& ItemsWeapons() const { return catalogue_.weapons; }
     const ItemList& ItemsBonuses() const { return catalogue_.bonuses; }
     const ItemList& ItemsSkins() const { return catalogue_.skins; }
@@ -130,8 +146,12 @@ public:
     void UpdateAchievements();
     // A new game: a fresh record in place of the one in use, which keeps the player's
     // settings (sound, language, screen, full screen, season, shake and flashes, help); the controls live
-    // in their own file and stay too. The record is saved at once.
+    // in their own file and stay too. The record is saved at once. Without a difficulty the
+    // new game keeps the one of the record it replaces.
     void NewGame();
+    void NewGame(Difficulty chosen);
+    // The difficulty from the settings: it holds from the next enemy and the next level on. Saved at once.
+    void SetDifficulty(Difficulty chosen);
     // The pilot's name as the player typed it: blanks trimmed, at most kNameLimit code
     // points; an empty name keeps the old one. Saved at once. False when nothing changed.
     static constexpr int kNameLimit = 16;
@@ -140,8 +160,28 @@ public:
 
     void OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode mode);
 
-    // Save files: the main, archive and third file names in the data folder.
+    // Save files: the main, archive and third file names in the folder of the profile in use.
     static std::string savePath(int which);  // 0 main, 1 archive, 2 third
+    static std::string savePath(int which, int profile);
+
+    // --- profiles ---------------------------------------------------------------
+    // Up to three pilots share a machine, each with a record, save files and achievement
+    // report of its own. The first profile's files are the data folder's own, where the
+    // builds before profiles kept theirs, so such a folder is profile 1 as it stands (and
+    // an older build started on it later still finds that pilot); the others live in
+    // "profile-2" and "profile-3" in it. The settings and the controls belong to the
+    // machine: a profile chosen takes them over as they are.
+    static constexpr int kProfileCount = 3;
+    static int profile() { return gameManager() ? gameManager()->profile_ : 1; }
+    static std::string profileFolder(int profile);
+    // The file in the data folder that keeps the profile in use from one run to the next.
+    static std::string chosenProfilePath();
+    // The pilot's name saved in a profile, "" when the profile has no pilot yet.
+    std::string ProfileName(int profile) const;
+    // Saves the record in use, then reads the chosen profile's (a profile without a save
+    // starts a fresh record, saved at once). False when nothing changed: the profile was
+    // in use already, out of range, or the record in use could not be saved.
+    bool ChooseProfile(int profile);
 
     // --- hooks ----------------------------------------------------------------
     void onCreate() override;
@@ -192,11 +232,16 @@ private:
     std::optional<Season> dateSeason_;
     void replaceData(std::shared_ptr<Data> d);
     void applySavedScreen();
+    // The machine's settings of `from` given to `to` (a new game, a profile chosen).
+    static void keepSettings(const Data& from, Data& to);
+    // The profile of the last run, from chosenProfilePath(); 1 when there is none.
+    static int readChosenProfile();
+    int profile_ = 1;  // the profile in use (1 until the files are read)
 
     static engine::SingletonSlot<GameManager> slot_;
     std::shared_ptr<Data> data_;
     Season season_ = Season::Summer;
-    std::array<Chapter, kChapterCount> _chapters;
+    ChapterTable _chapters;
     // The authored catalogue, in store order; the manager's own shared copies are in catalogue_.
     std::vector<Item> _itemsWeapons;
     std::vector<Item> _itemsBonuses;

@@ -189,7 +189,7 @@ public:
     int levelActive = 0;
     LevelSettings* currentLevel = nullptr;  // the level being played; null in the open world
     bool finish = false;  // the level has ended (victory or defeat)
-    std::shared_ptr<GameManager::Data> startdata;  // the record as the level began
+    std::shared_ptr<GameManager::Data> recordAtStart;  // the record as the level began
 
     // --- interface -------------------------------------------------------------------
     static SpawnManager* spawnManager() { return slot_.get(); }
@@ -273,6 +273,8 @@ private:
     void killStreakTimers(float dt);
     void checkData();
     void standInEnemies();
+    void applyDifficulty();
+    int healthToldWave_ = -1;  // the wave whose first enemy's hit points the log has
     std::string text(const std::string& key) const;
     engine::Routine NextWave();
     engine::Routine seriesKills();

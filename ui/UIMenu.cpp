@@ -144,6 +144,25 @@ void UIMenu::SetIconAndNamePlayer() {
         f->characterLimit = GameManager::kNameLimit;
         f->setText(d.NamePlayer.value_or(""));
     }
+    std::string profiles;
+    for (std::size_t i = 0; i < ProfileNames.size(); ++i) {
+        engine::ui::Label* l = ProfileNames[i].get();
+        if (!l) continue;
+        const int profile = static_cast<int>(i) + 1;
+        const std::string name = gm->ProfileName(profile);
+        l->setText(cat(profile, ". ", name.empty() ? texts::T("pilot/New pilot") : name));
+        // A long name in the small letters, so that all sixteen show.
+        l->font = "default";
+        if (const auto* box = l->object().getComponent<engine::ui::UiRect>();
+            box && l->preferredSize().x > box->size().x)
+            l->font = "small";
+        profiles += cat(profiles.empty() ? "" : ", ", l->text, profile == GameManager::profile() ? " (in use)" : "");
+        // The pilot in use in the card's gold; a free place dimmed.
+        l->color = profile == GameManager::profile() ? engine::Color{1, 0.82f, 0.35f, 1}
+                   : name.empty()                    ? engine::Color{0.62f, 0.66f, 0.76f, 1}
+                                                     : engine::Color::white();
+    }
+    if (!profiles.empty()) Log::info(cat("Profiles: ", profiles));
     if (engine::ui::Image* i = IconPlayer.get()) i->setSprite(gm->IconPlayer);
     if (engine::ui::Label* l = LevelPlayer.get()) l->setText(PlayerLevelCaption(d.PlayerLevel()));
     if (engine::ui::Image* i = ExpPlayer.get()) {
@@ -160,6 +179,7 @@ std::string UIMenu::PlayerLevelCaption(int level) { return cat(texts::T("Level")
 void UIMenu::onLanguageChanged(engine::Localization& lm) {
     if (EnableLevels) SetChapter(&lm);
     fillSeasonOptions();
+    fillDifficultyOptions();
     if (!EnablePlayer) return;
     if (GameManager* gm = GameManager::gameManager())
         if (engine::ui::Label* l = LevelPlayer.get()) l->setText(PlayerLevelCaption(gm->data().PlayerLevel()));
@@ -167,8 +187,11 @@ void UIMenu::onLanguageChanged(engine::Localization& lm) {
 
 std::string UIMenu::ChapterTitle(int chapter, const engine::Localization* lm) {
     auto T = [lm](const std::string& key) { return lm ? lm->T(key) : texts::T(key); };
-    const std::string number = std::to_string(chapter);
-    return cat(T("Chapter"), " ", number, " - \"", T("Chapter " + number + " Name"), "\"");
+    const GameManager::ChapterTable& table = GameManager::chapters();
+    const std::string name = chapter >= 1 && chapter <= static_cast<int>(table.size())
+                                 ? T(table[static_cast<std::size_t>(chapter - 1)].Name)
+                                 : std::string();
+    return cat(T("Chapter"), " ", chapter, " - \"", name, "\"");
 }
 
 void UIMenu::SetChapter(engine::Localization* lm) {
@@ -188,12 +211,11 @@ void UIMenu::SetChapter(engine::Localization* lm) {
         if (engine::Object* marker = LinePoints[static_cast<std::size_t>(n - 1)].get()) marker->setActive(true);
 
     const int m = table[static_cast<std::size_t>(a)].MaxLevels;
-    const std::string number = std::to_string(a + 1);
     if (engine::ui::Label* l = ChapterNameLanguage.get()) l->setText(ChapterTitle(a + 1, lm));
     showReplay();
     // After the war the description says so, and what is left to play.
     if (engine::ui::Label* l = ChapterDiscrirtionLanguage.get())
-        l->setText(finished ? T("menu/War won") : T("Chapter " + number + " Discription"));
+        l->setText(finished ? T("menu/War won") : T(table[static_cast<std::size_t>(a)].Discription));
     if (engine::Object* button = OpenWorldButton.get()) {
         const bool open = OpenWorldOpen(d.activeChapter(), finished);
         if (auto* b = button->getComponent<engine::ui::Selectable>()) b->interactable = open;
@@ -242,6 +264,7 @@ void UIMenu::settingsSetUp() {
     if (engine::ui::Toggle* t = FullScreenUI.get()) t->setIsOnWithoutNotify(services::fullScreen());
     if (engine::ui::Toggle* t = ShakeAndFlashesUI.get()) t->setIsOnWithoutNotify(d.ShakeAndFlashes);
     fillSeasonOptions();
+    fillDifficultyOptions();
     if (engine::Object* more = MoreGamesObj.get(); more && MoreGamesUrl().empty())
         more->setActive(false);
 }
@@ -287,6 +310,30 @@ void UIMenu::Season(int index) {
     if (!gm) return;
     gm->SetSeasonChoice(kSeasonChoices[index]);
     gm->saveProgress();
+}
+
+std::vector<std::string> UIMenu::DifficultyOptions() {
+    return {texts::TOr("menu/Easy", "Easy"), texts::TOr("menu/Normal", "Normal"), texts::TOr("menu/Hard", "Hard")};
+}
+
+// Both lists show the record's difficulty: New game offers to keep it.
+void UIMenu::fillDifficultyOptions() {
+    GameManager* gm = GameManager::gameManager();
+    if (!gm) return;
+    for (engine::ui::Dropdown* dd : {DifficultyUI.get(), NewGameDifficultyUI.get()}) {
+        if (!dd) continue;
+        dd->clearOptions();
+        dd->addOptions(DifficultyOptions());
+        dd->setValueWithoutNotify(static_cast<int>(gm->data().difficulty));
+    }
+}
+
+void UIMenu::Difficulty(int index) {
+    if (index < 0 || index >= difficulty::kCount) return;
+    GameManager* gm = GameManager::gameManager();
+    if (!gm) return;
+    gm->SetDifficulty(static_cast<game::Difficulty>(index));
+    if (engine::ui::Dropdown* dd = NewGameDifficultyUI.get()) dd->setValueWithoutNotify(index);
 }
 
 void UIMenu::FullScreen(bool on) {
@@ -404,7 +451,7 @@ void UIMenu::SetLastSelected(engine::Object* obj) { lastSelected = obj; }
 
 std::string UIMenu::PlayScene() {
     GameManager* gm = GameManager::gameManager();
-    const auto& chapters = gm ? gm->Chapters() : GameManager::defaultChapters();
+    const GameManager::ChapterTable& chapters = GameManager::chapters();
     if (!gm) return chapterScene(chapters.front(), 0);
     const auto& d = gm->data();
     const int c = d.activeChapter();
@@ -461,7 +508,15 @@ void UIMenu::PilotName(const std::string& typed) {
 void UIMenu::NewGame() {
     GameManager* gm = GameManager::gameManager();
     if (!gm) return;
-    gm->NewGame();
+    const engine::ui::Dropdown* dd = NewGameDifficultyUI.get();
+    if (dd && dd->value >= 0 && dd->value < difficulty::kCount) gm->NewGame(static_cast<game::Difficulty>(dd->value));
+    else gm->NewGame();
+    GameManager::LoadScane("MainMenu");
+}
+
+void UIMenu::ChooseProfile(int profile) {
+    GameManager* gm = GameManager::gameManager();
+    if (!gm || !gm->ChooseProfile(profile)) return;
     GameManager::LoadScane("MainMenu");
 }
 

@@ -63,6 +63,8 @@ public:
     engine::Ref<engine::ui::Label> LevelPlayer;
     engine::Ref<engine::ui::Image> ExpPlayer;
     engine::Ref<engine::ui::InputField> PilotNameUI;  // the pilot panel's name field
+    // The pilot panel's profile buttons' texts: each profile's pilot, the one in use marked.
+    std::vector<engine::Ref<engine::ui::Label>> ProfileNames;
 
     bool EnableSettings = false;
     engine::Ref<engine::ui::Dropdown> ScreenResolutionsUI;
@@ -75,6 +77,8 @@ public:
     engine::Ref<engine::ui::Toggle> GlitchUI;  // on the panel; nothing reads it
     engine::Ref<engine::ui::Slider> SoundUI;
     engine::Ref<engine::ui::Dropdown> SeasonUI;  // by the date, winter, spring, summer, autumn
+    engine::Ref<engine::ui::Dropdown> DifficultyUI;         // the settings' Easy, Normal, Hard
+    engine::Ref<engine::ui::Dropdown> NewGameDifficultyUI;  // the one New game's question offers
     // The more-games button: hidden at start when the build has no "more_games_url" (or "store_page").
     engine::Ref<engine::Object> MoreGamesObj;
 
@@ -148,6 +152,8 @@ public:
     // after which the main menu loads again from the fresh record.
     void PilotName(const std::string& typed);
     void NewGame();
+    // A profile button: the chosen profile's pilot takes over, and the menu starts again for them.
+    void ChooseProfile(int profile);
     void LanguagePassedPatch(const std::string& _passedPatch);
     // Resume: closes the pause panel. PauseCancel is the panel's cancel (Escape, pad B).
     void PauseButton();
@@ -195,6 +201,9 @@ public:
     void FullScreen(bool on);
     // The shake-and-flashes switch: kept in the record and saved at once.
     void ShakeAndFlashes(bool on);
+    // The difficulty (0 Easy, 1 Normal, 2 Hard): kept in the record and saved at once.
+    void Difficulty(int index);
+    static std::vector<std::string> DifficultyOptions();  // in the language in use
     // The level chooser after the war: one level back or on, across chapters.
     void ReplayPrevious();
     void ReplayNext();
@@ -231,6 +240,7 @@ private:
     void SetChapter(engine::Localization* lm);
     void onLanguageChanged(engine::Localization& lm);
     void fillSeasonOptions();
+    void fillDifficultyOptions();
     void settingsSetUp();
     void openStorePanel(engine::Object* panel, engine::Object* button);
     void backToStore();
