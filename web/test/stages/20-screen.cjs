@@ -121,11 +121,11 @@ module.exports = {
       // The game in Russian (the browser speaks English): the page's notice follows the game.
       await page.touchscreen.tap(phone.width * 0.17, phone.height * 0.685);  // Settings
       await sleep(1000);
-      await page.touchscreen.tap(530, 213);  // the Language list
+      await page.touchscreen.tap(530, 228);  // the Language list
       await sleep(800);
-      await page.touchscreen.tap(465, 297);  // Русский
+      await page.touchscreen.tap(465, 313);  // Русский
       await sleep(800);
-      await page.touchscreen.tap(530, 351);  // Back
+      await page.touchscreen.tap(591, 365);  // Back
       await sleep(800);
       check((await page.evaluate(() => Module.gameLanguage)) === 'ru', 'the game\'s language reaches the page');
 
@@ -163,7 +163,7 @@ module.exports = {
       // (The panel's boxes stand where they do in English.)
       await page.touchscreen.tap(phone.width * 0.17, phone.height * 0.685);
       await sleep(1500);
-      const toggle = [432, 161, 11, 11];  // inside the Full screen box of the settings panel at 844x390
+      const toggle = [432, 178, 11, 11];  // inside the Full screen box of the settings panel at 844x390
       if (!(await canvasState(page)).fullScreen) {  // left above for the sizes (Firefox)
         await page.touchscreen.tap(toggle[0] + 5, toggle[1] + 5);
         await sleep(1000);

@@ -135,19 +135,19 @@ module.exports = {
       await log.wait(/Selected: Canvas\/Main\/Settings$/, 'a tap on Settings selects it');
       await log.wait(/Selected: Canvas\/Settings\/Full Screen$/, 'the settings panel opens on its first row, full screen');
       await sleep(400);
-      await tap(page, art(62, -10));
+      await tap(page, art(62, -19));
       await log.wait(/Selected: Canvas\/Settings\/Language$/, 'a tap opens the language list');
       await sleep(300);
       await shot(page, 'tour-languages.png');
-      await tap(page, art(62, -58));  // the second row: Русский
+      await tap(page, art(62, -67));  // the second row: Русский
       await log.wait(/New Language: ru/, 'a tap on Русский changes the language');
       await sleep(300);
       await shot(page, 'tour-settings-ru.png');
-      await tap(page, art(62, -10));
+      await tap(page, art(62, -19));
       await sleep(300);
-      await tap(page, art(62, -32));  // the first row: English
+      await tap(page, art(62, -41));  // the first row: English
       await log.wait(/New Language: en/, 'and a tap on English brings English back');
-      await tap(page, art(62, -89));
+      await tap(page, art(96, -97));
       await log.wait(/Selected: Canvas\/Main\/Settings$/, 'Back closes the settings and selects the Settings button again');
 
       // Store: the first weapon card (Needle gun, 250), Buy, OK, back to the menu.

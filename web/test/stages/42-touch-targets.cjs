@@ -80,24 +80,25 @@ module.exports = {
       await sleep(500);
       await shot(page, 'targets-settings.png');
       await measure(page, seen, 'settings', [
-        ['Canvas/Settings/Season', art(62, 68)], ['Canvas/Settings/Full Screen', art(62, 16)],
-        ['Canvas/Settings/Language', art(62, -10)], ['Canvas/Settings/Sound', art(62, -36)],
-        ['Canvas/Settings/Shake And Flashes', art(62, -62)], ['Canvas/Settings/Controls Menu', art(-80, -89)],
-        ['Canvas/Settings/Back', art(62, -89)],
+        ['Canvas/Settings/Difficulty', art(62, 85)], ['Canvas/Settings/Season', art(62, 59)],
+        ['Canvas/Settings/Full Screen', art(62, 7)],
+        ['Canvas/Settings/Language', art(62, -19)], ['Canvas/Settings/Sound', art(62, -45)],
+        ['Canvas/Settings/Shake And Flashes', art(62, -71)], ['Canvas/Settings/Controls Menu', art(-96, -97)],
+        ['Canvas/Settings/Back', art(96, -97)],
       ]);
       // The language list's rows: the list opens below its box, one row for each language.
-      await tap(page, art(62, -10));
+      await tap(page, art(62, -19));
       await sleep(400);
       await shot(page, 'targets-languages.png');
-      await tap(page, art(62, -19 - 26 - 13));  // the second row (the list opens below the box): Русский
+      await tap(page, art(62, -28 - 26 - 13));  // the second row (the list opens below the box): Русский
       check(!!(await waitForLine(seen, /New Language: ru/, 8000)), 'a tap on the list\'s second row (26 art rows) picks Русский');
       await sleep(300);
-      await tap(page, art(62, -10));
+      await tap(page, art(62, -19));
       await sleep(400);
-      await tap(page, art(62, -19 - 13));  // the first row: English
+      await tap(page, art(62, -28 - 13));  // the first row: English
       check(!!(await waitForLine(seen, /New Language: en/, 8000)), 'and its first row picks English again');
       await sleep(300);
-      await tap(page, art(62, -89));
+      await tap(page, art(96, -97));
       check(!!(await waitForLine(seen, /Selected: Canvas\/Main\/Settings$/, 8000)), 'Back leaves the settings');
       await sleep(500);
 
@@ -123,7 +124,7 @@ module.exports = {
       await tap(page, art(-158, -41));
       await sleep(900);
       let at = seen.lines.length;
-      await tap(page, art(-80, -89));
+      await tap(page, art(-96, -97));
       check(!!(await waitForLine(seen, /Selected: Canvas\/Controls\//, 8000, at)), 'a tap opens the controls panel');
       await sleep(700);
       at = seen.lines.length;
@@ -154,7 +155,7 @@ module.exports = {
       await sleep(600);
       await tap(page, art(118, -90));  // the controls panel's Back
       await sleep(600);
-      await tap(page, art(62, -89));   // the settings' Back
+      await tap(page, art(96, -97));   // the settings' Back
       check(!!(await waitForLine(seen, /Selected: Canvas\/Main\/Settings$/, 8000, at)), 'Back and Back lead to the main menu');
       await sleep(600);
 
