@@ -6,6 +6,7 @@
 #include "actors/Health.h"
 #include "actors/PixelPerfect.h"
 #include "actors/Progress.h"
+#include "core/Difficulty.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -18,6 +19,7 @@ using engine::Vec3;
 
 void Enemy::onCreate() {
     transform = &Component::transform();
+    CooldownAttack = difficulty::burstPause(CooldownAttack);
     scaleMap = MovementBox(gameResolution(), scaleMapK, 20);
     scaleMap = {std::max(0.0f, scaleMap.x - Inset.x), std::max(0.0f, scaleMap.y - Inset.y)};
     if (start) point = Vec2{Random::range(-scaleMap.x, scaleMap.x), scaleMap.y} + scaleMapCentre;

@@ -8,6 +8,7 @@
 #include "actors/Progress.h"
 #include "actors/SpawnManagerLink.h"
 #include "actors/WeaponParts.h"
+#include "core/Difficulty.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -55,7 +56,8 @@ void Health::startFlash() {
 
 void Health::onCreate() {
     if (hero == heroes::Enemy && SpawnManagerLink::present()) {
-        const int m = _maxhealth + static_cast<int>(engine::roundHalfToEven(SpawnManagerLink::Gain() * 20.0f));
+        const int m = difficulty::enemyHealth(
+            _maxhealth + static_cast<int>(engine::roundHalfToEven(SpawnManagerLink::Gain() * 20.0f)));
         if (m > 0) _maxhealth = m;
         setHealth(_maxhealth);
     } else if (hero == heroes::Player) {

@@ -4,6 +4,7 @@
 #include "actors/PixelPerfect.h"
 #include "actors/Progress.h"
 #include "actors/RayHits.h"
+#include "core/Difficulty.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -42,7 +43,10 @@ void rayTick(Weapon& weapon, std::vector<S>& barrels, float S::*openTime) {
             for (engine::Object* hit : rayActors(weapon, t.position().xy(), t.up().xy(), kRayLength, b.layerMask)) {
                 Health* h = hit->getComponent<Health>();
                 if (!h) continue;
-                const float d = PixelPerfect::PixelPerfectFloat(static_cast<float>(b.DamageRay) * dt, b.bufferDamage);
+                // A ray that reaches the ship hurts as the difficulty says.
+                const float rate = static_cast<float>(b.DamageRay) *
+                                   (h->hero == heroes::Player ? difficulty::currentFactors().enemyDamage : 1.0f);
+                const float d = PixelPerfect::PixelPerfectFloat(rate * dt, b.bufferDamage);
                 h->setHealth(h->health() - static_cast<int>(d));
                 if (!b.rayHitCounted && h->hero == heroes::Enemy && weapon.playerWeapon()) {
                     b.rayHitCounted = true;

@@ -5,6 +5,7 @@
 #include "actors/Health.h"
 #include "actors/Progress.h"
 #include "actors/Shield.h"
+#include "core/Difficulty.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -60,7 +61,8 @@ void Damage::onTriggerEnter(engine::Collider& other) {
     Health* h = colliderObject(other).getComponent<Health>();
     if (!h) return;
     if (Shield::absorb(colliderObject(other), *this)) return;
-    h->setHealth(h->health() - damage);
+    // What reaches the ship is the difficulty's share of the blow.
+    h->setHealth(h->health() - (h->hero == heroes::Player ? difficulty::damageToShip(damage) : damage));
     if (playerShot && !hitCounted && h->hero == heroes::Enemy) {
         hitCounted = true;
         progress::addHit();

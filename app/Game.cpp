@@ -10,6 +10,7 @@
 #include "app/BuildId.h"
 #include "app/InstallLayout.h"
 #include "core/CoreComponents.h"
+#include "core/Difficulty.h"
 #include "core/GameManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -259,6 +260,15 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     registerComponents();
     scenes.setSceneList(readSceneList());
     scenes.setSource(std::make_shared<JsonSceneSource>());
+
+    // The difficulties' factors: a wrong file stops the start, naming the row and the field.
+    try {
+        game::difficulty::load(Assets::path("difficulty.json"));
+    } catch (const game::DifficultyDataError& e) {
+        Log::error(e.what());
+        Log::closeFile();
+        return 1;
+    }
 
     long long frame = 0;
     SoundJournal journal(frame);

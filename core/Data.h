@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Difficulty.h"
 #include "core/GameManager.h"
 #include "core/Item.h"
 #include "engine/core/Event.h"
@@ -76,6 +77,8 @@ public:
     std::vector<AchievementDay> AchievementDays;
     bool FullScreen = false;    // the screen mode of the last run, applied at start
     std::string SeasonChoice;   // "winter", "spring", "summer", "autumn"; empty: by the date
+    // Chosen at New game and in the settings; a save without it is a Normal game.
+    Difficulty difficulty = Difficulty::Normal;
 
     // --- properties (saved) ----------------------------------------------------
     bool Help() const { return help_; }

@@ -208,6 +208,10 @@ void GameManager::onApplicationQuit() {
 void GameManager::replaceData(std::shared_ptr<Data> d) { data_ = std::move(d); }
 
 void GameManager::NewGame() {
+    if (data_) NewGame(data_->difficulty);
+}
+
+void GameManager::NewGame(Difficulty chosen) {
     if (!data_) return;
     const Data& old = *data_;
     auto fresh = std::make_shared<Data>();
@@ -223,11 +227,20 @@ void GameManager::NewGame() {
     fresh->FullScreen = old.FullScreen;
     fresh->SeasonChoice = old.SeasonChoice;
     fresh->ShakeAndFlashes = old.ShakeAndFlashes;
+    fresh->difficulty = chosen;
     // The playing time of the new game counts from now, not from the start of the run.
     fresh->gameTime_ = static_cast<float>(-engine::Time::time() / 60.0);
     fresh->gameTimeTotal_ = 0;
     replaceData(fresh);
     Log::info("New game: a fresh record; the settings and the controls are kept");
+    Log::info(cat("Difficulty: ", difficulty::name(chosen)));
+    saveProgress();
+}
+
+void GameManager::SetDifficulty(Difficulty chosen) {
+    if (!data_ || data_->difficulty == chosen) return;
+    data_->difficulty = chosen;
+    Log::info(cat("Difficulty: ", difficulty::name(chosen)));
     saveProgress();
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Difficulty.h"
 #include "core/Types.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -130,8 +131,12 @@ public:
     void UpdateAchievements();
     // A new game: a fresh record in place of the one in use, which keeps the player's
     // settings (sound, language, screen, full screen, season, shake and flashes, help); the controls live
-    // in their own file and stay too. The record is saved at once.
+    // in their own file and stay too. The record is saved at once. Without a difficulty the
+    // new game keeps the one of the record it replaces.
     void NewGame();
+    void NewGame(Difficulty chosen);
+    // The difficulty from the settings: it holds from the next enemy and the next level on. Saved at once.
+    void SetDifficulty(Difficulty chosen);
     // The pilot's name as the player typed it: blanks trimmed, at most kNameLimit code
     // points; an empty name keeps the old one. Saved at once. False when nothing changed.
     static constexpr int kNameLimit = 16;

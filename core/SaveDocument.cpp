@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Difficulty.h"
 #include "engine/core/FileReader.h"
 #include "engine/core/FileWriter.h"
 #include "engine/core/Log.h"
@@ -78,6 +79,7 @@ void addStatistics(pugi::xml_node root, const Data& d) {
     }
     if (d.FullScreen) addValue(root, "FullScreen", "true");
     if (!d.SeasonChoice.empty()) addText(root, "SeasonChoice", d.SeasonChoice);
+    if (d.difficulty != Difficulty::Normal) addText(root, "Difficulty", difficulty::name(d.difficulty));
 }
 
 // UTF-8 to UTF-16 big-endian; a broken sequence becomes U+FFFD.
@@ -175,6 +177,12 @@ bool readBool(pugi::xml_node n) {
     if (s == "true" || s == "1") return true;
     if (s == "false" || s == "0") return false;
     fail(std::string("<") + n.name() + "> is not true or false: " + engine::quoted(text));
+}
+
+Difficulty readDifficulty(pugi::xml_node n) {
+    const std::string text = readText(n);
+    if (const auto d = difficulty::named(trimXml(text))) return *d;
+    fail(std::string("<") + n.name() + "> is not Easy, Normal or Hard: " + engine::quoted(text));
 }
 
 // A list of saved items. Read field by field (`problems` given), an item that
@@ -385,6 +393,7 @@ std::shared_ptr<Data> SaveDocument::readDocument(const void* bytes, std::size_t 
             else if (name == "AchievementDays") d->AchievementDays = readAchievementDays(e, problems);
             else if (name == "FullScreen") d->FullScreen = readBool(e);
             else if (name == "SeasonChoice") d->SeasonChoice = readText(e);
+            else if (name == "Difficulty") d->difficulty = readDifficulty(e);
         } catch (const SaveError& err) {
             if (!problems) throw;
             problems->push_back(err.what());

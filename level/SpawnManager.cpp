@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "actors/Health.h"
 #include "actors/Player.h"
 #include "actors/SpawnManagerLink.h"
+#include "core/Difficulty.h"
 #include "core/GameManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
@@ -107,6 +109,17 @@ void SpawnManager::checkData() {
     if (currentLevel->Garbage.empty()) where(l + ".Garbage is empty");
 }
 
+// The difficulty of the record: the drops come as often as it says (the enemies read
+// their own factors as they are made). The log names it once per level.
+void SpawnManager::applyDifficulty() {
+    const Difficulty d = difficulty::current();
+    const DifficultyFactors& f = difficulty::factors(d);
+    if (currentLevel) currentLevel->cooldownBonuses = difficulty::dropPause(currentLevel->cooldownBonuses);
+    if (OpenWorld) levelOpenWorldSetting.cooldownBonuses = difficulty::dropPause(levelOpenWorldSetting.cooldownBonuses);
+    Log::info(engine::cat("Difficulty ", difficulty::name(d), ": enemy health x", f.enemyHealth, ", enemy damage x",
+                          f.enemyDamage, ", enemy fire rate x", f.enemyFireRate, ", drops x", f.drops));
+}
+
 // A test run can play a level's whole flow (dialogs, announcements, bosses, the end)
 // without a fight: `--set wave_enemies=WaveTestDud` makes every enemy and boss of the
 // level that template. The waves keep their budgets, so the flow is the level's own.
@@ -149,6 +162,7 @@ void SpawnManager::onStart() {
     }
     checkData();
     standInEnemies();
+    applyDifficulty();
     badgeTimer_ = Cooldown;
     startRoutine(seriesKills());
     announcing_ = true;
@@ -197,7 +211,15 @@ engine::Object* SpawnManager::place(const engine::TemplateRef& tmpl) {
 }
 
 void SpawnManager::placeEnemy(const engine::TemplateRef& tmpl) {
-    if (engine::Object* o = place(tmpl)) Enemy.emplace_back(o);
+    engine::Object* o = place(tmpl);
+    if (!o) return;
+    Enemy.emplace_back(o);
+    // The first enemy of each wave tells its hit points, which the wave and the difficulty make.
+    if (const int wave = currentLevel ? currentLevel->numberWave : 0; wave != healthToldWave_) {
+        healthToldWave_ = wave;
+        if (const Health* h = o->getComponent<Health>())
+            Log::info(engine::cat("Wave ", wave, ": the first enemy, ", o->name, ", has ", h->Maxhealth(), " hit points"));
+    }
 }
 
 void SpawnManager::placeBoss(const engine::TemplateRef& tmpl) {

@@ -273,6 +273,8 @@ private:
     void killStreakTimers(float dt);
     void checkData();
     void standInEnemies();
+    void applyDifficulty();
+    int healthToldWave_ = -1;  // the wave whose first enemy's hit points the log has
     std::string text(const std::string& key) const;
     engine::Routine NextWave();
     engine::Routine seriesKills();

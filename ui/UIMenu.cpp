@@ -160,6 +160,7 @@ std::string UIMenu::PlayerLevelCaption(int level) { return cat(texts::T("Level")
 void UIMenu::onLanguageChanged(engine::Localization& lm) {
     if (EnableLevels) SetChapter(&lm);
     fillSeasonOptions();
+    fillDifficultyOptions();
     if (!EnablePlayer) return;
     if (GameManager* gm = GameManager::gameManager())
         if (engine::ui::Label* l = LevelPlayer.get()) l->setText(PlayerLevelCaption(gm->data().PlayerLevel()));
@@ -242,6 +243,7 @@ void UIMenu::settingsSetUp() {
     if (engine::ui::Toggle* t = FullScreenUI.get()) t->setIsOnWithoutNotify(services::fullScreen());
     if (engine::ui::Toggle* t = ShakeAndFlashesUI.get()) t->setIsOnWithoutNotify(d.ShakeAndFlashes);
     fillSeasonOptions();
+    fillDifficultyOptions();
     if (engine::Object* more = MoreGamesObj.get(); more && MoreGamesUrl().empty())
         more->setActive(false);
 }
@@ -287,6 +289,30 @@ void UIMenu::Season(int index) {
     if (!gm) return;
     gm->SetSeasonChoice(kSeasonChoices[index]);
     gm->saveProgress();
+}
+
+std::vector<std::string> UIMenu::DifficultyOptions() {
+    return {texts::TOr("menu/Easy", "Easy"), texts::TOr("menu/Normal", "Normal"), texts::TOr("menu/Hard", "Hard")};
+}
+
+// Both lists show the record's difficulty: New game offers to keep it.
+void UIMenu::fillDifficultyOptions() {
+    GameManager* gm = GameManager::gameManager();
+    if (!gm) return;
+    for (engine::ui::Dropdown* dd : {DifficultyUI.get(), NewGameDifficultyUI.get()}) {
+        if (!dd) continue;
+        dd->clearOptions();
+        dd->addOptions(DifficultyOptions());
+        dd->setValueWithoutNotify(static_cast<int>(gm->data().difficulty));
+    }
+}
+
+void UIMenu::Difficulty(int index) {
+    if (index < 0 || index >= difficulty::kCount) return;
+    GameManager* gm = GameManager::gameManager();
+    if (!gm) return;
+    gm->SetDifficulty(static_cast<game::Difficulty>(index));
+    if (engine::ui::Dropdown* dd = NewGameDifficultyUI.get()) dd->setValueWithoutNotify(index);
 }
 
 void UIMenu::FullScreen(bool on) {
@@ -461,7 +487,9 @@ void UIMenu::PilotName(const std::string& typed) {
 void UIMenu::NewGame() {
     GameManager* gm = GameManager::gameManager();
     if (!gm) return;
-    gm->NewGame();
+    const engine::ui::Dropdown* dd = NewGameDifficultyUI.get();
+    if (dd && dd->value >= 0 && dd->value < difficulty::kCount) gm->NewGame(static_cast<game::Difficulty>(dd->value));
+    else gm->NewGame();
     GameManager::LoadScane("MainMenu");
 }
 

@@ -75,6 +75,8 @@ public:
     engine::Ref<engine::ui::Toggle> GlitchUI;  // on the panel; nothing reads it
     engine::Ref<engine::ui::Slider> SoundUI;
     engine::Ref<engine::ui::Dropdown> SeasonUI;  // by the date, winter, spring, summer, autumn
+    engine::Ref<engine::ui::Dropdown> DifficultyUI;         // the settings' Easy, Normal, Hard
+    engine::Ref<engine::ui::Dropdown> NewGameDifficultyUI;  // the one New game's question offers
     // The more-games button: hidden at start when the build has no "more_games_url" (or "store_page").
     engine::Ref<engine::Object> MoreGamesObj;
 
@@ -195,6 +197,9 @@ public:
     void FullScreen(bool on);
     // The shake-and-flashes switch: kept in the record and saved at once.
     void ShakeAndFlashes(bool on);
+    // The difficulty (0 Easy, 1 Normal, 2 Hard): kept in the record and saved at once.
+    void Difficulty(int index);
+    static std::vector<std::string> DifficultyOptions();  // in the language in use
     // The level chooser after the war: one level back or on, across chapters.
     void ReplayPrevious();
     void ReplayNext();
@@ -231,6 +236,7 @@ private:
     void SetChapter(engine::Localization* lm);
     void onLanguageChanged(engine::Localization& lm);
     void fillSeasonOptions();
+    void fillDifficultyOptions();
     void settingsSetUp();
     void openStorePanel(engine::Object* panel, engine::Object* button);
     void backToStore();

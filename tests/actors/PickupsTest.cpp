@@ -5,12 +5,14 @@
 
 #include "ActorKit.h"
 #include "actors/Bonus.h"
+#include "actors/Enemy.h"
 #include "actors/BonusManager.h"
 #include "actors/Events.h"
 #include "actors/Health.h"
 #include "actors/Laser.h"
 #include "actors/Pickups.h"
 #include "actors/Player.h"
+#include "core/Difficulty.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -114,6 +116,42 @@ TEST(PickupsTest, DamageHurtsWhatHasHealthAndDisappearsOnTheFirstHit) {
     EXPECT_EQ(s.data().NumberOfDamage - counted, 3);
     EXPECT_FALSE(shotRef);
     EXPECT_EQ(hitEffect.count(), 1u);
+}
+
+// The difficulty of the record: a blow on the ship is its share, an enemy takes the blow
+// whole, and an enemy made under it bursts as often as it says.
+TEST(PickupsTest, TheDifficultyScalesWhatReachesTheShipAndHowOftenEnemiesBurst) {
+    struct TableGuard {
+        ~TableGuard() { difficulty::setTable(difficulty::Table{}); }
+    } guard;
+    difficulty::Table t{};
+    t[static_cast<std::size_t>(Difficulty::Easy)] = {1, 0.5f, 0.5f, 1};
+    t[static_cast<std::size_t>(Difficulty::Hard)] = {1, 2, 2, 1};
+    difficulty::setTable(t);
+    struct Case {
+        Difficulty d;
+        int ship, enemy;
+        float burstPause;
+    } cases[] = {{Difficulty::Easy, 96, 93, 4}, {Difficulty::Normal, 93, 93, 2}, {Difficulty::Hard, 86, 93, 1}};
+    for (const Case& c : cases) {
+        RecordScene s;
+        s.data().difficulty = c.d;
+        Health* ship = withHealth(body(s.h, "Player", {0, 0}, "Player", false), heroes::Player, 100, 100);
+        Health* foe = withHealth(body(s.h, "Enemy", {100, 0}, "Enemy", false), heroes::Enemy, 100, 100);
+        for (engine::Vec2 at : {engine::Vec2{0, 0}, engine::Vec2{100, 0}}) {
+            auto* dmg = body(s.h, "Shot", at)->addComponent<Damage>();
+            dmg->damage = 7;
+            dmg->destroy = true;
+        }
+        engine::Object* gunship = s.h.world().createObjectForBuilding("Gunship");
+        auto* e = gunship->addComponent<Enemy>();
+        e->CooldownAttack = 2;
+        s.h.world().finishBuilding(gunship);  // the creation hook reads the difficulty
+        s.h.frames(2);
+        EXPECT_EQ(ship->health(), c.ship) << difficulty::name(c.d) << ": 7 times the factor, rounded";
+        EXPECT_EQ(foe->health(), c.enemy) << difficulty::name(c.d);
+        EXPECT_FLOAT_EQ(e->CooldownAttack, c.burstPause) << difficulty::name(c.d);
+    }
 }
 
 TEST(PickupsTest, DestroyTimerCountsOnlyActiveTime) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelScene.h"
+#include "core/Difficulty.h"
 #include "engine/ui/Utf8.h"
 
 namespace {
@@ -305,3 +306,36 @@ TEST(SpawnManagerFlow, APauseHoldsTheAnnouncementAndTheSpawnTimers) {
 }
 
 }  // namespace
+
+// The record's difficulty sets how often pickups drop in a level and in the open world;
+// the garbage keeps its pace. The log names the difficulty once.
+TEST(SpawnManagerFlow, TheDifficultySetsThePaceOfTheDrops) {
+    struct TableGuard {
+        ~TableGuard() { game::difficulty::setTable(game::difficulty::Table{}); }
+    } guard;
+    game::difficulty::Table t{};
+    t[static_cast<std::size_t>(game::Difficulty::Hard)] = {1.5f, 2, 1.25f, 0.5f};
+    game::difficulty::setTable(t);
+    for (const bool openWorld : {false, true}) {
+        SCOPED_TRACE(openWorld ? "open world" : "level");
+        LevelScene s;
+        s.data().difficulty = game::Difficulty::Hard;
+        s.build([&](SpawnManager& m) {
+            m.OpenWorld = openWorld;
+            SpawnManager::LevelSettings l;
+            l.waveSettings = {wave(s.enemy, 2)};
+            l.Bonuses = m.levelOpenWorldSetting.Bonuses = {s.bonus.ref};
+            l.Garbage = m.levelOpenWorldSetting.Garbage = {s.garbage.ref};
+            l.cooldownBonuses = m.levelOpenWorldSetting.cooldownBonuses = 12;
+            l.cooldownGarbage = m.levelOpenWorldSetting.cooldownGarbage = 7;
+            m.levelOpenWorldSetting._waveSettings = wave(s.enemy, 0);
+            m.levelSettings = {l};
+        });
+        s.h.frames(2);
+        const float bonuses = openWorld ? s.sm->levelOpenWorldSetting.cooldownBonuses : s.sm->currentLevel->cooldownBonuses;
+        const float garbage = openWorld ? s.sm->levelOpenWorldSetting.cooldownGarbage : s.sm->currentLevel->cooldownGarbage;
+        EXPECT_FLOAT_EQ(bonuses, 24);
+        EXPECT_FLOAT_EQ(garbage, 7);
+        EXPECT_EQ(s.log.count("Difficulty Hard: enemy health x1.5, enemy damage x2, enemy fire rate x1.25, drops x0.5"), 1);
+    }
+}

@@ -11,10 +11,18 @@ using game::TypePurchase;
 std::optional<Kit> kitNamed(const std::string& name) {
     if (name == "start") return Kit::Starting;
     if (name == "strong") return Kit::Strong;
+    if (name == "store") return Kit::Store;
     return std::nullopt;
 }
 
-const char* kitName(Kit kit) { return kit == Kit::Strong ? "strong" : "start"; }
+const char* kitName(Kit kit) {
+    switch (kit) {
+        case Kit::Strong: return "strong";
+        case Kit::Store: return "store";
+        case Kit::Starting: break;
+    }
+    return "start";
+}
 
 GameManager::ItemList strongKit(const GameManager::ItemList& weapons) {
     GameManager::ItemList kit;
@@ -64,6 +72,32 @@ std::vector<std::string> dressStrongKit(GameManager::Data& record, std::string& 
         dressed.push_back(pick->Key());
     }
     return dressed;
+}
+
+std::vector<std::string> shopAsYouGo(GameManager::Data& record) {
+    std::vector<std::string> bought;
+    auto sold = [&](const GameManager::ItemPtr& i) {
+        return i && i->Storage() == TypePurchase::NotPurchased && i->Level() <= record.PlayerLevel() &&
+               i->Price() <= record.PlayerScore();
+    };
+    for (;;) {
+        GameManager::ItemPtr pick;
+        auto consider = [&](const GameManager::ItemPtr& i) {
+            if (sold(i) && (!pick || i->Price() > pick->Price())) pick = i;
+        };
+        for (const GameManager::ItemPtr& w : record.GetItemsStoreWeapons()) {
+            const GameManager::ItemPtr& worn = w->Type() == TypeItem::Central   ? record.GetItemsDressedCentral()
+                                               : w->Type() == TypeItem::Lateral ? record.GetItemsDressedLateral()
+                                                                                : record.GetItemsDressedExtreme();
+            if (!worn || w->Price() > worn->Price()) consider(w);
+        }
+        if (!pick)
+            for (const GameManager::ItemPtr& b : record.GetItemsStoreBonuses()) consider(b);
+        // The dressing may move items within the store lists: the pick is held by its own pointer.
+        if (!pick || !record.BuyItem(pick) || !record.DressedPlayerInventory(pick)) break;
+        bought.push_back(pick->Key());
+    }
+    return bought;
 }
 
 }  // namespace autoplay

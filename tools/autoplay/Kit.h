@@ -1,6 +1,8 @@
 #pragma once
 // The kits the autoplay bot flies with: the player's starting kit (what a fresh
-// record wears), or a strong store kit, the dearest weapon of each slot.
+// record wears), a strong store kit (the dearest weapon of each slot), or what a
+// player who keeps up with the store wears: before each level and after each lost
+// try the bot buys what the score it earned pays for.
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,9 +12,9 @@
 
 namespace autoplay {
 
-enum class Kit { Starting, Strong };
+enum class Kit { Starting, Strong, Store };
 
-std::optional<Kit> kitNamed(const std::string& name);  // "start" or "strong"
+std::optional<Kit> kitNamed(const std::string& name);  // "start", "strong" or "store"
 const char* kitName(Kit kit);
 
 // For the central, lateral and extreme slots in turn, the weapon with the highest
@@ -26,5 +28,11 @@ game::GameManager::ItemList strongKit(const game::GameManager::ItemList& weapons
 // the score for the kit: a player who could buy it. Returns the keys dressed;
 // `error` names a weapon that could not be bought or dressed.
 std::vector<std::string> dressStrongKit(game::GameManager::Data& record, std::string& error);
+
+// A player keeping up with the store: while the score pays for something the store
+// sells at the player's level, buys and dresses the dearest weapon that costs more
+// than the one worn in its slot (an empty slot first), and once no weapon is left
+// to buy, the dearest bonus or drone. Returns the keys bought, in order.
+std::vector<std::string> shopAsYouGo(game::GameManager::Data& record);
 
 }  // namespace autoplay

@@ -71,9 +71,27 @@ bool prepareRecord(const std::string& dataDir, const LevelChoice& choice, std::s
         }
         for (int step = 0; step < 1000 && (d.activeChapter() < choice.chapter || d.activeLevel() < choice.level); ++step)
             d.NextLevel();
+        d.difficulty = choice.difficulty;
         if (choice.kit == Kit::Strong) dressStrongKit(d, error);
     });
     if (!done && error.empty()) error = "the game did not read its save files";
+    return error.empty();
+}
+
+bool editRecord(const std::string& dataDir, const std::function<void(game::GameManager::Data&)>& edit,
+                std::string& error) {
+    app::Options o = headlessRun(dataDir, 1);
+    o.frames = 600;
+    bool done = false;
+    const int code = app::runGame(o, [&](engine::World& world, long long) {
+        game::GameManager* gm = game::GameManager::gameManager();
+        if (done || !gm || !gm->saveFilesRead()) return;
+        done = true;
+        world.requestQuit();
+        edit(gm->data());
+    });
+    if (!done) error = "the game did not read its save files";
+    else if (code != 0) error = engine::cat("the game ended with exit code ", code);
     return error.empty();
 }
 

@@ -2,7 +2,10 @@
 // One level played by the autoplay bot through the game's own start-up and frame
 // loop (app::runGame, headless), and the saved record that chooses the level.
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "core/Difficulty.h"
 
 #include "tools/autoplay/Kit.h"
 
@@ -13,13 +16,20 @@ struct LevelChoice {
     int chapter = 0;
     int level = 0;
     Kit kit = Kit::Starting;
+    game::Difficulty difficulty = game::Difficulty::Normal;
 };
 
 // Makes `dataDir` hold the saved record of a player who has reached the chosen
 // level and wears the chosen kit: a short run of the game from a fresh record
 // moves the record on level by level, dresses the kit, and saves at its quit.
 // False with `error` set when the record could not be made.
+// The store kit is bought along the way (see the chain in main.cpp): here it is the starting kit.
 bool prepareRecord(const std::string& dataDir, const LevelChoice& choice, std::string& error);
+
+// Loads the saved record of `dataDir` in a short run of the game, lets `edit` change it,
+// and saves it at the run's quit. False with `error` set when it could not be done.
+bool editRecord(const std::string& dataDir, const std::function<void(game::GameManager::Data&)>& edit,
+                std::string& error);
 
 struct LevelPlay {
     std::string dataDir;     // holds the record (copied from a prepared one)

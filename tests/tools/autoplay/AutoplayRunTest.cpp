@@ -1,6 +1,7 @@
 // build/autoplay end to end: it plays the first level of the first chapter with a
 // fixed seed through the game, and what it prints agrees with the record the game
-// saved and the log it wrote; the strong kit dresses the dearest weapons.
+// saved and the log it wrote; the strong kit dresses the dearest weapons; the store
+// kit's chain buys as it goes and the curve and tables are written per difficulty.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,9 +86,9 @@ TEST(AutoplayRun, FirstLevelRunsToAResultThatMatchesTheSavedRecord) {
     char result[8] = {};
     int kills = -1, damage = -1;
     double seconds = -1;
-    const auto line = r.out.find("run chapter 1 level 1 seed 3: ");
+    const auto line = r.out.find("run Normal chapter 1 level 1 seed 3: ");
     ASSERT_NE(line, std::string::npos) << r.out;
-    ASSERT_EQ(std::sscanf(r.out.c_str() + line, "run chapter 1 level 1 seed 3: %4[a-z], kills %d, damage %d, %lf s",
+    ASSERT_EQ(std::sscanf(r.out.c_str() + line, "run Normal chapter 1 level 1 seed 3: %4[a-z], kills %d, damage %d, %lf s",
                           result, &kills, &damage, &seconds),
               4)
         << r.out;
@@ -95,7 +96,7 @@ TEST(AutoplayRun, FirstLevelRunsToAResultThatMatchesTheSavedRecord) {
     EXPECT_TRUE(won || std::string(result) == "lost") << r.out;
     EXPECT_NE(r.out.find(won ? "1        1      1/1" : "1        1      0/1"), std::string::npos) << r.out;
 
-    const fs::path run = r.dir / "runs" / "c1_l1_start" / "seed3";
+    const fs::path run = r.dir / "runs" / "c1_l1_start_normal" / "seed3";
     const std::string log = readFile(run / "game.log");
     EXPECT_NE(log.find("LOADED SCENE: Level0"), std::string::npos) << log;
     EXPECT_NE(log.find(won ? "[info] Victory\n" : "[info] Defeat\n"), std::string::npos);
@@ -117,18 +118,55 @@ TEST(AutoplayRun, FirstLevelRunsToAResultThatMatchesTheSavedRecord) {
 
 TEST(AutoplayRun, TheStrongKitWearsTheDearestWeaponOfEachSlot) {
     const BotRun r = runBot("strong", "--chapter 1 --level 1 --seeds 1 --kit strong --time-limit 5");
-    EXPECT_NE(r.out.find("kit strong, 1 seed from 1"), std::string::npos) << r.out;
-    const std::string log = readFile(r.dir / "runs" / "c1_l1_strong" / "seed1" / "game.log");
+    EXPECT_NE(r.out.find("difficulty Normal, kit strong, 1 seed from 1"), std::string::npos) << r.out;
+    const std::string log = readFile(r.dir / "runs" / "c1_l1_strong_normal" / "seed1" / "game.log");
     int level = -1;
     const std::vector<std::string> lines = dearestWeaponLines(level);
     EXPECT_EQ(lines.size(), 3u);
     for (const std::string& line : lines) EXPECT_NE(log.find(line), std::string::npos) << line << log;
     // Bought in the store: from the level it sells them at, paid for out of the record's score.
-    const fs::path data = r.dir / "runs" / "c1_l1_strong" / "record";
+    const fs::path data = r.dir / "runs" / "c1_l1_strong_normal" / "record";
     EXPECT_EQ(savedNumber(data, "PlayerLevel"), level);
     EXPECT_GE(savedNumber(data, "PlayerScore"), 0);
     EXPECT_LT(savedNumber(data, "PlayerScore"), 400) << "the weapons were paid for";
     EXPECT_EQ(log.find("ITEM_GUN_FAST\n"), std::string::npos) << "the starter gun is off";
     EXPECT_NE(r.out.find("time limit"), std::string::npos) << "five seconds end no level: " << r.out;
     fs::remove_all(r.dir);
+}
+
+TEST(AutoplayRun, TheStoreKitsChainBuysAsItGoesAndTheCurveHasALinePerDifficulty) {
+    const BotRun r = runBot("store", "--chapter 1 --level 2 --seeds 1 --kit store --difficulty all --tries 1 --out " +
+                                         (fs::path(::testing::TempDir()) / ("autoplay_curve_" + std::to_string(::getpid()))).string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const fs::path out = fs::path(::testing::TempDir()) / ("autoplay_curve_" + std::to_string(::getpid()));
+    for (const char* d : {"Easy", "Normal", "Hard"}) {
+        SCOPED_TRACE(d);
+        // From the new game on: the first level is bought for and played before the second.
+        const auto bought = r.out.find(std::string(d) + " 1-1: bought ");
+        const auto tried = r.out.find(std::string(d) + " 1-1: try 1 ");
+        const auto second = r.out.find(std::string(d) + " 1-2: bought ");
+        ASSERT_NE(bought, std::string::npos) << r.out;
+        EXPECT_LT(bought, tried);
+        EXPECT_LT(tried, second);
+        EXPECT_NE(r.out.find("difficulty " + std::string(d) + ", kit store, 1 seed from 1"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("run " + std::string(d) + " chapter 1 level 2 seed 1: "), std::string::npos) << r.out;
+    }
+    // The second level's record is the chain's after the first: what it earned, less what it bought.
+    for (const char* d : {"easy", "normal", "hard"}) {
+        const fs::path record = r.dir / "runs" / ("c1_l2_store_" + std::string(d)) / "record";
+        EXPECT_EQ(savedNumber(record, "activeLevel"), 1) << d;
+        EXPECT_GT(savedNumber(record, "NumberOfKills"), 0) << d;
+    }
+    EXPECT_NE(readFile(r.dir / "runs" / "c1_l2_store_hard" / "record" / "sdt45.kv7").find("<Difficulty>Hard</Difficulty>"),
+              std::string::npos);
+    const std::string svg = readFile(out / "curve.svg");
+    EXPECT_EQ(svg.rfind("<svg", 0), 0u) << svg.substr(0, 200);
+    for (const char* d : {"Easy", "Normal", "Hard"}) EXPECT_NE(svg.find(std::string(">") + d + "</text>"), std::string::npos) << d;
+    std::size_t lines = 0;
+    for (std::size_t a = 0; (a = svg.find("<polyline", a)) != std::string::npos; ++a) ++lines;
+    EXPECT_EQ(lines, 6u) << "win rate and damage, three difficulties";
+    EXPECT_NE(readFile(out / "table-easy.md").find("| 1-2 | "), std::string::npos);
+    EXPECT_NE(readFile(out / "tables.md").find("### Hard"), std::string::npos);
+    fs::remove_all(r.dir);
+    fs::remove_all(out);
 }
