@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -121,6 +122,18 @@ private:
     std::ofstream out_;
 };
 
+namespace {
+// What writers that ended before their rename left, in the data folder and in
+// every profile's folder in it (only while this process holds the folder).
+void removeStaleTemporariesOfEveryProfile() {
+    for (int p = 1; p <= game::GameManager::kProfileCount; ++p) {
+        const std::string folder = game::GameManager::profileFolder(p);
+        std::error_code ec;
+        if (p == 1 || std::filesystem::is_directory(folder, ec)) removeStaleTemporaries(folder);
+    }
+}
+}  // namespace
+
 // Takes the data folder for the run; false when another game holds it. The lock
 // lasts until the process ends (in the browser the page's own lock stands for it).
 bool holdDataFolder() {
@@ -131,7 +144,7 @@ bool holdDataFolder() {
         return true;  // it runs, and the page never writes its saves (web/pre.js)
     }
     if (browser::inPage()) {
-        removeStaleTemporaries(Application::dataPath());  // the page's lock is this tab's
+        removeStaleTemporariesOfEveryProfile();  // the page's lock is this tab's
         return true;
     }
     switch (lock.acquire(Application::dataPath(), message)) {
@@ -142,7 +155,7 @@ bool holdDataFolder() {
             Log::warning(cat("Data folder lock: ", message, "; a second game on this folder would not be stopped"));
             return true;
         case FolderLock::Result::Held:
-            removeStaleTemporaries(Application::dataPath());
+            removeStaleTemporariesOfEveryProfile();
             return true;
     }
     return true;

@@ -207,32 +207,35 @@ void GameManager::onApplicationQuit() {
 
 void GameManager::replaceData(std::shared_ptr<Data> d) { data_ = std::move(d); }
 
+void GameManager::keepSettings(const Data& from, Data& to) {
+    to.SoundVolume = from.SoundVolume;
+    to.languageName_ = from.languageName_;
+    to.help_ = from.help_;
+    to.OldScreenResolutions = from.OldScreenResolutions;
+    to._ScreenResolutions = from._ScreenResolutions;
+    to._ScreenResolutionIndex = from._ScreenResolutionIndex;
+    to.FullScreen = from.FullScreen;
+    to.SeasonChoice = from.SeasonChoice;
+    to.ShakeAndFlashes = from.ShakeAndFlashes;
+    services::setListenerVolume(to.SoundVolume);
+    to.SetLanguage();
+}
+
 void GameManager::NewGame() {
     if (data_) NewGame(data_->difficulty);
 }
 
 void GameManager::NewGame(Difficulty chosen) {
     if (!data_) return;
-    const Data& old = *data_;
     auto fresh = std::make_shared<Data>();
     fresh->NewData();
-    fresh->SoundVolume = old.SoundVolume;
-    services::setListenerVolume(fresh->SoundVolume);
-    fresh->languageName_ = old.languageName_;
-    fresh->SetLanguage();
-    fresh->help_ = old.help_;
-    fresh->OldScreenResolutions = old.OldScreenResolutions;
-    fresh->_ScreenResolutions = old._ScreenResolutions;
-    fresh->_ScreenResolutionIndex = old._ScreenResolutionIndex;
-    fresh->FullScreen = old.FullScreen;
-    fresh->SeasonChoice = old.SeasonChoice;
-    fresh->ShakeAndFlashes = old.ShakeAndFlashes;
-    fresh->difficulty = chosen;
+    keepSettings(*data_, *fresh);
+    fresh->difficulty = chosen;  // the pilot's, not the machine's: chosen at each new game
     // The playing time of the new game counts from now, not from the start of the run.
     fresh->gameTime_ = static_cast<float>(-engine::Time::time() / 60.0);
     fresh->gameTimeTotal_ = 0;
     replaceData(fresh);
-    Log::info("New game: a fresh record; the settings and the controls are kept");
+    Log::info(cat("New game: a fresh record; the settings and the controls are kept (profile ", profile_, ")"));
     Log::info(cat("Difficulty: ", difficulty::name(chosen)));
     saveProgress();
 }
@@ -279,6 +282,8 @@ void GameManager::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMod
 
 engine::Routine GameManager::StartGame() {
     co_await engine::WaitForPhysicsStep{};
+    profile_ = readChosenProfile();
+    if (profile_ != 1) Log::info(cat("Profile ", profile_, " (", profileFolder(profile_), ")"));
     if (LoadData()) applySavedScreen();
     unsavedChange_ = nullptr;  // what loading set in order is what the files hold
     co_await engine::WaitWhile{[] { return LoadingLevel(); }};

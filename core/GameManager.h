@@ -145,8 +145,28 @@ public:
 
     void OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode mode);
 
-    // Save files: the main, archive and third file names in the data folder.
+    // Save files: the main, archive and third file names in the folder of the profile in use.
     static std::string savePath(int which);  // 0 main, 1 archive, 2 third
+    static std::string savePath(int which, int profile);
+
+    // --- profiles ---------------------------------------------------------------
+    // Up to three pilots share a machine, each with a record, save files and achievement
+    // report of its own. The first profile's files are the data folder's own, where the
+    // builds before profiles kept theirs, so such a folder is profile 1 as it stands (and
+    // an older build started on it later still finds that pilot); the others live in
+    // "profile-2" and "profile-3" in it. The settings and the controls belong to the
+    // machine: a profile chosen takes them over as they are.
+    static constexpr int kProfileCount = 3;
+    static int profile() { return gameManager() ? gameManager()->profile_ : 1; }
+    static std::string profileFolder(int profile);
+    // The file in the data folder that keeps the profile in use from one run to the next.
+    static std::string chosenProfilePath();
+    // The pilot's name saved in a profile, "" when the profile has no pilot yet.
+    std::string ProfileName(int profile) const;
+    // Saves the record in use, then reads the chosen profile's (a profile without a save
+    // starts a fresh record, saved at once). False when nothing changed: the profile was
+    // in use already, out of range, or the record in use could not be saved.
+    bool ChooseProfile(int profile);
 
     // --- hooks ----------------------------------------------------------------
     void onCreate() override;
@@ -197,6 +217,11 @@ private:
     std::optional<Season> dateSeason_;
     void replaceData(std::shared_ptr<Data> d);
     void applySavedScreen();
+    // The machine's settings of `from` given to `to` (a new game, a profile chosen).
+    static void keepSettings(const Data& from, Data& to);
+    // The profile of the last run, from chosenProfilePath(); 1 when there is none.
+    static int readChosenProfile();
+    int profile_ = 1;  // the profile in use (1 until the files are read)
 
     static engine::SingletonSlot<GameManager> slot_;
     std::shared_ptr<Data> data_;

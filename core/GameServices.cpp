@@ -20,7 +20,8 @@ GameServices& GameServices::instance() {
     return services;
 }
 
-std::string GameServices::reportPath() { return engine::Application::dataPath() + "/achievements.txt"; }
+// Each profile's pilot earns achievements of their own.
+std::string GameServices::reportPath() { return GameManager::profileFolder(GameManager::profile()) + "/achievements.txt"; }
 
 void GameServices::reset() {
     reports_.clear();

@@ -2,7 +2,9 @@
 // record in line with the item catalogue.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -22,9 +24,87 @@ namespace game {
 using engine::cat;
 using engine::Log;
 
-std::string GameManager::savePath(int which) {
+std::string GameManager::savePath(int which) { return savePath(which, profile()); }
+
+std::string GameManager::savePath(int which, int profile) {
     static const char* const patterns[] = {"sd", "sda", "sdt"};
-    return cat(engine::Application::dataPath(), "/", patterns[which], numberUpdate, ".kv7");
+    return cat(profileFolder(profile), "/", patterns[which], numberUpdate, ".kv7");
+}
+
+std::string GameManager::profileFolder(int profile) {
+    const std::string& data = engine::Application::dataPath();
+    return profile <= 1 ? data : cat(data, "/profile-", std::min(profile, kProfileCount));
+}
+
+std::string GameManager::chosenProfilePath() { return engine::Application::dataPath() + "/profile.txt"; }
+
+int GameManager::readChosenProfile() {
+    const std::string path = chosenProfilePath();
+    const engine::FileRead r = engine::readWholeFile(path, 64);
+    // A data folder of the builds before profiles: its saves are the first profile's.
+    if (r.status == engine::FileReadStatus::Missing) return 1;
+    int n = 0;
+    const std::string text = r ? r.bytes : std::string();
+    const auto end = text.find_last_not_of(" \t\r\n");
+    const char* first = text.data();
+    const char* last = first + (end == std::string::npos ? 0 : end + 1);
+    const auto [at, ec] = std::from_chars(first, last, n);
+    if (!r || ec != std::errc() || at != last || n < 1 || n > kProfileCount) {
+        Log::warning(cat("Profile choice ", engine::quoted(path), " is not a number from 1 to ", kProfileCount,
+                         r ? "" : cat(" (", r.problem, ")"), ": profile 1 is used"));
+        return 1;
+    }
+    return n;
+}
+
+std::string GameManager::ProfileName(int profile) const {
+    if (profile == profile_ && data_) return data_->NamePlayer.value_or("");
+    // The main file, else the archive; a damaged one shows as no pilot here and is
+    // dealt with when the profile is chosen.
+    for (int which = 0; which < 2; ++which) {
+        const std::string path = savePath(which, profile);
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) continue;
+        try {
+            return SaveDocument::readRecord(SaveDocument::readFile(path))->NamePlayer.value_or("");
+        } catch (const std::exception&) {
+            // the archive, if any, may still be whole
+        }
+    }
+    return "";
+}
+
+bool GameManager::ChooseProfile(int profile) {
+    if (profile < 1 || profile > kProfileCount) {
+        Log::warning(cat("Profile ", profile, " does not exist: the profiles are 1 to ", kProfileCount));
+        return false;
+    }
+    if (profile == profile_ || !data_ || !saveFilesRead_) return false;
+    // What the pilot in use has not saved yet is saved before another record takes its place.
+    if (saveProgress() == SaveOutcome::Failed) {
+        Log::error(cat("Profile ", profile, " not chosen: profile ", profile_, " could not be saved"));
+        return false;
+    }
+    const std::shared_ptr<Data> machine = data_;
+    profile_ = profile;
+    savingOff_.clear();  // a file the player may not open was the other profile's
+    try {
+        SaveDocument::writeFileAtomically(chosenProfilePath(), cat(profile, "\n"));
+    } catch (const std::exception& e) {
+        Log::error(cat("Profile choice not kept for the next run: ", e.what()));
+    }
+    auto fresh = std::make_shared<Data>();
+    fresh->NewData();
+    replaceData(fresh);
+    const bool found = LoadData();
+    keepSettings(*machine, *data_);
+    // The playing time of this record goes on from what it saved, not from the start of the run.
+    data_->gameTime_ = static_cast<float>(data_->gameTimeTotal_ - engine::Time::time() / 60.0);
+    unsavedChange_ = nullptr;
+    Log::info(cat("Profile ", profile, " chosen: ", found ? "its pilot " : "a new pilot ",
+                  engine::quoted(data_->NamePlayer.value_or(""))));
+    saveProgress();  // a new pilot is on the profile screen from now on
+    return true;
 }
 
 bool GameManager::Data::SetData() {
@@ -64,6 +144,8 @@ bool GameManager::Data::SetData() {
         if (!engine::browser::inPage()) FullScreen = services::fullScreen();
 
         Log::info("//ЗАПИСЬ...");
+        // The folder of a profile other than the first is made by its first save.
+        std::filesystem::create_directories(GameManager::profileFolder(GameManager::profile()));
         const std::string utf16 = SaveDocument::write(*this, SaveEncoding::Utf16BigEndian);
         // Each file is replaced whole or not at all; the folder is synced once, after the last.
         SaveDocument::writeFileAtomically(GameManager::savePath(0), utf16, true, false);

@@ -144,6 +144,25 @@ void UIMenu::SetIconAndNamePlayer() {
         f->characterLimit = GameManager::kNameLimit;
         f->setText(d.NamePlayer.value_or(""));
     }
+    std::string profiles;
+    for (std::size_t i = 0; i < ProfileNames.size(); ++i) {
+        engine::ui::Label* l = ProfileNames[i].get();
+        if (!l) continue;
+        const int profile = static_cast<int>(i) + 1;
+        const std::string name = gm->ProfileName(profile);
+        l->setText(cat(profile, ". ", name.empty() ? texts::T("pilot/New pilot") : name));
+        // A long name in the small letters, so that all sixteen show.
+        l->font = "default";
+        if (const auto* box = l->object().getComponent<engine::ui::UiRect>();
+            box && l->preferredSize().x > box->size().x)
+            l->font = "small";
+        profiles += cat(profiles.empty() ? "" : ", ", l->text, profile == GameManager::profile() ? " (in use)" : "");
+        // The pilot in use in the card's gold; a free place dimmed.
+        l->color = profile == GameManager::profile() ? engine::Color{1, 0.82f, 0.35f, 1}
+                   : name.empty()                    ? engine::Color{0.62f, 0.66f, 0.76f, 1}
+                                                     : engine::Color::white();
+    }
+    if (!profiles.empty()) Log::info(cat("Profiles: ", profiles));
     if (engine::ui::Image* i = IconPlayer.get()) i->setSprite(gm->IconPlayer);
     if (engine::ui::Label* l = LevelPlayer.get()) l->setText(PlayerLevelCaption(d.PlayerLevel()));
     if (engine::ui::Image* i = ExpPlayer.get()) {
@@ -490,6 +509,12 @@ void UIMenu::NewGame() {
     const engine::ui::Dropdown* dd = NewGameDifficultyUI.get();
     if (dd && dd->value >= 0 && dd->value < difficulty::kCount) gm->NewGame(static_cast<game::Difficulty>(dd->value));
     else gm->NewGame();
+    GameManager::LoadScane("MainMenu");
+}
+
+void UIMenu::ChooseProfile(int profile) {
+    GameManager* gm = GameManager::gameManager();
+    if (!gm || !gm->ChooseProfile(profile)) return;
     GameManager::LoadScane("MainMenu");
 }
 

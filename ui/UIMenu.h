@@ -63,6 +63,8 @@ public:
     engine::Ref<engine::ui::Label> LevelPlayer;
     engine::Ref<engine::ui::Image> ExpPlayer;
     engine::Ref<engine::ui::InputField> PilotNameUI;  // the pilot panel's name field
+    // The pilot panel's profile buttons' texts: each profile's pilot, the one in use marked.
+    std::vector<engine::Ref<engine::ui::Label>> ProfileNames;
 
     bool EnableSettings = false;
     engine::Ref<engine::ui::Dropdown> ScreenResolutionsUI;
@@ -150,6 +152,8 @@ public:
     // after which the main menu loads again from the fresh record.
     void PilotName(const std::string& typed);
     void NewGame();
+    // A profile button: the chosen profile's pilot takes over, and the menu starts again for them.
+    void ChooseProfile(int profile);
     void LanguagePassedPatch(const std::string& _passedPatch);
     // Resume: closes the pause panel. PauseCancel is the panel's cancel (Escape, pad B).
     void PauseButton();

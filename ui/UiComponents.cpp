@@ -21,6 +21,7 @@
 #include "ui/RecordsPanel.h"
 #include "ui/TouchControls.h"
 #include "ui/UIInputManager.h"
+#include "ui/NameKeyboard.h"
 #include "ui/UIManager.h"
 #include "ui/CreditsRoll.h"
 #include "ui/TextBacking.h"
@@ -32,6 +33,23 @@ namespace game {
 
 void registerUiComponents() {
     auto& r = engine::Registry::get();
+
+    r.component<NameKeyboard>("NameKeyboard")
+        .field("KeyTexts", &NameKeyboard::KeyTexts)
+        .field("Preview", &NameKeyboard::Preview)
+        .field("Count", &NameKeyboard::Count)
+        .field("ShiftText", &NameKeyboard::ShiftText)
+        .field("PageText", &NameKeyboard::PageText)
+        .field("Field", &NameKeyboard::Field)
+        .field("OpenButton", &NameKeyboard::OpenButton)
+        .field("onDone", &NameKeyboard::onDone)
+        .op("Open", &NameKeyboard::Open)
+        .op("Key", &NameKeyboard::Key)
+        .op("Space", &NameKeyboard::Space)
+        .op("Delete", &NameKeyboard::Delete)
+        .op("Shift", &NameKeyboard::Shift)
+        .op("Page", &NameKeyboard::Page)
+        .op("Done", &NameKeyboard::Done);
 
     r.component<UIManager>("UIManager")
         .field("stateUI", &UIManager::stateUI)
@@ -62,6 +80,7 @@ void registerUiComponents() {
         .field("LevelPlayer", &UIMenu::LevelPlayer)
         .field("ExpPlayer", &UIMenu::ExpPlayer)
         .field("PilotNameUI", &UIMenu::PilotNameUI)
+        .field("ProfileNames", &UIMenu::ProfileNames)
         .field("EnableSettings", &UIMenu::EnableSettings)
         .field("ScreenResolutionsUI", &UIMenu::ScreenResolutionsUI)
         .field("LanguageUI", &UIMenu::LanguageUI)
@@ -126,6 +145,7 @@ void registerUiComponents() {
         .op("Season", &UIMenu::Season)
         .op("PilotName", &UIMenu::PilotName)
         .op("NewGame", &UIMenu::NewGame)
+        .op("ChooseProfile", &UIMenu::ChooseProfile)
         .op("LanguagePassedPatch", &UIMenu::LanguagePassedPatch)
         .op("ScreenResolution", &UIMenu::ScreenResolution)
         .op("Language", &UIMenu::Language)

@@ -57,6 +57,15 @@ Vec2 Camera::pictureToScreen(Vec2 picture) const {
             static_cast<float>(v.y) + picture.y * static_cast<float>(v.h) / static_cast<float>(s.h)};
 }
 
+Camera::Place Camera::overlayPlace() const {
+    if (!drawsThroughOwnPicture()) return {};
+    const RectI v = viewportRect();
+    const SizeI s = sourceSize();
+    if (s.w <= 0 || s.h <= 0) return {};
+    return {{static_cast<float>(v.x), static_cast<float>(v.y)},
+            {static_cast<float>(v.w) / static_cast<float>(s.w), static_cast<float>(v.h) / static_cast<float>(s.h)}};
+}
+
 RenderPass Camera::passFor(SizeI size) const {
     RenderPass p;
     p.camera = this;
@@ -160,6 +169,18 @@ void Camera::render(RenderSystem& system, const Color* fade) {
             for (auto& t : between) Texture::releaseTemporary(t);
         }
         Texture::releaseTemporary(source);
+    }
+    if (!screenOverlays_.empty()) {
+        Graphics::setTarget(destination);
+        Graphics::setClipRect(nullptr);
+        overlayFade_ = fade && source ? *fade : Color{0, 0, 0, 0};
+        screenOverlays_.raise(*this);
+        if (!self) {
+            Graphics::setTarget(nullptr);
+            return;
+        }
+        overlayFade_ = {0, 0, 0, 0};
+        Graphics::setClipRect(nullptr);
     }
     Graphics::setTarget(nullptr);
 }

@@ -8,13 +8,18 @@
 //      set or a post-render hook is present, a temporary render target
 //      (renderSize, else the destination size). It is cleared to
 //      backgroundColor.
-//   2. The world's sprites and particles, then overlays() (interface canvases
-//      drawn by the camera, in source pixels: Graphics::targetSize()).
+//   2. The world's sprites and particles, then overlays() (drawn by the camera
+//      into its source picture, in source pixels: Graphics::targetSize()).
 //   3. With post-render hooks: each enabled component of the camera's object
 //      that is a PostRenderHook gets onRenderImage(source, destination) and
 //      must fill the destination (the viewport of it, when set). Without
 //      hooks, a source other than the destination is copied onto the viewport
 //      with point sampling.
+//   4. screenOverlays() (interface canvases drawn by the camera): on the
+//      destination itself, after the scale-up, so that text can be drawn in
+//      whole screen pixels per font pixel at any scale. overlayPlace() tells
+//      where source pixels land, overlayFade() what the scene fade laid over
+//      the picture (the overlays lay it over themselves).
 //
 // The pixel-art path: renderSize 480 × 270 with size 135 draws one art pixel
 // per source pixel, and the copy scales it up in whole blocks.
@@ -80,8 +85,21 @@ public:
 
     // Raised with the camera after its world is drawn, into its source picture.
     Event<Camera&>& overlays() { return overlays_; }
+    // Raised with the camera after its picture reached the destination, which is
+    // then the current target (the clip rectangle off).
+    Event<Camera&>& screenOverlays() { return screenOverlays_; }
     // The pass being drawn (valid during overlays()).
     const RenderPass& currentPass() const { return pass_; }
+    // Where the source picture landed, during screenOverlays(): destination
+    // pixel = offset + source pixel * scale, per axis.
+    struct Place {
+        Vec2 offset;
+        Vec2 scale{1, 1};
+    };
+    Place overlayPlace() const;
+    // The colour the scene fade laid over the picture this frame (alpha 0: none),
+    // during screenOverlays().
+    Color overlayFade() const { return overlayFade_; }
 
     // `fade`: a colour filled over the source picture after the overlays (the scene fade).
     void render(RenderSystem& system, const Color* fade = nullptr);
@@ -92,7 +110,9 @@ public:
 
 private:
     Event<Camera&> overlays_;
+    Event<Camera&> screenOverlays_;
     RenderPass pass_;
+    Color overlayFade_{0, 0, 0, 0};
 };
 
 }  // namespace engine

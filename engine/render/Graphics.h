@@ -11,12 +11,13 @@
 //
 // Passes of a frame, in order:
 //   1. World: each camera clears its picture and draws the sprites and
-//      particles, then the overlays drawn by that camera (Camera::overlays(),
-//      for interface canvases that go through the camera's low-resolution pixel
-//      pass), then its post-render hooks copy the picture to its destination.
-//      The scene fade is filled into the picture of the one camera that draws
-//      the screen, before its post-render hook scales it up (RenderSystem::
-//      fadePicture).
+//      particles, then the overlays drawn into that picture (Camera::overlays()),
+//      then its post-render hooks copy the picture to its destination. The
+//      scene fade is filled into the picture of the one camera that draws the
+//      screen, before its post-render hook scales it up (RenderSystem::
+//      fadePicture). Then the interface canvases drawn by the camera
+//      (Camera::screenOverlays()) draw on its destination, laid out in the
+//      picture's pixels, with the fade's colour laid over their own.
 //   2. Interface draw pass (Component::onGui): the current target is the
 //      screen; interface canvases over the screen draw here, and so does the
 //      scene fade where no camera's picture took it (drawFullScreen with guiColor()).

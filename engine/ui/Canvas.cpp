@@ -143,8 +143,9 @@ struct ShapeHash {
 
 }  // namespace
 
-void Canvas::buildDrawList(DrawList& out) const {
+void Canvas::buildDrawList(DrawList& out, const Placement* place) const {
     const float s = scale();
+    const std::size_t firstCommand = out.commands.size(), firstOverlay = out.overlay.size();
     // The pointer's view of the same walk: the hits and how screen points reach them.
     ShapeHash shape;
     shape.add(screenToTarget({0, 0}));
@@ -156,11 +157,32 @@ void Canvas::buildDrawList(DrawList& out) const {
             shape.add(std::uint64_t{blocks});
         }
         if (alpha <= 0) return;
-        DrawContext ctx{target, alpha, s, this};
+        DrawContext ctx{target, alpha, s, this, place};
         g.draw(out, ctx);
     });
     drawnHitShape_ = shape.h;
     drawnHitShapeFrame_ = World::current() ? Time::frameCount() : -1;
+    if (!place) return;
+    auto move = [place](std::vector<DrawCommand>& list, std::size_t from) {
+        for (std::size_t i = from; i < list.size(); ++i) {
+            DrawCommand& c = list[i];
+            if (c.placed) continue;
+            if (c.stillPicture) {
+                // Where the painter would put the picture in the target: its corner and size rounded.
+                const float x = std::round(c.dst.x), y = std::round(c.dst.y);
+                const float x1 = x + std::round(c.dst.w), y1 = y + std::round(c.dst.h);
+                c.dst = {place->placeX(x), place->placeY(y), place->placeX(x1) - place->placeX(x),
+                         place->placeY(y1) - place->placeY(y)};
+                c.stillW = static_cast<int>(x1 - x);
+                c.stillH = static_cast<int>(y1 - y);
+            } else {
+                c.dst = place->move(c.dst);
+            }
+            c.placed = true;
+        }
+    };
+    move(out.commands, firstCommand);
+    move(out.overlay, firstOverlay);
 }
 
 void Canvas::hits(std::vector<UiHit>& out) const {
@@ -209,9 +231,10 @@ struct ScaledCopy {
 };
 struct ScaledKey {
     const void* texture;
-    int sx, sy, sw, sh, w, h;
+    int sx, sy, sw, sh, w, h, mw, mh;
     bool operator<(const ScaledKey& o) const {
-        return std::tie(texture, sx, sy, sw, sh, w, h) < std::tie(o.texture, o.sx, o.sy, o.sw, o.sh, o.w, o.h);
+        return std::tie(texture, sx, sy, sw, sh, w, h, mw, mh) <
+               std::tie(o.texture, o.sx, o.sy, o.sw, o.sh, o.w, o.h, o.mw, o.mh);
     }
 };
 // Kept for the run (never destroyed, so no texture outlives the drawing API at exit);
@@ -227,9 +250,11 @@ std::map<ScaledKey, ScaledCopy>& scaledCopies() {
 }
 long long g_paints = 0;
 
+// The picture point-sampled to w x h, through mw x mh on the way when those are set.
 Texture* scaledCopy(const DrawCommand& c, const RectI& src, int w, int h) {
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 1024LL * 1024) return nullptr;
-    const ScaledKey key{c.stillPicture.get(), src.x, src.y, src.w, src.h, w, h};
+    const int mw = c.stillW > 0 ? c.stillW : w, mh = c.stillH > 0 ? c.stillH : h;
+    const ScaledKey key{c.stillPicture.get(), src.x, src.y, src.w, src.h, w, h, mw, mh};
     auto& g_scaled = scaledCopies();
     auto it = g_scaled.find(key);
     if (it != g_scaled.end() && it->second.source.lock() == c.stillPicture) {
@@ -238,10 +263,10 @@ Texture* scaledCopy(const DrawCommand& c, const RectI& src, int w, int h) {
     }
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y) {
-        const int ty = src.y + y * src.h / h;
+        const int ty = src.y + (y * mh / h) * src.h / mh;
         for (int x = 0; x < w; ++x)
             px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-                c.stillPicture->pixel(src.x + x * src.w / w, ty);
+                c.stillPicture->pixel(src.x + (x * mw / w) * src.w / mw, ty);
     }
     if (g_scaled.size() > 512) {  // forget copies not drawn for a while
         for (auto e = g_scaled.begin(); e != g_scaled.end();)
@@ -254,9 +279,23 @@ Texture* scaledCopy(const DrawCommand& c, const RectI& src, int w, int h) {
     return entry.copy.get();
 }
 
+// A colour drawn under the scene fade: what the fade would make of it, same opacity.
+Color faded(Color c, Color fade) {
+    if (fade.a <= 0) return c;
+    const float k = std::min(fade.a, 1.0f);
+    return {c.r + (fade.r - c.r) * k, c.g + (fade.g - c.g) * k, c.b + (fade.b - c.b) * k, c.a};
+}
+
+// A tint that darkens a picture as a fade to black would.
+Color fadedTint(Color c, Color fade) {
+    if (fade.a <= 0) return c;
+    const float k = 1 - std::min(fade.a, 1.0f);
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
 // Text: its rectangles of ink as plain fills, one renderer call per colour
 // (the rectangles come grouped by colour).
-void paintInk(const DrawCommand& c) {
+void paintInk(const DrawCommand& c, Color fade) {
     static std::vector<engine::RectF> batch;
     const float kx = c.dst.w / c.src.w, ky = c.dst.h / c.src.h;
     const auto& ink = *c.ink;
@@ -266,26 +305,27 @@ void paintInk(const DrawCommand& c) {
         for (; i < ink.size() && ink[i].rgba == rgba; ++i)
             batch.push_back({c.dst.x + static_cast<float>(ink[i].x) * kx, c.dst.y + static_cast<float>(ink[i].y) * ky,
                              static_cast<float>(ink[i].w) * kx, static_cast<float>(ink[i].h) * ky});
-        Graphics::fillRects(batch, unpackRgba(rgba) * c.color);
+        Graphics::fillRects(batch, faded(unpackRgba(rgba) * c.color, fade));
     }
 }
 
 }  // namespace
 
-void Canvas::paint(const DrawList& list) {
+void Canvas::paint(const DrawList& list, Color fade) {
     if (!Graphics::ready() || !Graphics::makingPixels()) return;
     ++g_paints;
     for (const auto* part : {&list.commands, &list.overlay}) {
         for (const DrawCommand& c : *part) {
             const engine::RectF dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
             if (c.kind == DrawCommand::Kind::Fill) {
-                Graphics::fillRect(dst, c.color);
+                Graphics::fillRect(dst, faded(c.color, fade));
                 continue;
             }
             if (c.ink && c.src.w > 0 && c.src.h > 0) {
-                paintInk(c);
+                paintInk(c, fade);
                 continue;
             }
+            const Color tint = fadedTint(c.color, fade);
             if (!c.texture) continue;
             const RectI src{static_cast<int>(std::lround(c.src.x)), static_cast<int>(std::lround(c.src.y)),
                             static_cast<int>(std::lround(c.src.w)), static_cast<int>(std::lround(c.src.h))};
@@ -294,20 +334,20 @@ void Canvas::paint(const DrawList& list) {
                 if (Texture* copy = scaledCopy(c, src, w, h)) {
                     Graphics::drawTexture(*copy, {std::round(c.dst.x), std::round(c.dst.y), static_cast<float>(w),
                                                   static_cast<float>(h)},
-                                          nullptr, c.color);
+                                          nullptr, tint);
                     continue;
                 }
             }
-            Graphics::drawTexture(*const_cast<Texture*>(static_cast<const Texture*>(c.texture)), dst, &src, c.color);
+            Graphics::drawTexture(*const_cast<Texture*>(static_cast<const Texture*>(c.texture)), dst, &src, tint);
         }
     }
 }
 
 void Canvas::follow(engine::Camera* cam) {
     if (followed_.get() == cam) return;
-    if (engine::Camera* old = followed_.get()) old->overlays().remove(this, &Canvas::drawThroughCamera);
+    if (engine::Camera* old = followed_.get()) old->screenOverlays().remove(this, &Canvas::drawThroughCamera);
     followed_ = Ref<engine::Camera>(cam);
-    if (cam) cam->overlays().add(this, &Canvas::drawThroughCamera);
+    if (cam) cam->screenOverlays().add(this, &Canvas::drawThroughCamera);
 }
 
 void Canvas::onEnable() {
@@ -325,8 +365,10 @@ void Canvas::onDisable() {
 void Canvas::drawThroughCamera(engine::Camera& cam) {
     if (!isActiveAndEnabled() || drawingCamera() != &cam) return;
     DrawList list;
-    buildDrawList(list);
-    paint(list);
+    const engine::Camera::Place p = cam.overlayPlace();
+    const Placement place{p.offset, p.scale};
+    buildDrawList(list, &place);
+    paint(list, cam.overlayFade());
 }
 
 void Canvas::onGui() {
@@ -337,7 +379,7 @@ void Canvas::onGui() {
     for (Canvas* c : canvases) c->drawnFrame_ = frame;
     DrawList list;
     for (Canvas* c : canvases) {
-        // Camera canvases draw in their camera's picture (from the next frame on, once followed).
+        // Camera canvases draw after their camera's picture (from the next frame on, once followed).
         engine::Camera* cam = c->drawingCamera();
         c->follow(cam);
         if (cam) continue;

@@ -4,10 +4,11 @@
 //
 // A canvas draws either on the screen itself in the interface draw pass
 // (Overlay), scaled by its canvas scaler, or through a camera (Camera mode):
-// into the camera's own picture after the world, so that with the camera's
-// low-resolution pixel pass (a render size of 480 art pixels across) the menus
-// come out as blocky as the world. Camera mode without a camera (none set and
-// no main camera) draws like an overlay.
+// laid out in the camera's picture (480 art pixels across with the game's
+// pixel pass), and drawn after the picture is scaled up, at the same place on
+// the screen, so that pictures come out as blocky as the world while text is
+// drawn in whole screen pixels per font pixel (see Label). Camera mode without
+// a camera (none set and no main camera) draws like an overlay.
 //
 // Without a renderer (tests, headless logic) the canvas still lays out, builds
 // its draw list and answers pointer hits.
@@ -61,8 +62,9 @@ public:
     // A point in screen pixels (window, y down) as target pixels.
     Vec2 screenToTarget(Vec2 screen) const;
 
-    // Lays out and draws the tree into `out`.
-    void buildDrawList(DrawList& out) const;
+    // Lays out and draws the tree into `out`, in target pixels, or moved to
+    // where `place` puts target pixels (see Placement).
+    void buildDrawList(DrawList& out, const Placement* place = nullptr) const;
     // The graphics that can take the pointer, in drawing order.
     void hits(std::vector<UiHit>& out) const;
     // What the pointer would find in the tree as last drawn (its hits and the way
@@ -80,8 +82,11 @@ public:
     static void setScreenSize(Vec2 size);
     static Vec2 screenSize();
 
-    // Draws a list with the drawing API into the current target.
-    static void paint(const DrawList& list);
+    // Draws a list with the drawing API into the current target; `fade` (its
+    // alpha the opacity) is laid over what the list draws, as the scene fade
+    // lays it over the picture beneath. Pictures are darkened by their tint,
+    // which is exact for a fade to black, the game's only one.
+    static void paint(const DrawList& list, Color fade = {0, 0, 0, 0});
 
 private:
     // Visits every enabled graphic with its target rectangle, panel alpha and

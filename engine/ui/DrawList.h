@@ -2,6 +2,7 @@
 // What a canvas draws in one frame: a list of rectangles in target pixels
 // (origin top-left, y down), in drawing order. The list is plain data, so a
 // renderer backend turns it into draw calls and tests can read it.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,6 +28,23 @@ struct InkRect {
 // grouped by colour.
 std::vector<InkRect> inkRects(const Bitmap& bitmap);
 
+// Where a canvas's target pixels land on what it draws into (a camera's
+// picture scaled up onto the screen): pixel = offset + target pixel * scale.
+struct Placement {
+    Vec2 offset;
+    Vec2 scale{1, 1};
+    // Each edge to the nearest whole target pixel, and that to the nearest whole
+    // pixel where it lands: rectangles keep the edges they share, and at whole
+    // scales they are whole blocks of what drawing in the target would give.
+    RectF move(const RectF& r) const {
+        const float x0 = placeX(std::round(r.x)), y0 = placeY(std::round(r.y));
+        const float x1 = placeX(std::round(r.right())), y1 = placeY(std::round(r.bottom()));
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    float placeX(float v) const { return std::round(offset.x + v * scale.x); }
+    float placeY(float v) const { return std::round(offset.y + v * scale.y); }
+};
+
 struct DrawCommand {
     enum class Kind {
         Fill,     // a rectangle of `color`
@@ -45,6 +63,11 @@ struct DrawCommand {
     // A texture whose pixels never change (a sprite's sheet): the painter may keep a scaled copy of it.
     std::shared_ptr<Texture> stillPicture;
     const Component* source = nullptr;  // the graphic that drew it
+    // Already where the placement puts it (text laid out at the placed size), not in target pixels.
+    bool placed = false;
+    // A still picture placed from w x h target pixels: scaled to those first, so that
+    // its pixels are whole target pixels as the world's are (0: straight to dst).
+    int stillW = 0, stillH = 0;
 };
 
 struct DrawList {

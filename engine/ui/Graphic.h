@@ -17,6 +17,9 @@ struct DrawContext {
     float alpha = 1;     // the panel groups' alpha
     float scale = 1;     // target pixels per canvas unit
     const Canvas* canvas = nullptr;
+    // Set when the list is drawn somewhere else than the target (Placement): a
+    // graphic may then draw placed commands of its own (text does).
+    const Placement* place = nullptr;
 };
 
 class Graphic : public Component {

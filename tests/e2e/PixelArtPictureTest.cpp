@@ -1,14 +1,16 @@
-// The final picture of a level, world and interface, shows every art pixel of
-// the 480-column game picture at every screen size: whole 4x4 and 5x5 blocks
-// at 1920x1080 and 2400x1080, columns and rows 2 or 3 pixels wide at the
-// sizes in between, and whole blocks with black borders under scaling=integer.
-// The game picture itself is a run at the game resolution (one screen pixel
-// per art pixel) with the same seed.
+// The final picture of a level shows every art pixel of the 480-column game
+// picture at every screen size: world and interface in whole 4x4 and 5x5
+// blocks at 1920x1080 and 2400x1080 and in whole blocks with black borders
+// under scaling=integer; the world in columns and rows 2 or 3 pixels wide at
+// the sizes in between (where the interface's text is drawn in whole screen
+// pixels instead). The game picture itself is a run at the game resolution
+// (one screen pixel per art pixel) with the same seed.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +88,16 @@ Picture blocks(const Picture& p, int x0, int y0, int w, int h, int block, long& 
     return out;
 }
 
+// The part of a picture from (x, y), w x h.
+Picture part(const Picture& p, int x0, int y0, int w, int h) {
+    Picture out;
+    out.w = w;
+    out.h = h;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) out.px.push_back(p.at(x, y));
+    return out;
+}
+
 // Runs of equal neighbouring rows, then columns, merged into one. A point-sampled
 // scale-up that keeps every row and column of a picture merges to what the picture
 // itself merges to; one that drops a row or column (other than a repeat) does not.
@@ -142,17 +154,24 @@ TEST_F(PixelArtPicture, AtWholeScalesALevelIsWholeArtPixelsOfTheGamePicture) {
     }
 }
 
-TEST_F(PixelArtPicture, BetweenWholeScalesEveryArtPixelReachesTheScreen) {
+TEST_F(PixelArtPicture, BetweenWholeScalesEveryArtPixelOfTheWorldReachesTheScreen) {
+    // Art columns 36..443 and rows 102..227: the world between the dialog, the
+    // plates and the pilot's face.
+    const int left = 36, top = 102, right = 444, bottom = 228;
     const Picture art = shot("480x270");
     ASSERT_FALSE(art.px.empty());
-    const Picture artMerged = merged(art);
-    EXPECT_GT(artMerged.w, 300) << "the game picture has detail enough to show a lost column";
-    EXPECT_GT(artMerged.h, 150);
+    const Picture artMerged = merged(part(art, left, top, right - left, bottom - top));
+    EXPECT_GT(artMerged.w, 250) << "the game picture has detail enough to show a lost column";
+    EXPECT_GT(artMerged.h, 80);
     for (const char* window : {"1280x720", "1366x768", "1600x900"}) {
         SCOPED_TRACE(window);
         const Picture screen = shot(window);
         ASSERT_FALSE(screen.px.empty());
-        const Picture seen = merged(screen);
+        // A pixel inside the first and the last art column and row of the part (each is 2 or 3 pixels).
+        const double kx = screen.w / 480.0, ky = screen.h / 270.0;
+        const int x0 = static_cast<int>(std::lround(left * kx)) + 1, y0 = static_cast<int>(std::lround(top * ky)) + 1;
+        const int x1 = static_cast<int>(std::lround(right * kx)) - 1, y1 = static_cast<int>(std::lround(bottom * ky)) - 1;
+        const Picture seen = merged(part(screen, x0, y0, x1 - x0, y1 - y0));
         EXPECT_EQ(seen.w, artMerged.w) << "columns of the game picture";
         EXPECT_EQ(seen.h, artMerged.h) << "rows of the game picture";
         EXPECT_TRUE(seen == artMerged) << "the screen is the game picture, every art pixel 2 or 3 screen pixels across";

@@ -175,22 +175,32 @@ std::string runWalk(const Walk& w, Seen& seen) {
         input.send(e);
     };
 
+    // A scene loads at the end of a frame, and its widgets take the selection in the start
+    // hooks of the next one, before any input reaches them: between the two there is no
+    // selection to check. A profile chosen or a new game starts the menu scene again so.
+    bool sceneJustLoaded = false;
     const int code = app::runGame(o, [&](engine::World& world, long long frame) {
         if (frame == 0) {
             ScriptedEvent connect;
             connect.kind = Kind::PadConnect;
             input.send(connect);
+            world.scenes().sceneLoaded().add(&sceneJustLoaded, [&sceneJustLoaded](const engine::Scene&,
+                                                                                  engine::LoadSceneMode) {
+                sceneJustLoaded = true;
+            });
         }
         if (!fault.empty()) return;
         if (held && frame >= releaseAt) {
             send(*held, false);
             held = nullptr;
         }
-        if (frame < nextAt) return;
+        const bool freshScene = sceneJustLoaded;
+        sceneJustLoaded = false;
+        if (frame < nextAt || freshScene) return;
         // The step before has run its frames: the selection must be in its place now.
         if (stepsDone > 0) {
             if (std::string f = selectionFault(world); !f.empty()) {
-                fault = "after step " + std::to_string(stepsDone) + ": " + f + "\n" + describe(w, done);
+                fault = "after step " + std::to_string(stepsDone) + " (frame " + std::to_string(frame) + "): " + f + "\n" + describe(w, done);
                 world.requestQuit();
                 return;
             }

@@ -11,6 +11,12 @@
 // than the ground under it, or its pixels lighter), taken together and covering at
 // least a quarter of the shot, has a ratio of 3 or more against the mean of the
 // ground under the shot: a white core reads on dark ground, a dark rim on snow.
+//
+// The ship is a drawn shape, not a dot: what makes it stand off the ground is its
+// edge, the colours that meet the ground, as with any graphic. It is measured the
+// same way over its edge alone (its pixels at most two from the ground around it:
+// the rim and the outline), so that the hull's own colours, framed by the outline,
+// do not count as ground.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -59,13 +65,23 @@ struct Picture {
 };
 
 // How well one shot reads: the better of its darker and its lighter part against
-// the ground under the whole shot.
-double shotContrast(const Picture& ground, const Picture& shot, int cx, int cy, int radius) {
+// the ground under the whole shot (or under its edge: its pixels within `edge` of the
+// ground, when that is set).
+double shotContrast(const Picture& ground, const Picture& shot, int cx, int cy, int radius, int edge = 0) {
+    auto drawn = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < kW && y < kH && ground.at(x, y) != shot.at(x, y);
+    };
+    auto onEdge = [&](int x, int y) {
+        for (int dy = -edge; dy <= edge; ++dy)
+            for (int dx = -edge; dx <= edge; ++dx)
+                if (!drawn(x + dx, y + dy)) return true;
+        return false;
+    };
     std::vector<double> shotL;
     double groundL = 0;
     for (int y = std::max(0, cy - radius); y <= std::min(kH - 1, cy + radius); ++y)
         for (int x = std::max(0, cx - radius); x <= std::min(kW - 1, cx + radius); ++x) {
-            if (ground.at(x, y) == shot.at(x, y)) continue;
+            if (!drawn(x, y) || (edge > 0 && !onEdge(x, y))) continue;
             shotL.push_back(luminance(shot.at(x, y)));
             groundL += luminance(ground.at(x, y));
         }
@@ -120,7 +136,7 @@ protected:
     // Lays a grid of each template over the ground of every place, season and time of
     // day, and gives the lowest contrast of each.
     std::vector<Result> measure(const std::vector<const char*>& templates, int radius, int spacing,
-                                const std::vector<Place>& places);
+                                const std::vector<Place>& places, int edge = 0);
     Picture draw(engine::testing::Harness& h) {
         h.frames(1);
         engine::Graphics::setTarget(nullptr);
@@ -143,7 +159,7 @@ bool under(engine::Object* o, const std::string& rootName) {
 }
 
 std::vector<ShotContrast::Result> ShotContrast::measure(const std::vector<const char*>& templates, int radius, int spacing,
-                                                        const std::vector<Place>& places) {
+                                                        const std::vector<Place>& places, int edge) {
     std::vector<Result> out;
     for (const Place& place : places)
         for (const char* season : kSeasons) {
@@ -195,7 +211,7 @@ std::vector<ShotContrast::Result> ShotContrast::measure(const std::vector<const 
                                                   shotName + ".png");
                     double shotLowest = 1e9;
                     for (const auto& [x, y] : at)
-                        shotLowest = std::min(shotLowest, shotContrast(ground, with, x, y, radius));
+                        shotLowest = std::min(shotLowest, shotContrast(ground, with, x, y, radius, edge));
                     out.push_back({std::string(place.name) + ", " + season + ", " + (day ? "day" : "night") + ", " +
                                        shotName,
                                    shotLowest});
@@ -230,10 +246,19 @@ TEST_F(ShotContrast, EnemyShotsReadOnTheGroundOfEveryPlaceSeasonAndTimeOfDay) {
 }
 
 // The player's ship, in each of its skins, reads on chapter 3's dark rock by day and by
-// night: its pale rim stands off the ground where its dark outline would sink in.
+// night, all of it: its white rim stands off the ground where its dark outline would sink in.
 TEST_F(ShotContrast, EverySkinOfTheShipReadsOnChapterThreesGroundInEverySeasonAndTimeOfDay) {
     const auto results = measure({std::begin(kSkins), std::end(kSkins)}, 16, 42, {kPlaces[2]});
     ASSERT_EQ(results.size(), std::size(kSeasons) * 2 * std::size(kSkins));
+    for (const auto& r : results) EXPECT_GE(r.lowest, 3.0) << r.where;
+    report(results);
+}
+
+// Its edge reads on the ground of every place: the outline on snow, sand and grass, the
+// rim on rock and at night, whatever the colours of the hull they frame.
+TEST_F(ShotContrast, TheEdgeOfEverySkinOfTheShipReadsOnTheGroundOfEveryPlaceSeasonAndTimeOfDay) {
+    const auto results = measure({std::begin(kSkins), std::end(kSkins)}, 16, 42, {std::begin(kPlaces), std::end(kPlaces)}, 2);
+    ASSERT_EQ(results.size(), std::size(kPlaces) * std::size(kSeasons) * 2 * std::size(kSkins));
     for (const auto& r : results) EXPECT_GE(r.lowest, 3.0) << r.where;
     report(results);
 }
