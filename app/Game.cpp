@@ -161,6 +161,24 @@ bool holdDataFolder() {
     return true;
 }
 
+// The chapter table of the assets in use, checked against the scene list: false (with
+// the mistakes logged) when it cannot be played.
+bool chaptersReadable(const SceneManager& scenes) {
+    const game::GameManager::ChapterTable& table = game::GameManager::defaultChapters();
+    if (table.empty()) {
+        Log::error("The chapter table (chapters.json) cannot be read; the game ends");
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (scenes.sceneList().empty() || scenes.buildIndexOf(table[i].ScaneName) >= 0) continue;
+        Log::error(cat("chapters.json: chapter ", i + 1, ", field \"ScaneName\": no scene \"", table[i].ScaneName,
+                       "\" in scenes.json"));
+        ok = false;
+    }
+    return ok;
+}
+
 int runGame(const Options& o, const FrameObserver& beforeFrame) {
     if (!o.logFile.empty() && !Log::openFile(o.logFile)) {
         Log::error(cat("Log file ", o.logFile, " cannot be opened"));
@@ -273,6 +291,9 @@ int runGame(const Options& o, const FrameObserver& beforeFrame) {
     registerComponents();
     scenes.setSceneList(readSceneList());
     scenes.setSource(std::make_shared<JsonSceneSource>());
+    // The chapters are data: a mistake in them is said (file, chapter, field) and the game
+    // does not start, as it would stop at the first menu or level that reads them.
+    if (!chaptersReadable(scenes)) return 1;
 
     // The difficulties' factors: a wrong file stops the start, naming the row and the field.
     try {

@@ -14,10 +14,14 @@ using Data = GameManager::Data;
 
 namespace {
 
-// Levels passed toward the end of chapter `c` (counted from 0): all of them once the record is past it.
+// Chapter `c` (counted from 0) is won: the record is past it, or the whole game is won.
+bool chapterWon(const Data& d, int c) { return d.activeChapter() > c || d.FinishGame(); }
+
+// Levels passed toward the end of chapter `c`: all of them once it is won.
 int levelsOfChapter(const Data& d, int c) {
-    const auto& chapters = GameManager::gameManager() ? GameManager::gameManager()->Chapters() : GameManager::defaultChapters();
-    if (d.activeChapter() > c) return chapters[static_cast<std::size_t>(c)].MaxLevels;
+    const GameManager::ChapterTable& chapters = GameManager::chapters();
+    if (static_cast<std::size_t>(c) >= chapters.size()) return 0;
+    if (chapterWon(d, c)) return chapters[static_cast<std::size_t>(c)].MaxLevels;
     return d.activeChapter() == c ? d.activeLevel() : 0;
 }
 
@@ -27,11 +31,11 @@ const std::array<Achievement, 12>& achievementTable() {
     const auto kills = [](const Data& d) { return d.NumberOfKills(); };
     const auto deaths = [](const Data& d) { return d.NumberOfDeaths(); };
     static const std::array<Achievement, 12> table{{
-        {"Chapter 1 - Escape", "achievement_escape", "escape", [](const Data& d) { return d.activeChapter() >= 1; }, 5,
+        {"Chapter 1 - Escape", "achievement_escape", "escape", [](const Data& d) { return chapterWon(d, 0); }, 5,
          [](const Data& d) { return levelsOfChapter(d, 0); }},
-        {"Chapter 2 - Tremors", "achievement_tremors", "tremors", [](const Data& d) { return d.activeChapter() >= 2; }, 10,
+        {"Chapter 2 - Tremors", "achievement_tremors", "tremors", [](const Data& d) { return chapterWon(d, 1); }, 10,
          [](const Data& d) { return levelsOfChapter(d, 1); }},
-        {"Chapter 3 - Sweet Home", "achievement_sweet_home", "sweet_home", [](const Data& d) { return d.FinishGame(); },
+        {"Chapter 3 - Sweet Home", "achievement_sweet_home", "sweet_home", [](const Data& d) { return chapterWon(d, 2); },
          15, [](const Data& d) { return levelsOfChapter(d, 2); }},
         {"Newbie", "achievement_newbie", "newbie", [](const Data& d) { return d.NumberOfDeaths() >= 1; }, 1, deaths},
         {"Expert", "achievement_expert", "expert", [](const Data& d) { return d.NumberOfDeaths() >= 20; }, 20, deaths},

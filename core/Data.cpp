@@ -65,6 +65,7 @@ void GameManager::Data::NewData() {
     gameTimeTotal_ = 0;
     activeLevel_ = 0;
     activeChapter_ = 0;
+    gameFinished_ = false;
     SoundVolume = 0.5f;
     services::setListenerVolume(0.5f);
     // A first start speaks the system's language when it is one of ours (a Spanish system
@@ -146,17 +147,18 @@ void GameManager::Data::SetAchievementDate(const std::string& name, const std::s
     AchievementDays.push_back({name, date});
 }
 
-bool GameManager::Data::FinishGame() const { return activeChapter_ >= kChapterCount; }
-
 void GameManager::Data::NextLevel() {
     if (FinishGame()) return;
-    const auto& chapters = GameManager::gameManager() ? GameManager::gameManager()->Chapters() : defaultChapters();
+    const ChapterTable& table = GameManager::chapters();
+    const int count = static_cast<int>(table.size());
     if (activeChapter_ < 0) activeChapter_ = 0;  // only a damaged record gets here
-    ++activeLevel_;
-    if (activeLevel_ >= chapters[static_cast<std::size_t>(activeChapter_)].MaxLevels) {
+    if (activeChapter_ < count) {
+        ++activeLevel_;
+        if (activeLevel_ < table[static_cast<std::size_t>(activeChapter_)].MaxLevels) return;
         activeLevel_ = 0;
         ++activeChapter_;
     }
+    if (activeChapter_ >= count) gameFinished_ = true;
 }
 
 void GameManager::Data::keepNameShort() {
@@ -203,11 +205,20 @@ void GameManager::Data::NewScreenResolutions() {
 
 // A record read from a damaged save can name a chapter or level that does not
 // exist; the menus and levels index the chapter table with them, so they are
-// brought back into range when the record is loaded.
+// brought back into range when the record is loaded. A finished game may stand
+// one past the last chapter (where the last level leaves it); a record past the
+// last chapter that is not finished (saved by a game with more chapters) has won
+// every chapter there is, and so is finished.
 void GameManager::Data::keepProgressInRange() {
-    const auto& chapters = GameManager::gameManager() ? GameManager::gameManager()->Chapters() : defaultChapters();
-    const int chapter = std::clamp(activeChapter_, 0, kChapterCount);
-    const int maxLevel = chapter < kChapterCount ? chapters[static_cast<std::size_t>(chapter)].MaxLevels - 1 : 0;
+    const ChapterTable& table = GameManager::chapters();
+    const int count = static_cast<int>(table.size());
+    if (!gameFinished_ && activeChapter_ >= count) {
+        Log::warning(cat("Saved progress chapter ", activeChapter_, " is past the last of the ", count,
+                         " chapters; the game counts as finished"));
+        gameFinished_ = true;
+    }
+    const int chapter = std::clamp(activeChapter_, 0, count);
+    const int maxLevel = chapter < count ? table[static_cast<std::size_t>(chapter)].MaxLevels - 1 : 0;
     const int level = std::clamp(activeLevel_, 0, std::max(0, maxLevel));
     if (chapter != activeChapter_ || level != activeLevel_) {
         Log::warning(cat("Saved progress chapter ", activeChapter_, ", level ", activeLevel_,

@@ -121,7 +121,12 @@ public:
     const std::string* AchievementDate(const std::string& name) const;
     // Keeps the day (once; an achievement's first day stays).
     void SetAchievementDate(const std::string& name, const std::string& date);
-    bool FinishGame() const;
+    // The war is won: the last level of the last chapter was won. Kept in the record, so
+    // that a chapter added later leaves a finished game finished.
+    bool FinishGame() const { return gameFinished_; }
+    // One level on: the next level of the chapter, else the first of the next chapter;
+    // after the last level of the last chapter the game is finished (and activeChapter is
+    // the number of chapters). A finished game stays as it is.
     void NextLevel();
     void SetLanguage(const std::string& language);
     void SetLanguage();
@@ -202,6 +207,7 @@ private:
     float gameTimeTotal_ = 0;
     int activeChapter_ = 0;
     int activeLevel_ = 0;
+    bool gameFinished_ = false;
     std::shared_ptr<const Catalogue> catalogue_;
 };
 

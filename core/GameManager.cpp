@@ -28,36 +28,27 @@ GameManager::State& GameManager::state(engine::World& world) { return world.serv
 
 GameManager::State& GameManager::state() { return state(engine::World::get()); }
 
-const std::array<GameManager::Chapter, GameManager::kChapterCount>& GameManager::defaultChapters() {
-    static const std::array<Chapter, kChapterCount> table{
-        Chapter(5, "Level0", "Screensaver0"),
-        Chapter(10, "Level1", "Screensaver1"),
-        Chapter(15, "Level2", "Screensaver2"),
-    };
-    return table;
-}
-
 GameManager::GameManager() : _chapters(defaultChapters()) {}
 
 GameManager::~GameManager() = default;
 
 GameManager::Replay GameManager::nextReplay(Replay r, int step) {
-    const auto& chapters = gameManager() ? gameManager()->Chapters() : defaultChapters();
+    const ChapterTable& table = chapters();
     int total = 0, index = 0;
-    for (std::size_t c = 0; c < chapters.size(); ++c) {
-        if (static_cast<int>(c) < r.chapter) index += chapters[c].MaxLevels;
-        total += chapters[c].MaxLevels;
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        if (static_cast<int>(c) < r.chapter) index += table[c].MaxLevels;
+        total += table[c].MaxLevels;
     }
     if (total <= 0) return r;
     index = ((index + std::clamp(r.level, 0, 1 << 20) + step) % total + total) % total;
     Replay out = r;
-    for (std::size_t c = 0; c < chapters.size(); ++c) {
-        if (index < chapters[c].MaxLevels) {
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        if (index < table[c].MaxLevels) {
             out.chapter = static_cast<int>(c);
             out.level = index;
             return out;
         }
-        index -= chapters[c].MaxLevels;
+        index -= table[c].MaxLevels;
     }
     return out;
 }

@@ -2,7 +2,6 @@
 // The game manager: the one component that lives for the whole run. It owns the
 // progress record, the chapter table, the item catalogue and the season, runs every
 // scene change through a fade to black and back, and saves when the game pauses or quits.
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,15 +31,20 @@ public:
     using ItemPtr = std::shared_ptr<Item>;
     using ItemList = std::vector<ItemPtr>;
 
+    // A chapter of the war, as assets/chapters.json writes it (docs/ARCHITECTURE.md says
+    // how to add one): the scene that runs its levels, the intro scene played before its
+    // first level ("" for none), how many levels it has, and the keys of its texts.
     struct Chapter {
         std::string ScaneName;
         std::string ScreencaverName;
         int MaxLevels = 0;
+        std::string Name;         // the title's text key ("Chapter 1 Name")
+        std::string Discription;  // the main menu's description of it, a text key
         Chapter() = default;
         Chapter(int maxLevels, std::string scaneName, std::string screencaverName)
             : ScaneName(std::move(scaneName)), ScreencaverName(std::move(screencaverName)), MaxLevels(maxLevels) {}
     };
-    static constexpr int kChapterCount = 3;
+    using ChapterTable = std::vector<Chapter>;
 
     // The three authored item lists from which the player's store lists are built.
     struct Catalogue {
@@ -64,8 +68,19 @@ public:
     // Kept in the record; the season changes at once and seasonChanged() is raised.
     void SetSeasonChoice(const std::string& choice);
     static engine::Event<Season>& seasonChanged() { return state().seasonChanged; }
-    const std::array<Chapter, kChapterCount>& Chapters() const { return _chapters; }
-    static const std::array<Chapter, kChapterCount>& defaultChapters();
+    const ChapterTable& Chapters() const { return _chapters; }
+    // The chapters of assets/chapters.json in the assets folder in use, read once a folder.
+    // A file with mistakes gives an empty table; each mistake is logged with the file, the
+    // chapter and the field (the game does not start then: app/Game.cpp).
+    static const ChapterTable& defaultChapters();
+    // The live manager's chapters, else defaultChapters().
+    static const ChapterTable& chapters();
+    // A chapter table made in code (tests, tools), in place of the file's.
+    void setChapters(ChapterTable table) { _chapters = std::move(table); }
+    // Reads a chapter file's text (`file` names it in the messages): the table, or an empty
+    // one with every mistake in `errors`.
+    static ChapterTable readChapters(const std::string& text, const std::string& file,
+                                     std::vector<std::string>& errors);
     const ItemList& ItemsWeapons() const { return catalogue_.weapons; }
     const ItemList& ItemsBonuses() const { return catalogue_.bonuses; }
     const ItemList& ItemsSkins() const { return catalogue_.skins; }
@@ -226,7 +241,7 @@ private:
     static engine::SingletonSlot<GameManager> slot_;
     std::shared_ptr<Data> data_;
     Season season_ = Season::Summer;
-    std::array<Chapter, kChapterCount> _chapters;
+    ChapterTable _chapters;
     // The authored catalogue, in store order; the manager's own shared copies are in catalogue_.
     std::vector<Item> _itemsWeapons;
     std::vector<Item> _itemsBonuses;

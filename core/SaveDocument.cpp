@@ -53,6 +53,11 @@ void addItems(pugi::xml_node parent, const char* name, const Data::SaveItems& it
 
 void addFloat(pugi::xml_node parent, const char* name, float v) { addValue(parent, name, SaveDocument::formatFloat(v)); }
 
+// Saves written before the record kept whether the game is finished said so by the
+// chapter alone: the game had three chapters, and activeChapter 3 meant "won".
+constexpr int kChaptersOfOlderSaves = 3;
+bool finishedByOlderSaves(const Data& d) { return d.activeChapter() >= kChaptersOfOlderSaves; }
+
 // The members kept since the achievements screen, after the older ones; each only
 // when it differs from its default, as a save without it reads it.
 void addStatistics(pugi::xml_node root, const Data& d) {
@@ -80,6 +85,9 @@ void addStatistics(pugi::xml_node root, const Data& d) {
     if (d.FullScreen) addValue(root, "FullScreen", "true");
     if (!d.SeasonChoice.empty()) addText(root, "SeasonChoice", d.SeasonChoice);
     if (d.difficulty != Difficulty::Normal) addText(root, "Difficulty", difficulty::name(d.difficulty));
+    // Only where a save without it would read otherwise: a game of more chapters than
+    // three, in its fourth or later (or one finished before its fourth).
+    if (d.FinishGame() != finishedByOlderSaves(d)) addValue(root, "GameFinished", d.FinishGame() ? "true" : "false");
 }
 
 // UTF-8 to UTF-16 big-endian; a broken sequence becomes U+FFFD.
@@ -347,6 +355,7 @@ std::shared_ptr<Data> SaveDocument::readDocument(const void* bytes, std::size_t 
 
     auto d = std::make_shared<Data>();
     std::vector<std::string_view> seen;
+    bool finishedRead = false;
     for (pugi::xml_node e : root.children()) {
         if (e.type() != pugi::node_element) continue;
         const std::string_view name = e.name();
@@ -394,6 +403,7 @@ std::shared_ptr<Data> SaveDocument::readDocument(const void* bytes, std::size_t 
             else if (name == "FullScreen") d->FullScreen = readBool(e);
             else if (name == "SeasonChoice") d->SeasonChoice = readText(e);
             else if (name == "Difficulty") d->difficulty = readDifficulty(e);
+            else if (name == "GameFinished") d->gameFinished_ = readBool(e), finishedRead = true;
         } catch (const SaveError& err) {
             if (!problems) throw;
             problems->push_back(err.what());
@@ -401,6 +411,7 @@ std::shared_ptr<Data> SaveDocument::readDocument(const void* bytes, std::size_t 
     }
     for (const char* m : kRequiredMembers)
         if (std::find(seen.begin(), seen.end(), m) == seen.end()) missing.emplace_back(m);
+    if (!finishedRead) d->gameFinished_ = finishedByOlderSaves(*d);
     return d;
 }
 

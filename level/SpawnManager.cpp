@@ -141,11 +141,11 @@ void SpawnManager::standInEnemies() {
 void SpawnManager::onStart() {
     if (!registered_) return;
     GameManager::Data& d = record();
-    startdata = d.Clone();
+    recordAtStart = d.Clone();
     levelActive = d.activeLevel();
     if (d.FinishGame()) {
         const GameManager::Replay& r = GameManager::state(world()).replay;
-        levelActive = r.active ? r.level : GameManager::defaultChapters().back().MaxLevels - 1;
+        levelActive = r.active ? r.level : GameManager::chapters().back().MaxLevels - 1;
         if (r.active && !OpenWorld) Log::info(engine::cat("Replay: chapter ", r.chapter + 1, ", level ", r.level + 1));
     }
     if (OpenWorld) {
@@ -471,10 +471,17 @@ std::string SpawnManager::LevelCaption(int level) { return engine::cat(texts::T(
 void SpawnManager::Finish(bool victory) {
     if (!finish) return;
     GameManager::Data& d = record();
-    // The level this run played: the chapter as the run began (after the game's end, its last).
-    const int chapter = startdata ? std::clamp(startdata->activeChapter(), 0, GameManager::kChapterCount - 1) : 0;
-    const int runScore = startdata ? std::max(0, d.PlayerScore() - startdata->PlayerScore()) : 0;
-    const double runSeconds = startdata ? (static_cast<double>(d.GameTime()) - startdata->GameTime()) * 60.0 : 0.0;
+    // The level this run played: the chapter as the run began; after the game's end, the
+    // replayed level's chapter, else the last chapter.
+    const int lastChapter = static_cast<int>(GameManager::chapters().size()) - 1;
+    const GameManager::Replay& replay = GameManager::state(world()).replay;
+    int chapter = 0;
+    if (recordAtStart && recordAtStart->FinishGame())
+        chapter = replay.active ? std::clamp(replay.chapter, 0, lastChapter) : lastChapter;
+    else if (recordAtStart)
+        chapter = std::clamp(recordAtStart->activeChapter(), 0, lastChapter);
+    const int runScore = recordAtStart ? std::max(0, d.PlayerScore() - recordAtStart->PlayerScore()) : 0;
+    const double runSeconds = recordAtStart ? (static_cast<double>(d.GameTime()) - recordAtStart->GameTime()) * 60.0 : 0.0;
     std::string recordLine;
     if (victory && !OpenWorld) {
         const auto rec = d.AddLevelWon(chapter, levelActive, static_cast<float>(runSeconds), runScore);
@@ -496,17 +503,17 @@ void SpawnManager::Finish(bool victory) {
     GameManager::progressChanged(d, victory ? "a level won" : "a level lost");
     setLabel(UIExpText, LevelCaption(d.PlayerLevel()));
     if (engine::ui::Image* last = UIExpLast.get())
-        last->fillAmount = startdata && startdata->PlayerExperience() < d.PlayerExperience()
-                               ? fraction(startdata->PlayerExperience(), startdata->NextPlayerExperience())
+        last->fillAmount = recordAtStart && recordAtStart->PlayerExperience() < d.PlayerExperience()
+                               ? fraction(recordAtStart->PlayerExperience(), recordAtStart->NextPlayerExperience())
                                : 0.0f;
     if (engine::ui::Image* exp = UIExp.get()) exp->fillAmount = fraction(d.PlayerExperience(), d.NextPlayerExperience());
 
     int kills = d.NumberOfKills(), damage = d.NumberOfDamage;
     float time = d.GameTime();
-    if ((!d.FinishGame() || GameManager::state(world()).replay.active) && startdata) {
-        kills = engine::saturatingSub(kills, startdata->NumberOfKills());
-        damage = engine::saturatingSub(damage, startdata->NumberOfDamage);
-        time -= startdata->GameTime();
+    if ((!d.FinishGame() || GameManager::state(world()).replay.active) && recordAtStart) {
+        kills = engine::saturatingSub(kills, recordAtStart->NumberOfKills());
+        damage = engine::saturatingSub(damage, recordAtStart->NumberOfDamage);
+        time -= recordAtStart->GameTime();
     }
     startRoutine(StatsText({.victory = victory, .kills = kills, .damage = damage, .minutes = time}));
 }

@@ -189,7 +189,7 @@ public:
     int levelActive = 0;
     LevelSettings* currentLevel = nullptr;  // the level being played; null in the open world
     bool finish = false;  // the level has ended (victory or defeat)
-    std::shared_ptr<GameManager::Data> startdata;  // the record as the level began
+    std::shared_ptr<GameManager::Data> recordAtStart;  // the record as the level began
 
     // --- interface -------------------------------------------------------------------
     static SpawnManager* spawnManager() { return slot_.get(); }

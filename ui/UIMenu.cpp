@@ -187,8 +187,11 @@ void UIMenu::onLanguageChanged(engine::Localization& lm) {
 
 std::string UIMenu::ChapterTitle(int chapter, const engine::Localization* lm) {
     auto T = [lm](const std::string& key) { return lm ? lm->T(key) : texts::T(key); };
-    const std::string number = std::to_string(chapter);
-    return cat(T("Chapter"), " ", number, " - \"", T("Chapter " + number + " Name"), "\"");
+    const GameManager::ChapterTable& table = GameManager::chapters();
+    const std::string name = chapter >= 1 && chapter <= static_cast<int>(table.size())
+                                 ? T(table[static_cast<std::size_t>(chapter - 1)].Name)
+                                 : std::string();
+    return cat(T("Chapter"), " ", chapter, " - \"", name, "\"");
 }
 
 void UIMenu::SetChapter(engine::Localization* lm) {
@@ -208,12 +211,11 @@ void UIMenu::SetChapter(engine::Localization* lm) {
         if (engine::Object* marker = LinePoints[static_cast<std::size_t>(n - 1)].get()) marker->setActive(true);
 
     const int m = table[static_cast<std::size_t>(a)].MaxLevels;
-    const std::string number = std::to_string(a + 1);
     if (engine::ui::Label* l = ChapterNameLanguage.get()) l->setText(ChapterTitle(a + 1, lm));
     showReplay();
     // After the war the description says so, and what is left to play.
     if (engine::ui::Label* l = ChapterDiscrirtionLanguage.get())
-        l->setText(finished ? T("menu/War won") : T("Chapter " + number + " Discription"));
+        l->setText(finished ? T("menu/War won") : T(table[static_cast<std::size_t>(a)].Discription));
     if (engine::Object* button = OpenWorldButton.get()) {
         const bool open = OpenWorldOpen(d.activeChapter(), finished);
         if (auto* b = button->getComponent<engine::ui::Selectable>()) b->interactable = open;
@@ -449,7 +451,7 @@ void UIMenu::SetLastSelected(engine::Object* obj) { lastSelected = obj; }
 
 std::string UIMenu::PlayScene() {
     GameManager* gm = GameManager::gameManager();
-    const auto& chapters = gm ? gm->Chapters() : GameManager::defaultChapters();
+    const GameManager::ChapterTable& chapters = GameManager::chapters();
     if (!gm) return chapterScene(chapters.front(), 0);
     const auto& d = gm->data();
     const int c = d.activeChapter();

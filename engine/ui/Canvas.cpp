@@ -228,6 +228,7 @@ struct ScaledCopy {
     std::weak_ptr<Texture> source;
     std::shared_ptr<Texture> copy;
     long long lastUse = 0;
+    bool opaque = false;  // no pixel shows through
 };
 struct ScaledKey {
     const void* texture;
@@ -251,7 +252,7 @@ std::map<ScaledKey, ScaledCopy>& scaledCopies() {
 long long g_paints = 0;
 
 // The picture point-sampled to w x h, through mw x mh on the way when those are set.
-Texture* scaledCopy(const DrawCommand& c, const RectI& src, int w, int h) {
+Texture* scaledCopy(const DrawCommand& c, const RectI& src, int w, int h, bool* opaque = nullptr) {
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 1024LL * 1024) return nullptr;
     const int mw = c.stillW > 0 ? c.stillW : w, mh = c.stillH > 0 ? c.stillH : h;
     const ScaledKey key{c.stillPicture.get(), src.x, src.y, src.w, src.h, w, h, mw, mh};
@@ -259,6 +260,7 @@ Texture* scaledCopy(const DrawCommand& c, const RectI& src, int w, int h) {
     auto it = g_scaled.find(key);
     if (it != g_scaled.end() && it->second.source.lock() == c.stillPicture) {
         it->second.lastUse = g_paints;
+        if (opaque) *opaque = it->second.opaque;
         return it->second.copy.get();
     }
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
@@ -276,6 +278,8 @@ Texture* scaledCopy(const DrawCommand& c, const RectI& src, int w, int h) {
     entry.source = c.stillPicture;
     entry.copy = Texture::fromPixels(w, h, px, "scaled");
     entry.lastUse = g_paints;
+    entry.opaque = std::all_of(px.begin(), px.end(), [](std::uint32_t p) { return (p & 0xFFu) == 0xFFu; });
+    if (opaque) *opaque = entry.opaque;
     return entry.copy.get();
 }
 
@@ -331,10 +335,18 @@ void Canvas::paint(const DrawList& list, Color fade) {
                             static_cast<int>(std::lround(c.src.w)), static_cast<int>(std::lround(c.src.h))};
             const int w = static_cast<int>(std::lround(c.dst.w)), h = static_cast<int>(std::lround(c.dst.h));
             if (c.stillPicture && (w != src.w || h != src.h)) {
-                if (Texture* copy = scaledCopy(c, src, w, h)) {
-                    Graphics::drawTexture(*copy, {std::round(c.dst.x), std::round(c.dst.y), static_cast<float>(w),
-                                                  static_cast<float>(h)},
-                                          nullptr, tint);
+                bool opaque = false;
+                if (Texture* copy = scaledCopy(c, src, w, h, &opaque)) {
+                    const engine::RectF at{std::round(c.dst.x), std::round(c.dst.y), static_cast<float>(w),
+                                           static_cast<float>(h)};
+                    if (fade.a > 0 && opaque && c.color == Color::white()) {
+                        // Under the fade an opaque picture is drawn plain and veiled: the software
+                        // renderer does both faster than one tinted copy, for the same pixels.
+                        Graphics::drawTexture(*copy, at);
+                        Graphics::veil(at, fade);
+                    } else {
+                        Graphics::drawTexture(*copy, at, nullptr, tint);
+                    }
                     continue;
                 }
             }

@@ -231,15 +231,26 @@ TEST(Load, NoDressedSkinDressesStandart) {
 TEST(Load, ProgressOutsideTheChapterTableIsBroughtBack) {
     struct Case {
         int chapter, level, wantChapter, wantLevel;
-    } cases[] = {{-4, 2, 0, 2}, {1, 99, 1, 9}, {7, 3, 3, 0}, {3, 0, 3, 0}, {2, -1, 2, 0}};
+        bool wantFinished = false;
+        const char* more = "";  // further members of the save
+    } cases[] = {
+        {-4, 2, 0, 2},
+        {1, 99, 1, 9},
+        {7, 3, 3, 0, true},
+        {3, 0, 3, 0, true},
+        {2, -1, 2, 0},
+        // A game of more chapters saved its fourth; this game has won every chapter it has.
+        {3, 4, 3, 0, true, "<GameFinished>false</GameFinished>"},
+    };
     for (const Case& c : cases) {
         auto d = recordFrom("<activeChapter>" + std::to_string(c.chapter) + "</activeChapter><activeLevel>" +
-                            std::to_string(c.level) + "</activeLevel>");
+                            std::to_string(c.level) + "</activeLevel>" + c.more);
         d->useCatalogue(std::make_shared<const GameManager::Catalogue>(catalogue()));
         LogCapture log;
         d->DownloadedData();
         EXPECT_EQ(d->activeChapter(), c.wantChapter) << c.chapter << "/" << c.level;
         EXPECT_EQ(d->activeLevel(), c.wantLevel) << c.chapter << "/" << c.level;
+        EXPECT_EQ(d->FinishGame(), c.wantFinished) << c.chapter << "/" << c.level << c.more;
         d->NextLevel();  // never indexes outside the table
     }
 }

@@ -125,6 +125,59 @@ TEST(Record, NextLevelWalksTheChaptersAndStopsWhenFinished) {
     }
 }
 
+// Today's three chapters and a fourth one after them, as a chapter file could add it.
+GameManager::ChapterTable fourChapters() {
+    GameManager::ChapterTable t = GameManager::defaultChapters();
+    t.emplace_back(4, "Level0", "Screensaver0");
+    t.back().Name = "Chapter 1 Name";
+    t.back().Discription = "Chapter 1 Discription";
+    return t;
+}
+
+// "The game is finished" is kept in the record. A save of before (no <GameFinished>) means
+// what it meant with three chapters, also once a fourth exists; the element is written only
+// where such a reading would be wrong, so that a three-chapter save stays byte for byte.
+TEST(Record, TheFinishedGameIsKeptAndOlderSavesReadAsTheyDid) {
+    struct Case {
+        const char* what;
+        bool fourth;              // the game has a fourth chapter
+        const char* saved;        // the members of an older save; null: play `steps` from a new game
+        int steps;
+        bool finished;            // read back (or after the steps)
+        const char* written;      // the <GameFinished> a save of it writes, or null for none
+    } cases[] = {
+        {"an older save after the war", false, "<activeChapter>3</activeChapter>", 0, true, nullptr},
+        {"an older save in the last chapter", false, "<activeChapter>2</activeChapter><activeLevel>14</activeLevel>",
+         0, false, nullptr},
+        {"the same older save after the war, with a fourth chapter", true, "<activeChapter>3</activeChapter>", 0, true,
+         nullptr},
+        {"three chapters played out", false, nullptr, 30, true, nullptr},
+        {"into the fourth chapter", true, nullptr, 30, false, "<GameFinished>false</GameFinished>"},
+        {"the fourth played out too", true, nullptr, 34, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManagerWorld w;
+        if (c.fourth) w.gm->setChapters(fourChapters());
+        std::shared_ptr<Data> d = c.saved ? recordFrom(c.saved) : freshRecord();
+        for (int i = 0; i < c.steps; ++i) d->NextLevel();
+        EXPECT_EQ(d->FinishGame(), c.finished);
+        const std::string doc = game::SaveDocument::write(*d, game::SaveEncoding::Utf8);
+        const auto at = doc.find("<GameFinished>");
+        if (c.written) EXPECT_NE(doc.find(c.written), std::string::npos) << doc;
+        else EXPECT_EQ(at, std::string::npos) << doc;
+        const auto again = game::SaveDocument::read("\xEF\xBB\xBF" + doc);  // a UTF-8 file has its mark
+        EXPECT_EQ(again->FinishGame(), c.finished);
+        EXPECT_EQ(again->activeChapter(), d->activeChapter());
+        if (c.fourth && !c.finished) {
+            // The player goes on into the fourth chapter's levels.
+            again->NextLevel();
+            EXPECT_EQ(again->activeChapter(), 3);
+            EXPECT_EQ(again->activeLevel(), 1);
+        }
+    }
+}
+
 TEST(Record, CloneCopiesValuesButSharesListsAndItems) {
     auto d = freshRecord();
     auto snapshot = d->Clone();

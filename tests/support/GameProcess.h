@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <initializer_list>
@@ -102,6 +101,7 @@ public:
     }
 
     bool started() const { return ended_.why.empty(); }
+    pid_t pid() const { return pid_; }  // -1 once it has ended or when it never started
     // Waits for the end.
     Ended wait() {
         if (pid_ <= 0) return ended_;
@@ -186,43 +186,6 @@ inline GameRun runGame(const std::filesystem::path& dir, const std::vector<std::
     return {e.code, e.signal, readFile(dir / "game.log"), readFile(dir / "output.txt")};
 }
 #endif
-
-// The exit code of `command` run by the shell; -1 when it ended by a signal. Only for
-// the tests that still build shell lines (the reliability and pause runs): new tests
-// use Launch.
-inline int runCommand(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A command started by the shell in the background (`exec` makes the game the
-// process itself, so that a signal reaches it and not the shell).
-struct Background {
-    pid_t pid = -1;
-    explicit Background(const std::string& command) {
-        pid = ::fork();
-        if (pid == 0) {
-            ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    Background(const Background&) = delete;
-    Background& operator=(const Background&) = delete;
-    ~Background() { kill(SIGKILL); }
-    // Sends `signal` and waits for the end; the exit code, or -1 when a signal ended it.
-    int kill(int signal) {
-        if (pid <= 0) return -1;
-        ::kill(pid, signal);
-        return wait();
-    }
-    int wait() {
-        if (pid <= 0) return -1;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-};
 
 // Waits until the file holds `first` and, after it, `then` (when given); false after
 // `seconds`. A log read while the game writes it.

@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test_support::readFile;
-using test_support::runCommand;
 
 struct LevelRun {
     int exitCode = -1;
@@ -43,13 +41,14 @@ LevelRun runLevel(const std::string& name, const std::string& script, int frames
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "input.txt") << "0 pad connect\n" << script;
-    const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + GAME_EXECUTABLE +
-                            " --headless --seed 3 --window 480x270 --scene Level0 --frames " + std::to_string(frames) +
-                            " --data-dir " + (dir / "data").string() + " --log " + (dir / "game.log").string() +
-                            " --input " + (dir / "input.txt").string() + " > " + (dir / "stderr.txt").string() + " 2>&1";
+    const test_support::GameRun run = test_support::runGame(
+        dir,
+        {"--seed", "3", "--window", "480x270", "--scene", "Level0", "--frames", std::to_string(frames), "--input",
+         (dir / "input.txt").string()},
+        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     LevelRun r;
-    r.exitCode = runCommand(cmd);
-    r.log = readFile(dir / "game.log");
+    r.exitCode = run.exitCode;
+    r.log = run.log;
     fs::remove_all(dir);
     return r;
 }

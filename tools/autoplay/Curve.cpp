@@ -35,11 +35,12 @@ std::string escaped(const std::string& text) {
 
 std::string chapterOf(const std::string& label) { return label.substr(0, label.find('-')); }
 
-// A round top for an axis: 1, 2 or 5 times a power of ten, at least `v`.
+// A round top for an axis, at least `v`: a power of ten times one of a few round steps,
+// close enough above the largest value that the lines fill the panel.
 double niceTop(double v) {
     if (v <= 0) return 1;
     const double p = std::pow(10.0, std::floor(std::log10(v)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
+    for (double m : {1.0, 1.2, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0})
         if (m * p >= v) return m * p;
     return 10 * p;
 }

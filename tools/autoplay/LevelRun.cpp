@@ -121,7 +121,7 @@ LevelOutcome playLevel(const LevelPlay& play) {
         if (!sm || !gm) return;  // the level is not there yet
         const double now = engine::Time::time();
         if (!start) {
-            start = sm->startdata ? sm->startdata : gm->data().Clone();
+            start = sm->recordAtStart ? sm->recordAtStart : gm->data().Clone();
             levelStart = lastTime = now;
             dialogs = world.findComponent<game::Dialogs>();
         }

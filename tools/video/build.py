@@ -18,8 +18,10 @@ scenes show at the times in STORY below (keys of assets/l10n/intro.*.json).
                                             then puts them in canonical form with build/scene_format
                                             (--formatter PATH for another build)
 
-The intro scenes assets/scenes/Screensaver0..2.json are written from the same
-table, so the words always come at the moments the pictures were made for.
+The intro scenes assets/scenes/Screensaver0..2.json (each an instance of
+assets/templates/ChapterIntro.json with its own clip, subtitles and next scene)
+are written from the same table, so the words always come at the moments the
+pictures were made for.
 
 Only the standard library and the ffmpeg command are used.
 """
@@ -457,9 +459,14 @@ def ui_rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=None):
     return {"type": "UiRect", "fields": fields}
 
 
-def scene(chapter):
-    level = LEVEL_SCENES[chapter]
-    return {"objects": [
+INTRO_TEMPLATE = "ChapterIntro"
+
+
+def template():
+    """Every chapter's intro scene: the video, its subtitle band and the skip hint. A
+    chapter's scene places it and says only its own: the clip, the subtitles and the
+    level scene that comes after."""
+    return {"name": "Intro", "children": [
         {"name": "Main Camera", "components": [
             {"type": "Camera", "fields": {"orthographicSize": 135, "backgroundColor": [0, 0, 0, 1]}},
             {"type": "PixelPerfectCamera"}]},
@@ -494,21 +501,33 @@ def scene(chapter):
         {"name": "Screensaver", "components": [
             {"type": "AudioSource", "fields": {"playOnCreation": False}},
             {"type": "VideoPlayer", "fields": {"playOnCreation": False, "audioOutputMode": "AudioSource",
-                                               "targetAudioSource": "Screensaver"}},
+                                               "targetAudioSource": "Intro/Screensaver"}},
             {"type": "ScreensaverManager", "fields": {
-                "image": "Canvas/Video", "videoCilp": f"intro{chapter}", "videoPlayer": "Screensaver",
-                "audioSource": "Screensaver",
-                "Next": [{"target": "Screensaver", "component": "ScreensaverManager",
-                          "operation": "ScaneButton", "argument": level}]}},
+                "image": "Intro/Canvas/Video", "videoPlayer": "Intro/Screensaver",
+                "audioSource": "Intro/Screensaver"}},
             {"type": "VideoSubtitles", "fields": {
-                "videoPlayer": "Screensaver", "label": "Canvas/Subtitle Band/Subtitle",
-                "panel": "Canvas/Subtitle Band",
-                "lines": [{"From": a, "To": b, "Key": k} for a, b, k in STORY[chapter]]}}]},
+                "videoPlayer": "Intro/Screensaver", "label": "Intro/Canvas/Subtitle Band/Subtitle",
+                "panel": "Intro/Canvas/Subtitle Band"}}]},
     ]}
 
 
+def scene(chapter):
+    level = LEVEL_SCENES[chapter]
+    return {"objects": [{"template": INTRO_TEMPLATE, "overrides": {"Screensaver": {
+        "ScreensaverManager": {
+            "videoCilp": f"intro{chapter}",
+            "Next": [{"target": "Intro/Screensaver", "component": "ScreensaverManager",
+                      "operation": "ScaneButton", "argument": level}]},
+        "VideoSubtitles": {"lines": [{"From": a, "To": b, "Key": k} for a, b, k in STORY[chapter]]}}}}]}
+
+
 def write_scenes(formatter):
-    paths = []
+    path = os.path.join(ROOT, "assets", "templates", f"{INTRO_TEMPLATE}.json")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("// Every chapter's intro: its video with the story as subtitles, and the skip hint.\n")
+        f.write("// Written by tools/video/build.py --scenes; each intro scene places it with its own overrides.\n")
+        f.write(json.dumps(template(), indent=2, ensure_ascii=False) + "\n")
+    paths = [path]
     for c in sorted(CHAPTERS):
         path = os.path.join(ROOT, "assets", "scenes", f"Screensaver{c}.json")
         with open(path, "w", encoding="utf-8") as f:

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/GameProcess.h"
 
@@ -16,9 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test_support::Background;
+using test_support::Launch;
+using test_support::Process;
 using test_support::readFile;
-using test_support::runCommand;
 using test_support::waitForText;
 
 constexpr const char* kSaved = "[info] //ДАННЫЕ СОХРАНЕНЫ...";
@@ -36,17 +37,23 @@ protected:
     void TearDown() override {
         if (!HasFailure()) fs::remove_all(dir);
     }
-    std::string command(const std::string& args, const std::string& name = "game", const std::string& script = "") {
-        std::string cmd = std::string(GAME_EXECUTABLE) + " --headless --seed 5 --window 1280x720 --data-dir " +
-                          data.string() + " --log " + (dir / (name + ".log")).string() + " " + args;
+    // The game on the test's data folder, its log NAME.log and its output NAME.out; `args`
+    // are fixed options (no paths), `script` its scripted input when given.
+    Launch game(const std::string& args, const std::string& name = "game", const std::string& script = "") {
+        Launch l{{GAME_EXECUTABLE, "--headless", "--seed", "5", "--window", "1280x720", "--data-dir", data.string(),
+                  "--log", (dir / (name + ".log")).string()},
+                 dir / (name + ".out"),
+                 dir / (name + ".out")};
+        const std::vector<std::string> options = test_support::words(args);
+        l.argv.insert(l.argv.end(), options.begin(), options.end());
         if (!script.empty()) {
             std::ofstream(dir / (name + ".input")) << script;
-            cmd += " --input " + (dir / (name + ".input")).string();
+            l.argv.insert(l.argv.end(), {"--input", (dir / (name + ".input")).string()});
         }
-        return cmd + " > " + (dir / (name + ".out")).string() + " 2>&1";
+        return l;
     }
     int run(const std::string& args, const std::string& name = "game", const std::string& script = "") {
-        return runCommand(command(args, name, script));
+        return test_support::run(game(args, name, script)).code;
     }
     std::string log(const std::string& name = "game") const { return readFile(dir / (name + ".log")); }
     // A field of the UTF-8 save file.
@@ -80,9 +87,9 @@ protected:
 
 // The record is written as soon as the level is won: a kill a moment later keeps it.
 TEST_F(ReliabilityRun, AWonLevelSurvivesAKillRightAfterIt) {
-    Background game(command("--scene LevelTest --frames 100000"));
+    Process running(game("--scene LevelTest --frames 100000"));
     ASSERT_TRUE(waitForText(dir / "game.log", "[info] Saving after a level won", kSaved)) << log();
-    EXPECT_EQ(game.kill(SIGKILL), -1);
+    EXPECT_EQ(running.kill(SIGKILL).signal, SIGKILL);
     EXPECT_EQ(saved("activeLevel"), "1") << log();
     // The next run loads the level reached.
     ASSERT_EQ(run("--frames 5", "again"), 0);
@@ -103,9 +110,9 @@ TEST_F(ReliabilityRun, APurchaseSurvivesAKillRightAfterIt) {
     const std::string script = test_support::press(300, "Down") + test_support::press(310, "Return") +
                                click(350, 640 + 122 * 8 / 3, 360 + 44 * 8 / 3) + click(370, 640 + 72 * 8 / 3, 360 - 65 * 8 / 3) +
                                test_support::press(420, "Return");
-    Background game(command("--frames 100000", "game", script));
+    Process running(game("--frames 100000", "game", script));
     ASSERT_TRUE(waitForText(dir / "game.log", "[info] Saving after a purchase", kSaved)) << log();
-    EXPECT_EQ(game.kill(SIGKILL), -1);
+    EXPECT_EQ(running.kill(SIGKILL).signal, SIGKILL);
     const int left = std::atoi(saved("PlayerScore").c_str());
     EXPECT_LT(left, 5000) << "the price is paid in the saved record";
     EXPECT_GT(left, 0);
@@ -116,20 +123,20 @@ TEST_F(ReliabilityRun, APurchaseSurvivesAKillRightAfterIt) {
 // A second game on the folder says so and ends without touching it; once the first is
 // gone (killed, its lock file left behind) the folder is free again.
 TEST_F(ReliabilityRun, ASecondGameOnTheDataFolderEndsAndAKilledOneDoesNotBlock) {
-    Background first(command("--frames 100000", "first"));
+    Process first(game("--frames 100000", "first"));
     ASSERT_TRUE(waitForText(dir / "first.log", "[info] LOADED SCENE: MainMenu")) << log("first");
     const auto before = fs::last_write_time(data / "game.lock");
     EXPECT_EQ(run("--frames 5", "second"), 3);
     const std::string second = log("second");
     EXPECT_NE(second.find("[error] The game is already running: another game is running on the data folder \"" +
-                          data.string() + "\" (process " + std::to_string(first.pid) + ")"),
+                          data.string() + "\" (process " + std::to_string(first.pid()) + ")"),
               std::string::npos)
         << second;
     EXPECT_EQ(second.find("Loading Data..."), std::string::npos) << "the second game read nothing";
     EXPECT_FALSE(fs::exists(data / "sd45.kv7")) << "and wrote nothing";
     EXPECT_EQ(fs::last_write_time(data / "game.lock"), before);
 
-    EXPECT_EQ(first.kill(SIGKILL), -1);
+    EXPECT_EQ(first.kill(SIGKILL).signal, SIGKILL);
     ASSERT_TRUE(fs::exists(data / "game.lock"));
     EXPECT_EQ(run("--frames 5", "third"), 0) << log("third");
     EXPECT_NE(log("third").find(kSaved), std::string::npos);
@@ -160,12 +167,12 @@ TEST_F(ReliabilityRun, ASaveThatCannotBeOpenedIsLeftAloneAndNothingIsSaved) {
     fs::permissions(data / "sd45.kv7", fs::perms::none);
     fs::permissions(data / "sda45.kv7", fs::perms::none);
     // The superuser reads any file: the game then runs as nobody, on a folder of nobody's.
-    std::string prefix;
+    Launch asPlayer = game("--frames 5");
     if (::geteuid() == 0) {
-        ASSERT_EQ(runCommand("chown -R 65534:65534 " + dir.string()), 0);
-        prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        ASSERT_EQ(test_support::run({{"chown", "-R", "65534:65534", dir.string()}}).code, 0);
+        asPlayer.argv.insert(asPlayer.argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
     }
-    EXPECT_EQ(runCommand(prefix + command("--frames 5")), 1);
+    EXPECT_EQ(test_support::run(asPlayer).code, 1);
     const std::string text = log();
     EXPECT_NE(text.find("[error] Save file \"" + (data / "sd45.kv7").string() +
                         "\" cannot be opened: Permission denied. It is left as it is, and this run does not save"),

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/GameProcess.h"
 
@@ -43,7 +44,7 @@ fs::path runDir(const std::string& name) {
 }
 
 GameRun runGame(const std::string& name, const std::string& args, const std::string& script = "",
-                bool freshData = true) {
+                bool freshData = true, const std::vector<std::string>& more = {}) {
     const fs::path dir = runDir(name);
     if (freshData) {
         fs::remove_all(dir);
@@ -52,6 +53,7 @@ GameRun runGame(const std::string& name, const std::string& args, const std::str
     std::vector<std::string> argv = {"--seed", "3", "--window", "480x270"};
     const std::vector<std::string> options = test_support::words(args);
     argv.insert(argv.end(), options.begin(), options.end());
+    argv.insert(argv.end(), more.begin(), more.end());
     if (!script.empty()) {
         std::ofstream(dir / "input.txt") << script;
         argv.insert(argv.end(), {"--input", (dir / "input.txt").string()});
@@ -73,8 +75,8 @@ int savedActiveLevel(const fs::path& data) { return savedNumber(data, "activeLev
 
 // A saved record at a chapter and level (0-based): a fresh record saved at quit, then
 // moved there in all three save files.
-void recordAt(const std::string& name, int chapter, int level) {
-    const GameRun fresh = runGame(name, "--frames 5");
+void recordAt(const std::string& name, int chapter, int level, const std::vector<std::string>& more = {}) {
+    const GameRun fresh = runGame(name, "--frames 5", "", true, more);
     ASSERT_EQ(fresh.exitCode, 0);
     for (const auto& [file, utf16] : {std::pair{"sd45.kv7", true}, {"sda45.kv7", true}, {"sdt45.kv7", false}}) {
         ASSERT_TRUE(setSaved(fresh.data / file, "activeChapter", chapter, utf16)) << file;
@@ -229,3 +231,64 @@ TEST(LevelRun, AfterTheWarTheMenuReplaysAChosenLevelAndTheRecordStaysFinished) {
 }
 
 }  // namespace
+
+// An assets folder of the game's own files with `overlay`'s files in place of (or beside)
+// them, one folder deep: what a maintainer's change of data alone would make.
+fs::path assetsWith(const std::string& name, const fs::path& overlay) {
+    fs::path assets = runDir(name + "_assets");
+    const fs::path game = fs::path(GAME_SOURCE_DIR) / "assets";
+    fs::remove_all(assets);
+    fs::create_directories(assets);
+    for (const auto& e : fs::directory_iterator(game)) {
+        const fs::path own = overlay / e.path().filename();
+        if (!fs::is_directory(e.path()) || !fs::exists(own)) {
+            if (!fs::exists(own)) fs::create_symlink(e.path(), assets / e.path().filename());
+            continue;
+        }
+        fs::create_directory(assets / e.path().filename());
+        for (const auto& f : fs::directory_iterator(e.path()))
+            if (!fs::exists(own / f.path().filename()))
+                fs::create_symlink(f.path(), assets / e.path().filename() / f.path().filename());
+    }
+    for (const auto& e : fs::recursive_directory_iterator(overlay))
+        if (e.is_regular_file())
+            fs::copy_file(e.path(), assets / fs::relative(e.path(), overlay), fs::copy_options::overwrite_existing);
+    return assets;
+}
+
+// A fourth chapter added by data alone (fourth_chapter/: the chapter file, the scene list,
+// the chapter's intro scene and its texts; its five levels are the test level's): winning
+// the last level of chapter 3 no longer ends the war, the finish panel's Next opens the
+// fourth chapter's intro, the intro its level, and the war ends after its fifth level.
+TEST(LevelRun, AFourthChapterAddedByDataAloneIsPlayedAfterTheThird) {
+    const fs::path assets = assetsWith("fourth", fs::path(GAME_SOURCE_DIR) / "tests/level/e2e/fourth_chapter");
+    const std::vector<std::string> fourth = {"--set", "assets=" + assets.string()};
+    recordAt("fourth", 2, 14, fourth);
+    if (HasFatalFailure()) return;
+    const GameRun r = runGame("fourth", "--scene Level2 --set wave_enemies=WaveTestDud --frames 20000",
+                              pageTurns(300, 20000, 150), false, fourth);
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string level = logFrom(r.log, "LOADED SCENE: Level2");
+    ASSERT_NE(level, "") << r.log;
+    const std::string won = logFrom(level, "[info] Level record: chapter 3, level 15, ");
+    ASSERT_NE(won, "") << r.log;
+    const auto intro = won.find("LOADED SCENE: Screensaver3");
+    const auto ending = won.find("LOADED SCENE: Ending");
+    ASSERT_NE(intro, std::string::npos) << r.log;
+    ASSERT_NE(ending, std::string::npos) << r.log;
+    const std::string chapter4 = won.substr(intro, ending - intro);
+    EXPECT_NE(won.substr(0, intro).find("[info] Victory\n"), std::string::npos)
+        << "the third chapter's last level ends like any other now";
+    EXPECT_NE(chapter4.find("ОТКРЫТО ДОСТИЖЕНИЕ: Chapter 3 - Sweet Home\n"), std::string::npos)
+        << "the third chapter's achievement comes with its end";
+    std::size_t at = chapter4.find("LOADED SCENE: LevelTest");
+    for (int l = 1; l <= 5; ++l) {
+        at = chapter4.find("[info] Level record: chapter 4, level " + std::to_string(l) + ", ", at);
+        ASSERT_NE(at, std::string::npos) << "level " << l << " of the fourth chapter\n" << chapter4;
+    }
+    EXPECT_EQ(levelErrors(r.log), "");
+    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+    EXPECT_EQ(savedNumber(r.data, "activeChapter"), 4) << "past the fourth chapter: the game is finished";
+    EXPECT_EQ(readFile(r.data / "sdt45.kv7").find("<GameFinished>"), std::string::npos)
+        << "a finished game at its chapter count reads as finished without it";
+}

@@ -142,9 +142,9 @@ std::map<std::string, std::string> keysOfTheGame() {
     used.emplace("boss/Warning", "the boss bar");
     for (const auto& e : fs::directory_iterator(engine::Assets::path("templates")))
         if (const std::string n = e.path().stem().string(); n.starts_with("Boss")) used.emplace("boss/" + n, "the boss bar");
-    for (std::size_t c = 1; c <= game::GameManager::defaultChapters().size(); ++c) {
-        used.emplace("Chapter " + std::to_string(c) + " Name", "the main menu's chapter title");
-        used.emplace("Chapter " + std::to_string(c) + " Discription", "the main menu's chapter description");
+    for (const game::GameManager::Chapter& c : game::GameManager::defaultChapters()) {
+        used.emplace(c.Name, "the main menu's chapter title (chapters.json)");
+        used.emplace(c.Discription, "the main menu's chapter description (chapters.json)");
     }
     return used;
 }
