@@ -280,9 +280,10 @@ module.exports = {
       seen = watch(page);
       await page.goto(url);
       const started = await tapToStart(page, seen);
-      // The new service worker takes over: one kept version, the new one.
+      // The new service worker takes over: one kept version, the new one. A loaded machine's
+      // Firefox has been seen to take more than 30 s to drop the old cache.
       let s = null, caches2 = [];
-      for (const end = Date.now() + 30000; Date.now() < end; await sleep(200)) {
+      for (const end = Date.now() + 60000; Date.now() < end; await sleep(200)) {
         s = await pageState(page);
         caches2 = Object.keys(s.kept).filter((k) => !/ media$/.test(k));
         if (caches2.length === 1 && s.kept[caches2[0]].some((u) => u.endsWith('/' + names2['game.js']))) break;
