@@ -56,8 +56,9 @@ module.exports = [
     languageOptions: { sourceType: 'commonjs', globals: { ...globals.node } },
   },
   {
-    // The browser test's stages also hand functions to the page, which run there.
-    files: ['web/test/**/*.cjs'],
+    // The browser test's stages (and the browser crash trials) also hand functions to the
+    // page, which run there.
+    files: ['web/test/**/*.cjs', 'tools/crash/*.cjs'],
     languageOptions: { globals: { ...globals.browser, ...emscripten } },
   },
 ];

@@ -77,6 +77,7 @@ public:
     std::vector<AchievementDay> AchievementDays;
     bool FullScreen = false;    // the screen mode of the last run, applied at start
     std::string SeasonChoice;   // "winter", "spring", "summer", "autumn"; empty: by the date
+    std::string TouchLayout;    // the on-screen controls' places and sizes (ui/TouchLayout.h); empty: the defaults
     // Chosen at New game and in the settings; a save without it is a Normal game.
     Difficulty difficulty = Difficulty::Normal;
 

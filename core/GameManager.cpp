@@ -208,6 +208,7 @@ void GameManager::keepSettings(const Data& from, Data& to) {
     to.FullScreen = from.FullScreen;
     to.SeasonChoice = from.SeasonChoice;
     to.ShakeAndFlashes = from.ShakeAndFlashes;
+    to.TouchLayout = from.TouchLayout;
     services::setListenerVolume(to.SoundVolume);
     to.SetLanguage();
 }

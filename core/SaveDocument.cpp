@@ -84,6 +84,7 @@ void addStatistics(pugi::xml_node root, const Data& d) {
     }
     if (d.FullScreen) addValue(root, "FullScreen", "true");
     if (!d.SeasonChoice.empty()) addText(root, "SeasonChoice", d.SeasonChoice);
+    if (!d.TouchLayout.empty()) addText(root, "TouchLayout", d.TouchLayout);
     if (d.difficulty != Difficulty::Normal) addText(root, "Difficulty", difficulty::name(d.difficulty));
     // Only where a save without it would read otherwise: a game of more chapters than
     // three, in its fourth or later (or one finished before its fourth).
@@ -402,6 +403,7 @@ std::shared_ptr<Data> SaveDocument::readDocument(const void* bytes, std::size_t 
             else if (name == "AchievementDays") d->AchievementDays = readAchievementDays(e, problems);
             else if (name == "FullScreen") d->FullScreen = readBool(e);
             else if (name == "SeasonChoice") d->SeasonChoice = readText(e);
+            else if (name == "TouchLayout") d->TouchLayout = readText(e);
             else if (name == "Difficulty") d->difficulty = readDifficulty(e);
             else if (name == "GameFinished") d->gameFinished_ = readBool(e), finishedRead = true;
         } catch (const SaveError& err) {

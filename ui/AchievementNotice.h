@@ -4,6 +4,10 @@
 // on the interface manager, which lives for the whole run). Several unlocked at
 // once are shown one after the other. The time counts only while no scene fade
 // covers the screen, and in unscaled time, so a pause does not swallow it.
+//
+// A notice never lies over an open panel: while a picture of a panel (the finish
+// or pause panel, a menu) is where the notice would be, the notice waits hidden,
+// its time standing still, and shows as soon as the place is free.
 #include <deque>
 #include <memory>
 #include <string>
@@ -36,6 +40,9 @@ public:
     // Queues the notice of an achievement by its logged name.
     void Show(const std::string& name);
     const std::string& showing() const { return showing_; }
+    // The open panel with a picture where the notice stands, by its path; empty when the
+    // place is free. Screen pixels are compared, so panels of any canvas count.
+    std::string panelUnder() const;
 
     void onCreate() override;
     void onDestroy() override;
@@ -47,6 +54,7 @@ private:
     std::deque<std::string> waiting_;
     std::string showing_;
     float shown_ = 0;
+    std::string waitingFor_;  // the panel the notice waits under, for its log line
     bool listening_ = false;
 };
 

@@ -198,9 +198,10 @@ void BindingsPanel::update() {
         return;
     }
     if (!capturePad_) {
+        // A key the keyboard's driver does not know comes as keycode 0: it is not taken.
         const std::vector<int> keys = engine::Input::keysDownThisFrame();
-        if (!keys.empty()) {
-            applyKey(row, keys.front());
+        if (const auto key = std::find_if(keys.begin(), keys.end(), [](int k) { return k != 0; }); key != keys.end()) {
+            applyKey(row, *key);
             endCapture();
         }
         return;

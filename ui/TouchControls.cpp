@@ -1,14 +1,21 @@
 #include "ui/TouchControls.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <utility>
 
+#include "core/Data.h"
+#include "core/GameManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputMapping.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
+#include "ui/TouchLayout.h"
 
 namespace game {
 
@@ -33,8 +40,35 @@ void centreAt(UiRect& r, Vec2 centre) {
 }  // namespace
 
 void TouchControls::onStart() {
+    applyLayout();
     if (const UiRect* base = StickBase.get()) stickRest_ = base->anchoredPosition;
     show(false);
+}
+
+void TouchControls::applyLayout() {
+    stickRadius_ = StickRadius;
+    GameManager* gm = GameManager::gameManager();
+    const UiRect* area = object().getComponent<UiRect>();
+    const engine::ui::Canvas* canvas = area ? area->canvas() : nullptr;
+    const std::array<UiRect*, TouchLayout::kControls> rects = {StickBase.get(), Fire1Button.get(), Fire2Button.get(),
+                                                               PauseButton.get()};
+    if (!gm || gm->data().TouchLayout.empty() || !canvas ||
+        std::any_of(rects.begin(), rects.end(), [](const UiRect* r) { return !r; }))
+        return;
+    std::array<engine::ui::RectF, TouchLayout::kControls> defaults{};
+    for (std::size_t i = 0; i < rects.size(); ++i) defaults[i] = rects[i]->canvasRect();
+    TouchLayout layout = TouchLayout::parse(gm->data().TouchLayout);
+    const auto placed = layout.place(defaults, canvas->size(), "the saved layout");
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        rects[i]->setSize({placed[i].w, placed[i].h});
+        centreAt(*rects[i], {placed[i].x + placed[i].w / 2, placed[i].y + placed[i].h / 2});
+    }
+    const float stick = layout.places[TouchLayout::Stick].size;
+    if (UiRect* knob = StickKnob.get()) {
+        knob->setSize({knob->size().x * stick, knob->size().y * stick});
+        centreAt(*knob, centreOf(*rects[TouchLayout::Stick]));
+    }
+    stickRadius_ = StickRadius * stick;
 }
 
 bool TouchControls::blocked() const {
@@ -46,6 +80,18 @@ bool TouchControls::blocked() const {
 void TouchControls::show(bool on) {
     shown_ = on;
     if (engine::Object* c = Controls.get(); c && c->activeSelf() != on) c->setActive(on);
+    if (!on) return;
+    // Where the thumbs find them, in window pixels (y down): for the player's log and the browser test.
+    std::string line = "On-screen controls:";
+    for (auto [name, button] : {std::pair{"stick", StickBase.get()}, std::pair{"fire 1", Fire1Button.get()},
+                                std::pair{"fire 2", Fire2Button.get()}, std::pair{"pause", PauseButton.get()}}) {
+        const engine::ui::Canvas* canvas = button ? button->canvas() : nullptr;
+        if (!canvas) continue;
+        const engine::ui::RectF b = canvas->toScreen(button->canvasRect());
+        line += engine::cat(" ", name, " ", std::lround(b.x), ",", std::lround(b.y), " ", std::lround(b.w), "x",
+                            std::lround(b.h), ";");
+    }
+    engine::Log::info(line.substr(0, line.size() - 1) + " px");
 }
 
 void TouchControls::keepClear(bool on) {
@@ -123,7 +169,7 @@ void TouchControls::update() {
                 if (UiRect* base = StickBase.get(); fixed) {
                     base->anchoredPosition = stickRest_;
                     const Vec2 c = centreOf(*base);
-                    if (std::hypot(p.x - c.x, p.y - c.y) <= StickRadius * 1.6f) {
+                    if (std::hypot(p.x - c.x, p.y - c.y) <= stickRadius_ * 1.6f) {
                         stickFinger_.id = t.fingerId;
                         stickOrigin_ = c;
                     }
@@ -152,11 +198,11 @@ void TouchControls::update() {
         if (f->down() && !present(*f)) f->id = -1;
     if (!stickFinger_.down()) stickSeen = false;
 
-    if (stickSeen && StickRadius > 0) {
-        Vec2 d{(stickAt.x - stickOrigin_.x) / StickRadius, (stickAt.y - stickOrigin_.y) / StickRadius};
+    if (stickSeen && stickRadius_ > 0) {
+        Vec2 d{(stickAt.x - stickOrigin_.x) / stickRadius_, (stickAt.y - stickOrigin_.y) / stickRadius_};
         const float length = std::hypot(d.x, d.y);
         if (length > 1) d = {d.x / length, d.y / length};
-        placeStick(stickOrigin_, {stickOrigin_.x + d.x * StickRadius, stickOrigin_.y + d.y * StickRadius});
+        placeStick(stickOrigin_, {stickOrigin_.x + d.x * stickRadius_, stickOrigin_.y + d.y * stickRadius_});
         stick_ = std::hypot(d.x, d.y) <= kDeadZone ? Vec2{} : d;
     } else {
         stick_ = {};

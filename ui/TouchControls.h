@@ -8,7 +8,9 @@
 // screen and goes back to its resting place when the thumb lifts. With the
 // player's "fixedStick" switch it stays put and takes only thumbs that land on
 // it. Everything is laid out in art pixels on the level canvas, so the
-// pictures stay as crisp as the rest of the interface.
+// pictures stay as crisp as the rest of the interface. The player may move and
+// resize the stick and buttons (the touch layout of the controls panel): the
+// saved layout is put on this screen as the level starts.
 //
 // The controls drive the input-mapping service's actions "Move Horizontal",
 // "Move Vertical", "Fire1", "Fire2" and "Pause" as one more device, so the
@@ -74,12 +76,15 @@ private:
     void placeStick(engine::Vec2 centre, engine::Vec2 knob);
 
     void keepClear(bool on);
+    // The player's saved places and sizes (GameManager's TouchLayout), kept on this screen.
+    void applyLayout();
 
     Finger stickFinger_, fire1Finger_, fire2Finger_, pauseFinger_;
     bool lifted_ = false;
     engine::Vec2 stickOrigin_;
     engine::Vec2 stickRest_;
     engine::Vec2 stick_;
+    float stickRadius_ = 18;  // StickRadius at the stick's size
     bool shown_ = false;
 };
 

@@ -20,6 +20,7 @@
 #include "ui/NotInBrowser.h"
 #include "ui/RecordsPanel.h"
 #include "ui/TouchControls.h"
+#include "ui/TouchLayoutEditor.h"
 #include "ui/UIInputManager.h"
 #include "ui/NameKeyboard.h"
 #include "ui/UIManager.h"
@@ -317,6 +318,15 @@ void registerUiComponents() {
         .field("StickRadius", &TouchControls::StickRadius)
         .field("ButtonMargin", &TouchControls::ButtonMargin)
         .field("BlockingPanels", &TouchControls::BlockingPanels);
+    r.component<TouchLayoutEditor>("TouchLayoutEditor")
+        .field("Stick", &TouchLayoutEditor::Stick)
+        .field("Fire1", &TouchLayoutEditor::Fire1)
+        .field("Fire2", &TouchLayoutEditor::Fire2)
+        .field("Pause", &TouchLayoutEditor::Pause)
+        .op("Bigger", &TouchLayoutEditor::Bigger)
+        .op("Smaller", &TouchLayoutEditor::Smaller)
+        .op("Reset", &TouchLayoutEditor::Reset)
+        .op("Done", &TouchLayoutEditor::Done);
     r.component<HelpController>("HelpController")
         .field("HelpObject", &HelpController::HelpObject)
         .field("MouseSprite", &HelpController::MouseSprite)

@@ -99,7 +99,13 @@ Module.preRun.push(function () {
       if (err && !retried) { retried = true; again = true; }  // a file went away while it was copied
       else if (err) console.error('Saves could not be written to the browser storage: ' + err);
       if (!err) retried = false;
-      if (!err && !again && Module.onSavesSynced) Module.onSavesSynced();
+      // Everything written so far is in the browser storage: no write came since this
+      // copy began (it would have queued another). Said in the console, so that a
+      // crash can be told apart from a loss (tools/crash/save_crash_trials.py).
+      if (!err && !again && !queued) {
+        console.log('Saves synced to the browser storage');
+        if (Module.onSavesSynced) Module.onSavesSynced();
+      }
       if (again) { again = false; persist(); }
     });
   }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -28,8 +29,20 @@ struct Failure {
 
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
+// Whether SDL's name of the key reads back to it: a key SDL has no name for (a Japanese
+// keyboard's Ro key, say), or one whose name is another key's (a second Return key), is
+// kept as its keycode.
+bool keyByName(int code) {
+    const char* name = SDL_GetKeyName(code);
+    return *name && SDL_GetKeyFromName(name) == code;
+}
+
 int keyNamed(const Json& j, const std::string& field, const std::string& where) {
-    if (!j.is_string()) throw Failure{where + ", field " + inQuotes(field) + ": expected an SDL key name"};
+    if (j.is_number_integer() && j.get<long long>() > 0 && j.get<long long>() <= std::numeric_limits<int>::max() &&
+        !keyByName(static_cast<int>(j.get<long long>())))
+        return static_cast<int>(j.get<long long>());
+    if (!j.is_string())
+        throw Failure{where + ", field " + inQuotes(field) + ": expected an SDL key name (or the keycode of a key without one)"};
     const int k = SDL_GetKeyFromName(j.get<std::string>().c_str());
     if (k == SDLK_UNKNOWN)
         throw Failure{where + ", field " + inQuotes(field) + ": unknown key name " + inQuotes(j.get<std::string>())};
@@ -124,13 +137,16 @@ const char* mouseName(int button) {
     }
 }
 
+// A key by its SDL name, or by its keycode when the name would not read back to it.
+Json keyJson(int code) { return keyByName(code) ? Json(SDL_GetKeyName(code)) : Json(code); }
+
 Json bindingJson(const InputBinding& b) {
     Json j = Json::object();
     switch (b.source) {
-        case Source::Key: j["key"] = SDL_GetKeyName(b.code); break;
+        case Source::Key: j["key"] = keyJson(b.code); break;
         case Source::KeyPair:
-            j["negativeKey"] = SDL_GetKeyName(b.code);
-            j["positiveKey"] = SDL_GetKeyName(b.positive);
+            j["negativeKey"] = keyJson(b.code);
+            j["positiveKey"] = keyJson(b.positive);
             break;
         case Source::Mouse: j["mouse"] = mouseName(b.code); break;
         case Source::PadButton:
@@ -161,9 +177,13 @@ std::string InputBindings::toJson() const {
 }
 
 std::string bindingName(const InputBinding& b) {
+    const auto key = [](int code) {
+        const char* name = SDL_GetKeyName(code);
+        return *name ? std::string(name) : "Key " + std::to_string(code);
+    };
     switch (b.source) {
-        case Source::Key: return SDL_GetKeyName(b.code);
-        case Source::KeyPair: return std::string(SDL_GetKeyName(b.code)) + " / " + SDL_GetKeyName(b.positive);
+        case Source::Key: return key(b.code);
+        case Source::KeyPair: return key(b.code) + " / " + key(b.positive);
         case Source::Mouse: return std::string("Mouse ") + mouseName(b.code);
         case Source::PadButton:
             return std::string("Pad ") +

@@ -20,7 +20,9 @@
 // An optional "options" object holds the player's control switches by name
 // ({"autoFire": true}); the game decides what each means.
 //
-// Key names are SDL key names, controller names SDL's ("a", "start",
+// Key names are SDL key names (a key SDL has no name for, or whose name is another
+// key's: its keycode as a number),
+// controller names SDL's ("a", "start",
 // "leftx", "righttrigger"), mouse buttons "left", "middle", "right".
 // In an axis action a key pair gives -1, 0 or 1 and a controller axis its value;
 // in a button action a controller axis is pressed from half way (the triggers).

@@ -68,6 +68,21 @@ Vec2 Canvas::screenToTarget(Vec2 p) const {
     return {p.x * target.x / screen.x, p.y * target.y / screen.y};
 }
 
+Vec2 Canvas::targetToScreen(Vec2 p) const {
+    if (engine::Camera* c = drawingCamera(); c && !c->targetTexture) return c->pictureToScreen(p);
+    const Vec2 screen = screenSize();
+    const Vec2 target = targetSize();
+    if (target.x <= 0 || target.y <= 0) return p;
+    return {p.x * screen.x / target.x, p.y * screen.y / target.y};
+}
+
+RectF Canvas::toScreen(const RectF& canvasRect) const {
+    const RectF t = toTarget(canvasRect);
+    const Vec2 a = targetToScreen({t.x, t.y});
+    const Vec2 b = targetToScreen({t.x + t.w, t.y + t.h});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
 template <class Visit>
 void Canvas::walk(Visit&& visit) const {
     struct Frame {

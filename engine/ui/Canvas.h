@@ -61,6 +61,10 @@ public:
     RectF toTarget(const RectF& canvasRect) const;
     // A point in screen pixels (window, y down) as target pixels.
     Vec2 screenToTarget(Vec2 screen) const;
+    // A point in target pixels as screen pixels (window, y down): the other way round.
+    Vec2 targetToScreen(Vec2 target) const;
+    // A rectangle in canvas units (y up) as screen pixels (window, y down).
+    RectF toScreen(const RectF& canvasRect) const;
 
     // Lays out and draws the tree into `out`, in target pixels, or moved to
     // where `place` puts target pixels (see Placement).

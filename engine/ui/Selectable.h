@@ -38,6 +38,10 @@ public:
     enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
 
     bool interactable = true;
+    // Takes a finger's taps. A widget that only waits for a key or a pad button (a
+    // binding cell) lets fingers pass: it stays for the mouse, the keys and the pad,
+    // and is no touch target that would need a finger's room on a phone.
+    bool fingerTaps = true;
     Transition transition = Transition::ColorTint;
     Ref<Graphic> targetGraphic;  // none: the first graphic on the same object
     Color normalColor{1, 1, 1, 1};

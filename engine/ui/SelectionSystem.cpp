@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SelectionLayers.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine::ui {
@@ -122,22 +125,61 @@ PointerTarget SelectionSystem::pointerTarget(Vec2 window) {
 
 PointerTarget SelectionSystem::fingerTarget(Vec2 window, float reach) {
     const PointerTarget direct = pointerTarget(window);
-    auto takes = [](const PointerTarget& t) { return t.selectable && t.selectable->isInteractable(); };
-    if (takes(direct) || reach <= 0) return direct;
-    // Rings of probes, nearest first; up and down before the sides, as the menus stack their buttons.
-    constexpr float kDirections[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-0.7071f, -0.7071f}, {0.7071f, -0.7071f},
-                                         {-0.7071f, 0.7071f}, {0.7071f, 0.7071f}};
-    for (const float ring : {0.5f, 1.0f})
-        for (const auto& d : kDirections) {
-            const PointerTarget t = pointerTarget({window.x + d[0] * reach * ring, window.y + d[1] * reach * ring});
-            if (takes(t)) return t;
+    auto takes = [](const Selectable* s) { return s && s->isInteractable() && s->fingerTaps; };
+    if (takes(direct.selectable) || reach <= 0) return direct;
+    // The nearest widget whose box lies within reach, measured to the nearest point of its
+    // box, so that a tap between two widgets goes to the nearer one; one covered at that
+    // point by something else is not reached there.
+    PointerTarget best = direct;
+    float bestDistance = reach;
+    std::vector<UiHit> hits;
+    for (const Canvas* canvas : Canvas::all()) {
+        hits.clear();
+        canvas->hits(hits);
+        const Vec2 p = canvas->screenToTarget(window);
+        for (const UiHit& h : hits) {
+            if (!h.blocks) continue;
+            const Selectable* owner = nullptr;
+            for (Transform* t = &h.graphic->transform(); t && !owner; t = t->parent())
+                for (Selectable* s : t->object().getComponents<Selectable>())
+                    if (s->isActiveAndEnabled()) {
+                        owner = s;
+                        break;
+                    }
+            if (!takes(owner)) continue;
+            // The nearest point of the box, a little inside it.
+            const RectF& r = h.target;
+            const float inset = std::min({0.5f, r.w / 2, r.h / 2});
+            const Vec2 q{std::clamp(p.x, r.x + inset, r.x + r.w - inset), std::clamp(p.y, r.y + inset, r.y + r.h - inset)};
+            const Vec2 at = canvas->targetToScreen(q);
+            const float d = std::hypot(at.x - window.x, at.y - window.y);
+            if (d >= bestDistance) continue;
+            const PointerTarget there = pointerTarget(at);
+            if (there.selectable != owner) continue;
+            best = there;
+            bestDistance = d;
         }
-    return direct;
+    }
+    return best;
 }
 
 void SelectionSystem::update() {
     UiInput in = UiInput::fromEngineInput();
     process(in, Time::unscaledDeltaTime());
+}
+
+// A finger's press names what it took and that widget's box in window pixels (y down),
+// so that the player's log, and the browser test, tell where a tap lands.
+void SelectionSystem::logFinger(const Selectable* under, Vec2 at) {
+    const UiRect* rect = under ? under->object().getComponent<UiRect>() : nullptr;
+    const Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas) {
+        Log::info(cat("Finger at ", std::lround(at.x), ",", std::lround(at.y), " on nothing"));
+        return;
+    }
+    const RectF box = canvas->toScreen(rect->canvasRect());
+    Log::info(cat("Finger at ", std::lround(at.x), ",", std::lround(at.y), " on ", under->object().path(), " (box ",
+                  std::lround(box.x), ",", std::lround(box.y), " ", std::lround(box.w), "x", std::lround(box.h), " px)"));
 }
 
 void SelectionSystem::processPointer(const UiInput::Pointer& p, bool hoverAllowed) {
@@ -161,12 +203,15 @@ void SelectionSystem::processPointer(const UiInput::Pointer& p, bool hoverAllowe
                                 ? fingerTarget(p.position, fingerReach * std::min(screen.x, screen.y))
                             : p.id == -1 && !p.pressed && !p.released ? mouseHits_.at(p.position)
                                                                         : pointerTarget(p.position);
-    Selectable* under = t.selectable && t.selectable->isInteractable() ? t.selectable : nullptr;
+    const bool finger = p.id >= 0;
+    Selectable* under =
+        t.selectable && t.selectable->isInteractable() && (!finger || t.selectable->fingerTaps) ? t.selectable : nullptr;
     // One highlight at a time: a resting mouse stops highlighting once the keys move the
     // selection, and starts again when it moves or presses.
     if (p.id == -1 && (mouseMoved || p.pressed)) hoverHidden_ = false;
     if (hoverAllowed) hovered_ = Ref<Selectable>(hoverHidden_ ? nullptr : under);
 
+    if (p.pressed && finger) logFinger(under, p.position);
     if (p.pressed) {
         pressed_ = Ref<Selectable>(under);
         pressedId_ = p.id;

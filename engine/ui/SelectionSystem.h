@@ -151,6 +151,7 @@ private:
     float heldTime_ = 0;
     float nextRepeat_ = 0;
     Vec2 lastMouse_{-1, -1};
+    void logFinger(const Selectable* under, Vec2 at);
     bool hoverHidden_ = false;  // the keys or the pad moved the selection since the mouse last moved
     PointerHitCache mouseHits_;  // the resting mouse's hit-test, kept while it holds
     float backspaceTime_ = 0;

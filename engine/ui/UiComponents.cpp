@@ -102,6 +102,7 @@ void registerUiComponents() {
 
     r.component<Selectable>("Selectable")
         .field("interactable", &Selectable::interactable)
+        .field("fingerTaps", &Selectable::fingerTaps)
         .field("transition", &Selectable::transition)
         .field("targetGraphic", &Selectable::targetGraphic)
         .field("normalColor", &Selectable::normalColor)

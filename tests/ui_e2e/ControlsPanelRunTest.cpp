@@ -55,8 +55,8 @@ std::string tap(int frame, const char* x, const char* y) {
     return std::to_string(frame) + " touch down" + at + std::to_string(frame + 3) + " touch up" + at;
 }
 
-// Settings at canvas (-158, -32), the panel's Controls button at (-80, -70), Auto-fire at (-22, -38).
-const std::string kTapToAutoFire = tap(300, "0.171", "0.618") + tap(340, "0.334", "0.760") + tap(380, "0.454", "0.641");
+// Settings at canvas (-158, -41), the panel's Controls button at (-80, -89), Auto-fire at (-22, -38).
+const std::string kTapToAutoFire = tap(300, "0.171", "0.652") + tap(340, "0.333", "0.830") + tap(380, "0.454", "0.641");
 
 TEST(ControlsPanelRun, TapsOpenTheControlsAndTurnAutoFireOnInThePlayersBindingsFile) {
     const GameRun r = runGame("autofire", kTapToAutoFire, 420);
@@ -72,22 +72,23 @@ TEST(ControlsPanelRun, TapsOpenTheControlsAndTurnAutoFireOnInThePlayersBindingsF
     EXPECT_NE(readFile(off.data / "input_bindings.json").find("\"autoFire\": false"), std::string::npos);
 }
 
-// On a phone there is no Escape: a tap on a binding cell waits for a key, and the next
-// tap cancels the wait, so that the panel's Back button works again.
-TEST(ControlsPanelRun, ATapCancelsTheWaitForAKeyThatAPhoneCannotPress) {
-    // Settings, Controls, the keyboard cell of "Move up" at canvas (10, 68), a tap beside it, Back at (70, -90).
-    const std::string taps = tap(300, "0.171", "0.618") + tap(340, "0.334", "0.760") + tap(380, "0.521", "0.248") +
-                             tap(420, "0.3", "0.5") + tap(460, "0.646", "0.833");
-    const GameRun r = runGame("tap_cancel", taps, 520);
+// A phone has no key to give a binding cell: a finger's tap passes the cells by (they
+// wait for no key), so the panel's Back button closes it at the first tap.
+TEST(ControlsPanelRun, AFingerStartsNoWaitForAKeyThatAPhoneCannotPress) {
+    // Settings, Controls, the keyboard cell of "Move up" at canvas (10, 68), Back at (70, -90).
+    const std::string taps = tap(300, "0.171", "0.652") + tap(340, "0.333", "0.830") + tap(380, "0.521", "0.248") +
+                             tap(420, "0.646", "0.833");
+    const GameRun r = runGame("tap_cancel", taps, 480);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.contains("[info] Controls: rebinding cancelled\n")) << r.log;
+    EXPECT_TRUE(r.contains("[info] Finger at 667,179 on nothing\n")) << "the cell let the finger pass:\n" << r.log;
+    EXPECT_FALSE(r.contains("[info] Controls: rebinding cancelled\n")) << "no wait was started:\n" << r.log;
     EXPECT_TRUE(r.contains("[info] Selected: Canvas/Settings/Controls Menu\n")) << "Back closed the panel:\n" << r.log;
     EXPECT_FALSE(fs::exists(r.data / "input_bindings.json")) << "nothing was bound";
 }
 
 // Settings by keys, then a click on its Controls button: the panel opens on "Move up", keyboard.
 const std::string kOpenControls = presses(300, {"Down", "Down", "Return"}, 8) +
-                                  "340 mouse move 427 547\n342 mouse down left\n344 mouse up left\n";
+                                  "340 mouse move 427 597\n342 mouse down left\n344 mouse up left\n";
 // "Central gun" (Fire2) is five rows down.
 const std::string kToCentralGun = presses(380, {"Down", "Down", "Down", "Down", "Down"}, 8);
 

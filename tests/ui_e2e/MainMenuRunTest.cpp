@@ -99,7 +99,7 @@ TEST(MainMenuRun, AFreshStartReachesTheMenuAndReturnPlaysTheFirstLevel) {
 // starts its one wave (and places no boss at the announcement).
 TEST(MainMenuRun, TheOpenWorldButtonStartsTheEndlessLevelOnceChapterOneIsWon) {
     const std::string script = presses(300, {"Down", "Down", "Down", "Return"});
-    const GameRun fresh = runGame("openworld", script + "500 mouse move 218 499\n510 mouse down left\n512 mouse up left\n",
+    const GameRun fresh = runGame("openworld", script + "500 mouse move 218 539\n510 mouse down left\n512 mouse up left\n",
                                   800, "1280x720");
     EXPECT_EQ(fresh.exitCode, 0);
     EXPECT_FALSE(fresh.contains("LOADED SCENE: OpenWorld")) << fresh.log;  // neither Return nor a click
@@ -198,10 +198,10 @@ TEST(MainMenuRun, ClosingAPanelSelectsTheButtonThatOpenedIt) {
                                                "Canvas/Main/Settings"}))
         << r.log;
     // The Settings button is drawn selected (its highlighted sprite) once the panel has gone.
-    // Settings' row is at window y 445, Store's at 392; x 70 is the bare button left of the words.
+    // Settings' row is at window y 469, Store's at 400; x 70 is the bare button left of the words.
     const Picture shot(r.dir / "menu.png");
     ASSERT_TRUE(shot.s);
-    EXPECT_NE(shot.rgb(70, 445), shot.rgb(70, 392)) << "Settings looks like Store, which is not selected";
+    EXPECT_NE(shot.rgb(70, 469), shot.rgb(70, 400)) << "Settings looks like Store, which is not selected";
 }
 
 TEST(MainMenuRun, AfterTheControlsAndSettingsCloseTheKeysStayInTheMainMenu) {
@@ -220,8 +220,8 @@ TEST(MainMenuRun, AfterTheControlsAndSettingsCloseTheKeysStayInTheMainMenu) {
 }
 
 TEST(MainMenuRun, TheMouseOpensTheSettingsAndThePadClosesThemAndQuits) {
-    // Settings at canvas (-158, -32): window (219, 445). Pad B closes the panel; Quit is four down.
-    std::string script = "300 mouse move 219 445\n301 mouse down left\n303 mouse up left\n"
+    // Settings at canvas (-158, -41): window (219, 469). Pad B closes the panel; Quit is four down.
+    std::string script = "300 mouse move 219 469\n301 mouse down left\n303 mouse up left\n"
                          "340 pad connect\n350 pad button down b\n352 pad button up b\n";
     for (int i = 0; i < 4; ++i)
         script += std::to_string(380 + 10 * i) + " pad button down dpdown\n" + std::to_string(382 + 10 * i) +

@@ -39,9 +39,9 @@ struct Point {
 Point window(double canvasX, double canvasY) {
     return {static_cast<int>(640 + canvasX * 8 / 3), static_cast<int>(360 - canvasY * 8 / 3)};
 }
-Point cardRow(int row) { return window(72, 65 - 21 * row); }
-const Point kNextPage = window(122, -44);
-const Point kCentralSlot = window(-162, -10);
+Point cardRow(int row) { return window(72, 56 - 26 * row); }
+const Point kNextPage = window(122, -76);
+const Point kCentralSlot = window(-162, -6);
 
 std::string click(int frame, Point p) {
     return std::to_string(frame) + " mouse move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n" +

@@ -33,15 +33,35 @@ anything; once the first has ended (or was killed: its lock file stays behind)
 the second must run and save. The restarted game must then load a whole record
 saved by one of the two, and save again.
 
+With --case browser, the page (build-web/site, made by scripts/build-web) is
+served by scripts/serve-web.cjs and driven in headless Chromium by
+tools/crash/browser_trial.cjs (puppeteer-core, installed by scripts/test-web
+--tools). A known record with money for the whole store is made once in a
+browser profile; each trial copies that profile, plays a plan (a level won in
+LevelTest, perhaps won again after a restart, then a few store actions: buy, dress or
+take off) and is killed at a random moment, mostly a few milliseconds to 1.5 s
+after one of its changes is saved: the whole browser with SIGKILL (its process
+group), or the page's renderer process with SIGKILL. The page is then loaded
+again (the browser started again on the same profile). The page logs each
+record the game writes (the harness wraps its FS.rename) and the page's own
+"Saves synced to the browser storage" once all that was written is in
+IndexedDB. The record the reload finds must be the one of the last sync or a
+later one, whole: a change older than the last completed sync must never be
+lost. A later record whose log line did not come out before the kill counts as
+later when its GameTime is at least the synced one's.
+
 Prints one line per failure and the totals; the exit code is 1 when any trial
-did not recover. Standard library only.
+did not recover. Standard library only (and node for the browser case).
 """
 import argparse
+import base64
+import json
 import os
 import random
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -105,6 +125,11 @@ def read_document(path):
             raw = fh.read()
     except OSError:
         return None
+    return parse_document(raw)
+
+
+def parse_document(raw):
+    """The record of a save file's bytes as {element: text}, or None when it is not a whole document."""
     try:
         if raw.startswith(b"\xfe\xff"):
             text = raw[2:].decode("utf-16-be")
@@ -275,18 +300,44 @@ def wait_for_line(log, needle, count, deadline, proc):
     return False
 
 
-def one_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
-    rng = random.Random(rng_seed)
-    began = time.monotonic()
+def trial_start(n, root, baseline, end):
+    """A trial's folder with a copy of R0's files and the script of its run: (folder, data, script, last frame)."""
     folder = os.path.join(root, f"t{n}")
     data = os.path.join(folder, "data")
     os.makedirs(folder)
     shutil.copytree(baseline, data)
-    end = rng.choice(["quit", "frames", "signal"])
     text, last = trial_script(end)
     script = os.path.join(folder, "run.input")
     with open(script, "w") as fh:
         fh.write(text)
+    return folder, data, script, last
+
+
+def check_run(game, folder, data):
+    """The game started again on what a trial left: (the record it loaded, where from, whether it saves again)."""
+    check_log = os.path.join(folder, "check.log")
+    game.run(data, check_log, None, frames=20)
+    check_text = read_text(check_log)
+    values, source = loaded_record(check_text)
+    # What the trial left behind must not stop the next run from saving.
+    saves_again = "//ДАННЫЕ СОХРАНЕНЫ..." in check_text and "ДАННЫЕ НЕ СОХРАНЕНЫ" not in check_text
+    return values, source, saves_again
+
+
+def trial_end(result, folder):
+    """A recovered trial's folder goes; a failed one's stays, for a look."""
+    if result["ok"]:
+        shutil.rmtree(folder, ignore_errors=True)
+    else:
+        result["folder"] = folder
+    return result
+
+
+def one_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
+    rng = random.Random(rng_seed)
+    began = time.monotonic()
+    end = rng.choice(["quit", "frames", "signal"])
+    folder, data, script, last = trial_start(n, root, baseline, end)
     sig = rng.choice([signal.SIGKILL, signal.SIGTERM])
     aim = rng.choice(["anywhere", "anywhere", "save", "save", "start"])
     save_no = rng.randint(1, 3)
@@ -322,13 +373,8 @@ def one_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
              if os.path.exists(os.path.join(data, f)) else "missing" for f in SAVE_FILES[:2]]
     leftovers = sorted(f for f in os.listdir(data) if f not in SAVE_FILES)
 
-    check_log = os.path.join(folder, "check.log")
-    game.run(data, check_log, None, frames=20)
-    check_text = read_text(check_log)
-    values, source = loaded_record(check_text)
+    values, source, saves_again = check_run(game, folder, data)
     verdict = classify_loaded(values, r0) if values else None
-    # What the kill left behind must not stop the next run from saving.
-    saves_again = "//ДАННЫЕ СОХРАНЕНЫ..." in check_text and "ДАННЫЕ НЕ СОХРАНЕНЫ" not in check_text
     ok = verdict is not None and saves_again
     result = {
         "n": n, "ok": ok, "signal": signal.Signals(sig).name, "aim": aim, "save": save_no, "end": end,
@@ -336,11 +382,7 @@ def one_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
         "loaded": verdict or (source if values is None else "foreign values"), "source": source,
         "leftovers": leftovers, "saves_again": saves_again, "seconds": round(time.monotonic() - began, 2),
     }
-    if ok:
-        shutil.rmtree(folder, ignore_errors=True)
-    else:
-        result["folder"] = folder
-    return result
+    return trial_end(result, folder)
 
 
 def classify_two(values, r0):
@@ -357,14 +399,7 @@ def classify_two(values, r0):
 def one_two_process_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
     rng = random.Random(rng_seed)
     began = time.monotonic()
-    folder = os.path.join(root, f"t{n}")
-    data = os.path.join(folder, "data")
-    os.makedirs(folder)
-    shutil.copytree(baseline, data)
-    text, last = trial_script("frames")  # no scripted quit: the game ends after its frames
-    script = os.path.join(folder, "run.input")
-    with open(script, "w") as fh:
-        fh.write(text)
+    folder, data, script, last = trial_start(n, root, baseline, "frames")  # no scripted quit: it ends after its frames
     first_log, second_log = os.path.join(folder, "first.log"), os.path.join(folder, "second.log")
     # The first game runs on for a while after its script, so that the second (started
     # at a random moment of that time) meets it running, unless it ended or was killed.
@@ -413,12 +448,8 @@ def one_two_process_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
         second = "ran after the first" if a_end is not None and a_end <= b_end else "ran beside the first"
     else:
         second = f"failed (exit {b_code})"
-    check_log = os.path.join(folder, "check.log")
-    game.run(data, check_log, None, frames=20)
-    check_text = read_text(check_log)
-    values, source = loaded_record(check_text)
+    values, source, saves_again = check_run(game, folder, data)
     verdict = classify_two(values, r0) if values else None
-    saves_again = "//ДАННЫЕ СОХРАНЕНЫ..." in check_text and "ДАННЫЕ НЕ СОХРАНЕНЫ" not in check_text
     leftovers = sorted(f for f in os.listdir(data) if f not in SAVE_FILES and ".damaged-" not in f)
     ok = verdict is not None and saves_again and second in ("refused", "ran after the first")
     result = {
@@ -427,11 +458,164 @@ def one_two_process_trial(n, game, baseline, r0, run_seconds, rng_seed, root):
         "source": source, "saves_again": saves_again, "leftovers": leftovers, "signal": "SIGKILL" if a_code == -9 else "none",
         "aim": "two-process", "end": "quit", "seconds": round(time.monotonic() - began, 2),
     }
-    if ok:
-        shutil.rmtree(folder, ignore_errors=True)
+    return trial_end(result, folder)
+
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+
+
+class Page:
+    """The web page served on loopback, and the node helper that drives it in Chromium."""
+
+    def __init__(self, site):
+        self.site = os.path.abspath(site)
+        if not os.path.isfile(os.path.join(self.site, "index.html")):
+            sys.exit(f"{self.site}: no web page (scripts/build-web makes it)")
+        tools = subprocess.run([os.path.join(REPO, "scripts", "test-web"), "--tools"], capture_output=True, text=True)
+        if tools.returncode != 0:
+            sys.exit("scripts/test-web --tools could not install the browser test's tools:\n" + tools.stderr)
+        self.env = dict(os.environ, NODE_PATH=tools.stdout.strip().splitlines()[-1] + ":/usr/share/nodejs")
+        with socket.socket() as probe:  # one address for the whole run: the storage belongs to it
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        self.url = f"http://127.0.0.1:{port}/"
+        self.server = subprocess.Popen(["node", os.path.join(REPO, "scripts", "serve-web.cjs"), self.site, "--port", str(port)],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                break
+            except OSError:
+                time.sleep(0.05)
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+
+    def run(self, mode, profile, plan=None, timeout=300):
+        args = ["node", os.path.join(HERE, "browser_trial.cjs"), mode, self.url, profile]
+        if plan is not None:
+            args.append(json.dumps(plan))
+        try:
+            p = subprocess.run(args, capture_output=True, text=True, timeout=timeout, env=self.env)
+        except subprocess.TimeoutExpired:
+            return {"error": f"no answer within {timeout} s"}
+        lines = p.stdout.strip().splitlines()
+        try:
+            return json.loads(lines[-1])
+        except (IndexError, ValueError):
+            return {"error": f"exit {p.returncode}: {p.stdout[-500:]} {p.stderr[-500:]}"}
+
+
+def browser_plan(rng):
+    """A trial's changes and the moment of its kill."""
+    level = rng.random() < 0.3
+    next_levels = rng.choice([0, 0, 0, 1]) if level else 0
+    store = [[rng.randrange(3), rng.randrange(5)] for _ in range(rng.randint(1, 4))]
+    changes = (1 + next_levels if level else 0) + len(store)
+    if rng.random() < 0.15:
+        after, delay = 0, rng.uniform(0, 6000)  # anywhere from the game's start
     else:
-        result["folder"] = folder
-    return result
+        after = rng.randint(1, changes)
+        delay = rng.choice([rng.uniform(0, 120), rng.uniform(0, 1500)])  # within the sync, or later
+    return {"level": level, "nextLevels": next_levels, "store": store,
+            "kill": {"how": rng.choice(["browser", "renderer"]), "afterChange": after, "delayMs": round(delay)}}
+
+
+def judge_browser(out, baseline_record):
+    """Whether the reload found the record of the last completed sync or a later one."""
+    records = [baseline_record]  # record 0: the trial's start; then each one the page logged, in order
+    required = 0
+    for line in out["lines"]:
+        if line.startswith("crash-trial record "):
+            records.append(base64.b64decode(line.split(" ", 3)[3]))
+        elif line.startswith("Saves synced"):
+            required = len(records) - 1
+    after = out["after"]
+    said = " ".join(after["lines"])
+    if "Data Uploaded..." not in said:
+        return False, "defaults (nothing loaded)", required, len(records) - 1
+    archive = "Error Retrieving Data" in said or "No Data..." in said
+    found = base64.b64decode(after["files"][1 if archive else 0] or "")
+    if found in records:
+        at = len(records) - 1 - records[::-1].index(found)
+        if at >= required:
+            return True, "the last record" if at == len(records) - 1 else "a record after the last sync", required, at
+        return False, f"record {at}, older than the synced {required}", required, at
+    doc, synced = parse_document(found), parse_document(records[required])
+    if doc is not None and synced is not None and float(doc["GameTime"]) >= float(synced["GameTime"]):
+        return True, "a later record not yet logged", required, None
+    return False, "a record never written" if doc is not None else "a damaged record", required, None
+
+
+def browser_trials(args):
+    page = Page(args.site)
+    root = args.work or tempfile.mkdtemp(prefix="save-crash-browser-")
+    os.makedirs(root, exist_ok=True)
+    try:
+        base_profile = os.path.join(root, "baseline-profile")
+        made = page.run("baseline", base_profile)
+        if "error" in made:
+            sys.exit("the baseline record could not be made: " + made["error"])
+        baseline_record = base64.b64decode(made["files"][0])
+        r0 = parse_document(baseline_record)
+        print(f"known record: score {r0['PlayerScore']}, level {r0['PlayerLevel']}; page at {page.url}")
+        master = random.Random(args.seed)
+        seeds = [master.randrange(1 << 30) for _ in range(args.trials)]
+        results, lock = [], threading.Lock()
+        began = time.monotonic()
+
+        def task(n):
+            rng = random.Random(seeds[n])
+            plan = browser_plan(rng)
+            profile = os.path.join(root, f"t{n}")
+            shutil.copytree(base_profile, profile, symlinks=True)
+            out = page.run("trial", profile, plan)
+            if "error" in out:
+                r = {"n": n, "ok": False, "found": "harness error: " + out["error"][-300:], "plan": plan}
+            else:
+                ok, found, required, at = judge_browser(out, baseline_record)
+                r = {"n": n, "ok": ok, "found": found, "how": plan["kill"]["how"], "synced": required, "found_at": at,
+                     "changes": out.get("changes"), "level": plan["level"], "seconds": out.get("seconds"),
+                     "unsynced": out["lines"][-1:] != ["Saves synced to the browser storage"]}
+            if r["ok"]:
+                shutil.rmtree(profile, ignore_errors=True)
+            else:
+                r["folder"] = profile
+            with lock:
+                results.append(r)
+                if args.verbose or not r["ok"]:
+                    print(f"{'trial' if r['ok'] else 'FAILED trial'} {n}: {r}", flush=True)
+                if len(results) % 50 == 0:
+                    print(f"  {len(results)} trials, {sum(x['ok'] for x in results)} recovered, "
+                          f"{time.monotonic() - began:.0f} s", flush=True)
+            return r
+
+        with ThreadPoolExecutor(max_workers=args.jobs) as pool:
+            list(pool.map(task, range(args.trials)))
+        ok = sum(r["ok"] for r in results)
+        print(f"\ntrials {len(results)}, recovered {ok}, failed {len(results) - ok}, "
+              f"time {time.monotonic() - began:.0f} s ({args.jobs} browsers at once)")
+
+        def tally(key):
+            counts = {}
+            for r in results:
+                counts[str(r.get(key))] = counts.get(str(r.get(key)), 0) + 1
+            return ", ".join(f"{k}: {v}" for k, v in sorted(counts.items()))
+
+        print("killed           ", tally("how"))
+        print("record found     ", tally("found"))
+        print("with a level won ", tally("level"))
+        print("changes saved    ", tally("changes"))
+        print("killed unsynced  ", tally("unsynced"), "(True: a write was not yet in the storage at the kill)")
+        if ok == len(results):
+            shutil.rmtree(root, ignore_errors=True)
+        else:
+            print(f"failed trials are kept in {root}")
+        return 0 if ok == len(results) else 1
+    finally:
+        page.close()
 
 
 def main():
@@ -442,10 +626,14 @@ def main():
     ap.add_argument("--seed", type=int, default=13)
     ap.add_argument("--work", help="folder for the trials (default: a new temporary one)")
     ap.add_argument("--verbose", action="store_true", help="print every trial, not only the failed ones")
-    ap.add_argument("--case", choices=["kill", "two-process"], default="kill",
-                    help="kill: one game killed around its saves; two-process: a second game on the same folder")
+    ap.add_argument("--case", choices=["kill", "two-process", "browser"], default="kill",
+                    help="kill: one game killed around its saves; two-process: a second game on the same folder; "
+                         "browser: the web page killed after purchases and level results")
+    ap.add_argument("--site", default="build-web/site", help="the web page's folder (--case browser)")
     args = ap.parse_args()
     verbose = args.verbose
+    if args.case == "browser":
+        return browser_trials(args)
 
     game = Game(args.game)
     if not os.access(game.path, os.X_OK):

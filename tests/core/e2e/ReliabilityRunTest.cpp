@@ -108,7 +108,7 @@ TEST_F(ReliabilityRun, APurchaseSurvivesAKillRightAfterIt) {
                std::to_string(frame + 1) + " mouse down left\n" + std::to_string(frame + 3) + " mouse up left\n";
     };
     const std::string script = test_support::press(300, "Down") + test_support::press(310, "Return") +
-                               click(350, 640 + 122 * 8 / 3, 360 + 44 * 8 / 3) + click(370, 640 + 72 * 8 / 3, 360 - 65 * 8 / 3) +
+                               click(350, 640 + 122 * 8 / 3, 360 + 76 * 8 / 3) + click(370, 640 + 72 * 8 / 3, 360 - 56 * 8 / 3) +
                                test_support::press(420, "Return");
     Process running(game("--frames 100000", "game", script));
     ASSERT_TRUE(waitForText(dir / "game.log", "[info] Saving after a purchase", kSaved)) << log();

@@ -209,7 +209,9 @@ TEST(InputBindingsTest, WrittenBindingsReadBackTheSame) {
     InputAction* fire = b.find("Fire1");
     ASSERT_NE(fire, nullptr);
     // One of each kind of source, with the names SDL gives them.
+    // A key SDL has no name for (scan code 135, a Japanese keyboard's Ro) is kept by its code.
     fire->bindings = {{engine::InputBinding::Source::Key, SDLK_KP_ENTER, 0, false},
+                      {engine::InputBinding::Source::Key, SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_INTERNATIONAL1), 0, false},
                       {engine::InputBinding::Source::Mouse, SDL_BUTTON_MIDDLE, 0, false},
                       {engine::InputBinding::Source::PadButton, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0, false},
                       {engine::InputBinding::Source::PadAxis, SDL_CONTROLLER_AXIS_RIGHTY, 0, true}};
@@ -217,6 +219,7 @@ TEST(InputBindingsTest, WrittenBindingsReadBackTheSame) {
     auto back = InputBindings::parse(b.toJson(), "b.json", error);
     ASSERT_TRUE(back.has_value()) << error << "\n" << b.toJson();
     EXPECT_TRUE(*back == b) << b.toJson();
+    EXPECT_EQ(engine::bindingName(fire->bindings[1]), "Key " + std::to_string(SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_INTERNATIONAL1)));
     EXPECT_TRUE(back->option("autoFire"));
     EXPECT_FALSE(back->option("fixedStick"));
     EXPECT_FALSE(back->option("unknown"));

@@ -44,6 +44,7 @@
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SelectionSystem.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Widgets.h"
@@ -53,7 +54,9 @@
 #include "ui/BindingsPanel.h"
 #include "ui/Dialogs.h"
 #include "ui/Language.h"
+#include "ui/NotInBrowser.h"
 #include "ui/Texts.h"
+#include "ui/TouchControls.h"
 #include "ui/UIManager.h"
 #include "ui/UIMenu.h"
 #include "ui/WeaponStoreUI.h"
@@ -519,11 +522,15 @@ std::vector<std::string> filesOf(const std::string& folder) {
     return names;
 }
 
+// The screen shapes a player may have, from 4:3 to a 20:9 phone held sideways (844x390 is
+// a phone's browser in CSS pixels).
+constexpr std::pair<int, int> kScreens[] = {{1024, 768}, {1280, 800}, {1280, 720},
+                                            {2160, 1080}, {844, 390}, {2400, 1080}};
+
 // Checks one loaded world in each language; `load` builds it into the harness.
 void checkInEveryLanguage(const std::string& file, const std::function<bool(engine::testing::Harness&)>& load,
                           std::map<std::string, std::set<std::string>>& findings, std::size_t& labelsSeen) {
-    // 4:3, 16:9 and a 20:9 phone held sideways.
-    for (const auto& [sw, sh] : std::vector<std::pair<int, int>>{{1024, 768}, {1280, 720}, {2400, 1080}}) {
+    for (const auto& [sw, sh] : kScreens) {
         engine::Screen::setResolution(sw, sh, false);
         engine::Localization l10n;
         engine::testing::Harness h;
@@ -663,6 +670,249 @@ TEST(SceneLayout, TheCheckReportsAPanelTallerThanTheScreen) {
         h.world().clear();
     }
     engine::Screen::setResolution(1280, 720, false);
+}
+
+// A rectangle of an interface element in screen pixels (y down), through its canvas.
+RectF onScreen(const UiRect& r) {
+    const engine::ui::Canvas* canvas = r.canvas();
+    if (!canvas) return {};
+    const RectF t = canvas->toTarget(restingRect(r));
+    const engine::Vec2 a = canvas->targetToScreen({t.x, t.y}), b = canvas->targetToScreen({t.x + t.w, t.y + t.h});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+// The pictures of open panels (shown, under a panel group that is not see-through) that
+// the achievement notice lies over, with the pixels.
+std::vector<std::string> underTheNotice(engine::World& world, const game::AchievementNotice& notice) {
+    std::vector<std::string> out;
+    const engine::Object* panel = notice.Panel.get();
+    if (!panel || !panel->activeInHierarchy()) return out;
+    const RectF box = onScreen(*panel->getComponent<UiRect>());
+    for (engine::ui::Image* image : all<engine::ui::Image>(world)) {
+        const engine::Object* group = groupOf(image->object());
+        if (!group || !image->rect() || !image->enabled() || image->color.a <= 0 || !image->object().activeInHierarchy() ||
+            engine::ui::PanelGroup::alphaAt(image->object()) <= 0)
+            continue;
+        const RectF r = onScreen(*image->rect());
+        const float w = std::min(r.x + r.w, box.x + box.w) - std::max(r.x, box.x);
+        const float h = std::min(r.y + r.h, box.y + box.h) - std::max(r.y, box.y);
+        if (w >= 1 && h >= 1)
+            out.push_back(image->object().path() + " of panel " + group->path() + ", " + std::to_string(std::lround(w)) +
+                          "x" + std::to_string(std::lround(h)) + " px");
+    }
+    return out;
+}
+
+// The achievement notice never lies over an open panel at any screen shape: it waits while
+// a panel (pause, finish, a menu) is where it would stand, and shows once it is gone.
+TEST(SceneLayout, TheAchievementNoticeWaitsWhileAPanelIsUnderIt) {
+    engine::Log::setConsoleOutput(false);
+    app::registerComponents();
+    std::vector<std::string> findings;
+    for (const auto& [sw, sh] : kScreens) {
+        const std::string screen = std::to_string(sw) + "x" + std::to_string(sh);
+        SCOPED_TRACE(screen);
+        engine::Screen::setResolution(sw, sh, false);
+        engine::Localization l10n;
+        engine::testing::Harness h;
+        h.world().scenes().setSource(std::make_shared<engine::JsonSceneSource>());
+        ASSERT_TRUE(h.world().scenes().loadSceneNow("StartScane"));
+        h.frames(10);  // the start scene goes on to the main menu by itself
+        // The main menu last: its own panel lies where the notice stands, so notices queue there.
+        for (const char* scene : {"Level0", "MainMenu"}) {
+            ASSERT_TRUE(h.world().scenes().loadSceneNow(scene));
+            h.frames(2);
+            ASSERT_EQ(h.world().scenes().activeScene().name, scene);
+            const auto notices = all<game::AchievementNotice>(h.world());
+            ASSERT_EQ(notices.size(), 1u) << "the start scene's notice lives on in " << scene;
+            game::AchievementNotice& notice = *notices.front();
+            engine::Object* noticePanel = notice.Panel.get();
+            ASSERT_TRUE(noticePanel);
+            if (std::string(scene) == "Level0") {
+                // Nothing open in the level: the notice shows, clear of the heads-up display's panels.
+                notice.Show("Newbie");
+                h.frames(2);
+                EXPECT_TRUE(noticePanel->activeSelf()) << screen << ": the notice shows over a level with no panel open, not under "
+                                                      << notice.panelUnder();
+                for (const std::string& f : underTheNotice(h.world(), notice))
+                    findings.push_back("Level0 at " + screen + ": the notice covers " + f);
+            }
+            // Each closed panel of the scene opened alone, fully faded in.
+            std::vector<engine::Ref<engine::Object>> closed;  // opening one may rebuild others
+            for (engine::ui::PanelGroup* g : all<engine::ui::PanelGroup>(h.world()))
+                if (!g->object().activeInHierarchy()) closed.emplace_back(&g->object());
+            for (const engine::Ref<engine::Object>& ref : closed) {
+                engine::Object* opened = ref.get();
+                if (!opened) continue;
+                const std::string where = std::string(scene) + " with " + opened->path() + " open at " + screen;
+                for (engine::Transform* t = &opened->transform(); t; t = t->parent()) t->object().setActive(true);
+                std::vector<engine::ui::PanelGroup*> groups;
+                opened->getComponentsInChildren(groups, true);
+                for (engine::ui::PanelGroup* g : groups) g->alpha = 1;
+                notice.Show("Newbie");
+                h.frames(3);
+                for (const std::string& f : underTheNotice(h.world(), notice)) findings.push_back(where + ": the notice covers " + f);
+                const bool waited = !noticePanel->activeSelf();
+                opened = ref.get();
+                if (!opened) break;  // the panel led to another scene (the pilot's new game)
+                opened->setActive(false);
+                h.frames(2);
+                if (waited && notice.panelUnder().empty())
+                    EXPECT_TRUE(noticePanel->activeSelf()) << where << ": the notice shows once the panel closes";
+            }
+        }
+        h.world().clear();
+    }
+    engine::Screen::setResolution(1280, 720, false);
+    engine::Log::setConsoleOutput(true);
+    std::ostringstream out;
+    for (const std::string& f : findings) out << "\n  " << f;
+    EXPECT_TRUE(findings.empty()) << findings.size() << " notices over an open panel:" << out.str();
+}
+
+// A phone held sideways, in CSS pixels (a browser's window pixels on a phone), and the
+// least a finger's target measures there each way.
+constexpr int kPhoneWidth = 844, kPhoneHeight = 390;
+constexpr float kFingerPx = 44;
+
+// Where a tap selects each widget that takes one, measured through the game's own
+// finger hit-test: from the middle of the widget's box outwards along each axis, as far
+// as a tap there still reaches this widget, each way counted as twice its shorter side
+// (a finger aims at the middle). A widget covered at its middle is not reachable and not
+// measured.
+struct FingerTarget {
+    std::string path;
+    float w = 0, h = 0;
+};
+
+std::vector<FingerTarget> fingerTargets(engine::World& world) {
+    std::vector<FingerTarget> out;
+    engine::ui::SelectionSystem* selection = engine::ui::SelectionSystem::current();
+    if (!selection) return out;
+    const engine::Vec2 screen = engine::ui::Canvas::screenSize();
+    const float reach = selection->fingerReach * std::min(screen.x, screen.y);
+    for (engine::ui::Selectable* s : all<engine::ui::Selectable>(world)) {
+        const UiRect* rect = s->object().getComponent<UiRect>();
+        // A widget the page leaves out (Quit, the window's resolution) never shows on a phone.
+        if (!rect || !rect->canvas() || !s->object().activeInHierarchy() || !s->isInteractable() || !s->fingerTaps ||
+            s->object().getComponent<game::NotInBrowser>())
+            continue;
+        const RectF canvas = rect->canvasRect();
+        const RectF t = rect->canvas()->toTarget(canvas);
+        const engine::Vec2 a = rect->canvas()->targetToScreen({t.x, t.y});
+        const engine::Vec2 b = rect->canvas()->targetToScreen({t.x + t.w, t.y + t.h});
+        const engine::Vec2 mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        auto hits = [&](engine::Vec2 p) {
+            return engine::ui::SelectionSystem::fingerTarget(p, reach).selectable == s;
+        };
+        if (!hits(mid)) continue;
+        auto extent = [&](float dx, float dy) {
+            float d = 0;
+            while (d < 400 && hits({mid.x + (d + 1) * dx, mid.y + (d + 1) * dy})) ++d;
+            return d;
+        };
+        // A finger aims at the middle: the target counts as far as it reaches on its shorter side.
+        out.push_back({s->object().path(), 2 * std::min(extent(-1, 0), extent(1, 0)) + 1,
+                       2 * std::min(extent(0, -1), extent(0, 1)) + 1});
+        // A drop-down's rows, as its list lays them out when it opens (a row takes the taps inside it).
+        if (auto* d = dynamic_cast<engine::ui::Dropdown*>(s)) {
+            const engine::ui::Canvas* c = rect->canvas();
+            const std::vector<RectF> rows = d->itemRects();
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const engine::Vec2 ra = c->targetToScreen({rows[i].x, rows[i].y});
+                const engine::Vec2 rb = c->targetToScreen({rows[i].x + rows[i].w, rows[i].y + rows[i].h});
+                out.push_back({s->object().path() + " row " + std::to_string(i + 1), rb.x - ra.x, rb.y - ra.y});
+            }
+        }
+    }
+    // The on-screen stick's buttons, shown while a finger plays: their pictures (a thumb
+    // this close still presses them, but the picture is what the player aims at).
+    for (game::TouchControls* tc : all<game::TouchControls>(world))
+        for (const UiRect* b : {tc->Fire1Button.get(), tc->Fire2Button.get(), tc->PauseButton.get()})
+            if (b && b->canvas()) {
+                const RectF t = b->canvas()->toTarget(b->canvasRect());
+                const engine::Vec2 a = b->canvas()->targetToScreen({t.x, t.y});
+                const engine::Vec2 e = b->canvas()->targetToScreen({t.x + t.w, t.y + t.h});
+                out.push_back({b->object().path(), e.x - a.x, e.y - a.y});
+            }
+    return out;
+}
+
+// Every widget a finger may tap is at least 44 CSS pixels each way on a phone held
+// sideways (844x390): the main menu with each of its panels (the thumb buttons' editor
+// too), a level's pause and finish panels, and the on-screen stick and buttons.
+TEST(SceneLayout, EveryTouchTargetIsAFingerWideOnAPhone) {
+    engine::Log::setConsoleOutput(false);
+    app::registerComponents();
+    engine::Screen::setResolution(kPhoneWidth, kPhoneHeight, false);
+    engine::Localization l10n;
+    std::map<std::string, std::string> small;  // target: its size and where
+    std::size_t measured = 0;
+    {
+        engine::testing::Harness h;
+        h.world().scenes().setSource(std::make_shared<engine::JsonSceneSource>());
+        ASSERT_TRUE(h.world().scenes().loadSceneNow("StartScane"));
+        h.frames(10);
+        for (const char* scene : {"MainMenu", "Level0"}) {
+            auto measure = [&](const std::string& state) {
+                for (const FingerTarget& t : fingerTargets(h.world())) {
+                    ++measured;
+                    if (std::getenv("TOUCH_TARGETS")) std::printf("%s%s: %s %.0fx%.0f\n", scene, state.c_str(), t.path.c_str(), t.w, t.h);
+                    if (t.w < kFingerPx || t.h < kFingerPx) {
+                        std::ostringstream s;
+                        s << std::lround(t.w) << "x" << std::lround(t.h) << " px (" << scene << state << ")";
+                        small.emplace(t.path, s.str());
+                    }
+                }
+            };
+            // Each state as a player reaches it: the buttons pressed in turn from the scene's start.
+            const std::vector<std::vector<std::string>> states =
+                std::string(scene) == "MainMenu"
+                    ? std::vector<std::vector<std::string>>{
+                          {},
+                          {"Canvas/Main/Store"},
+                          {"(veteran)", "Canvas/Main/Store"},
+                          {"Canvas/Main/Store", "Canvas/Store/Shop/List/Card 1"},
+                          {"Canvas/Main/Settings"},
+                          {"Canvas/Main/Settings", "Canvas/Settings/Controls Menu"},
+                          {"Canvas/Main/Settings", "Canvas/Settings/Controls Menu", "Canvas/Controls/Touch Layout"},
+                          {"Canvas/Main/Card/Records"},
+                          {"Canvas/Main/Card/Records", "Canvas/Records/Statistics Tab"},
+                          {"Canvas/Main/Card/Portrait Frame"},
+                          {"Canvas/Main/Card/Portrait Frame", "Canvas/Pilot/Form/New Game"}}
+                    : std::vector<std::vector<std::string>>{{}, {"Canvas/Pause"}, {"Canvas/Finish"}};
+            for (const auto& presses : states) {
+                if (!presses.empty() && presses[0] == "(veteran)")  // a player of a high level: every card takes taps
+                    for (int i = 0; i < 40; ++i) game::GameManager::gameManager()->data().SetPlayerExperience(8000);
+                ASSERT_TRUE(h.world().scenes().loadSceneNow(scene));
+                h.frames(30);
+                std::string state;
+                for (const std::string& path : presses) {
+                    state += " > " + path;
+                    if (path == "(veteran)") continue;
+                    engine::Object* o = h.world().find(path);
+                    ASSERT_TRUE(o) << path;
+                    if (auto* b = o->getComponent<engine::ui::Selectable>()) {
+                        b->onPointerClick();
+                    } else {  // a level's panel, opened as the level opens it
+                        o->setActive(true);
+                        std::vector<engine::ui::PanelGroup*> groups;
+                        o->getComponentsInChildren(groups, true);
+                        for (engine::ui::PanelGroup* g : groups) g->alpha = 1;
+                    }
+                    h.frames(40);
+                }
+                measure(state);
+            }
+        }
+        h.world().clear();
+    }
+    engine::Screen::setResolution(1280, 720, false);
+    engine::Log::setConsoleOutput(true);
+    EXPECT_GT(measured, 20u) << "the menus' widgets were found and measured";
+    std::ostringstream out;
+    for (const auto& [path, what] : small) out << "\n  " << path << ": " << what;
+    EXPECT_TRUE(small.empty()) << small.size() << " touch targets under " << kFingerPx << " px:" << out.str();
 }
 
 TEST(SceneLayout, EveryTextFitsInEachLanguageAndScreenShape) {

@@ -28,7 +28,7 @@ module.exports = {
       await shot(page, 'menu-no-quit.png');
       // Settings (the third button) opens on its first shown row, full screen.
       const from = seen.lines.length;
-      await page.touchscreen.tap(phone.width * 0.17, phone.height * 0.636);
+      await page.touchscreen.tap(phone.width * 0.17, phone.height * 0.685);
       check(!!(await waitForLine(seen, /Selected: Canvas\/Settings\/Full Screen/, 5000, from)),
             'the settings open on the full-screen box');
       check(!seen.lines.some((l) => /Selected: Canvas\/Settings\/Resolution/.test(l)), 'no resolution chooser to select');

@@ -119,13 +119,13 @@ module.exports = {
       if (figures) rates[1] = await gameFrameRate(page);
 
       // The game in Russian (the browser speaks English): the page's notice follows the game.
-      await page.touchscreen.tap(phone.width * 0.17, phone.height * 0.636);  // Settings
+      await page.touchscreen.tap(phone.width * 0.17, phone.height * 0.685);  // Settings
       await sleep(1000);
-      await page.touchscreen.tap(530, 180);  // the Language list
+      await page.touchscreen.tap(530, 228);  // the Language list
       await sleep(800);
-      await page.touchscreen.tap(465, 224);  // Русский
+      await page.touchscreen.tap(465, 313);  // Русский
       await sleep(800);
-      await page.touchscreen.tap(530, 294);  // Back
+      await page.touchscreen.tap(591, 365);  // Back
       await sleep(800);
       check((await page.evaluate(() => Module.gameLanguage)) === 'ru', 'the game\'s language reaches the page');
 
@@ -161,9 +161,9 @@ module.exports = {
 
       // The game's own full-screen setting: Settings, then the browser's own way out (Escape).
       // (The panel's boxes stand where they do in English.)
-      await page.touchscreen.tap(phone.width * 0.17, phone.height * 0.636);
+      await page.touchscreen.tap(phone.width * 0.17, phone.height * 0.685);
       await sleep(1500);
-      const toggle = [432, 140, 11, 11];  // inside the Full screen box of the settings panel at 844x390
+      const toggle = [432, 178, 11, 11];  // inside the Full screen box of the settings panel at 844x390
       if (!(await canvasState(page)).fullScreen) {  // left above for the sizes (Firefox)
         await page.touchscreen.tap(toggle[0] + 5, toggle[1] + 5);
         await sleep(1000);
@@ -265,7 +265,7 @@ module.exports = {
         // A mouse's points reach the game as its screen's pixels: a click on Settings opens them.
         const from = seen.lines.length;
         await page.mouse.move(phone.width / 2, phone.height / 2);
-        await page.mouse.click(phone.width * 0.17, phone.height * 0.636);
+        await page.mouse.click(phone.width * 0.17, phone.height * 0.685);
         check(!!(await waitForLine(seen, /Selected: Canvas\/Settings\//, 5000, from)),
               `at ${dpr} device pixels a point a mouse click opens the settings`);
         noErrors(seen, `at ${dpr} device pixels a point`);

@@ -131,23 +131,23 @@ module.exports = {
       check((await colours(page, png)) > 8, 'the main menu shows a picture');
 
       // Settings: the language list, Russian, and back to English.
-      await tap(page, art(-158, -32));
+      await tap(page, art(-158, -41));
       await log.wait(/Selected: Canvas\/Main\/Settings$/, 'a tap on Settings selects it');
       await log.wait(/Selected: Canvas\/Settings\/Full Screen$/, 'the settings panel opens on its first row, full screen');
       await sleep(400);
-      await tap(page, art(62, 8));
+      await tap(page, art(62, -19));
       await log.wait(/Selected: Canvas\/Settings\/Language$/, 'a tap opens the language list');
       await sleep(300);
       await shot(page, 'tour-languages.png');
-      await tap(page, art(62, -16));  // the second row: Русский
+      await tap(page, art(62, -67));  // the second row: Русский
       await log.wait(/New Language: ru/, 'a tap on Русский changes the language');
       await sleep(300);
       await shot(page, 'tour-settings-ru.png');
-      await tap(page, art(62, 8));
+      await tap(page, art(62, -19));
       await sleep(300);
-      await tap(page, art(62, -4));  // the first row: English
+      await tap(page, art(62, -41));  // the first row: English
       await log.wait(/New Language: en/, 'and a tap on English brings English back');
-      await tap(page, art(62, -58));
+      await tap(page, art(96, -97));
       await log.wait(/Selected: Canvas\/Main\/Settings$/, 'Back closes the settings and selects the Settings button again');
 
       // Store: the first weapon card (Needle gun, 250), Buy, OK, back to the menu.
@@ -214,7 +214,7 @@ module.exports = {
       await tap(page, pauseAt);
       await log.wait(/Level paused/, 'the pause button pauses the level again');
       await sleep(700);
-      await tap(page, art(0, -8));
+      await tap(page, art(0, -18));
       await log.wait(/LOADED SCENE: MainMenu/, 'the pause panel\'s Main menu leads back to the menu', 10000);
       await sleep(800);
       png = await shot(page, 'tour-back.png');
@@ -222,7 +222,7 @@ module.exports = {
 
       // A page has nothing to quit to: the menu offers no Quit, and a tap where it stands natively ends nothing.
       const quitFrom = seen.lines.length, frames = await page.evaluate(() => Module.gameFrames);
-      await tap(page, art(-158, -72));
+      await tap(page, art(-158, -93));
       await sleep(1500);
       check(!seen.lines.slice(quitFrom).some((l) => /Canvas\/Main\/Quit/.test(l)) &&
             (await page.evaluate(() => Module.gameFrames)) > frames + 10, 'no Quit in the browser: the game goes on');
