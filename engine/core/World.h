@@ -86,6 +86,16 @@ public:
                 for (T* c : o->getComponents<T>()) out.push_back(c);
         return out;
     }
+    // The same for a type that marks itself with a kind bit (Component::kinds()):
+    // found by the bit, in the same order, without a search by type.
+    template <class T>
+    std::vector<T*> findComponentsOfKind(unsigned kind) const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (o && o->activeInHierarchy_ && !o->removing_)
+                o->template forEachOfKind<T>(kind, [&out](T& c) { out.push_back(&c); });
+        return out;
+    }
 
     // --- the frame ------------------------------------------------------------
     void runFrame(float unscaledDeltaTime);

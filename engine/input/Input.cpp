@@ -110,21 +110,23 @@ int keycodeOf(const std::string& name) {
     return code;
 }
 
+// Button and axis names are looked up once each (SDL compares them with every
+// name it knows, and the interface asks for a few of them every frame).
 int padButtonOf(const std::string& name) {
+    static std::unordered_map<std::string, int> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
     const int b = SDL_GameControllerGetButtonFromString(name.c_str());
-    if (b == SDL_CONTROLLER_BUTTON_INVALID) {
-        static std::set<std::string> reported;
-        if (reported.insert(name).second) Log::warning(cat("Input: unknown controller button \"", name, "\""));
-    }
+    if (b == SDL_CONTROLLER_BUTTON_INVALID) Log::warning(cat("Input: unknown controller button \"", name, "\""));
+    cache.emplace(name, b);
     return b;
 }
 
 int padAxisOf(const std::string& name) {
+    static std::unordered_map<std::string, int> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
     const int a = SDL_GameControllerGetAxisFromString(name.c_str());
-    if (a == SDL_CONTROLLER_AXIS_INVALID) {
-        static std::set<std::string> reported;
-        if (reported.insert(name).second) Log::warning(cat("Input: unknown controller axis \"", name, "\""));
-    }
+    cache.emplace(name, a);
+    if (a == SDL_CONTROLLER_AXIS_INVALID) Log::warning(cat("Input: unknown controller axis \"", name, "\""));
     return a;
 }
 

@@ -122,6 +122,13 @@ void handle(World& world, const SDL_Event& e) {
     }
 }
 
+// Headless and drawing only the frames of screenshots, with none left to take: no
+// frame of the run makes pixels any more.
+void updatePixelsAhead() {
+    const PlatformState& s = platformState();
+    Graphics::setNoPixelsAhead(s.initialized && s.headless && !s.drawUnseen && s.shots.empty());
+}
+
 void setWindowIcon(SDL_Window* window, const std::string& file) {
     SDL_Surface* icon = IMG_Load(file.c_str());
     if (!icon) {
@@ -331,6 +338,7 @@ bool Platform::init(const PlatformOptions& o) {
     s.lastSize = Graphics::screenSize();
     s.paused = s.focusLost = s.minimized = s.hidden = s.background = s.covered = false;
     s.clockStarted = false;
+    updatePixelsAhead();
     Log::info(cat("Screen ", s.lastSize.w, " x ", s.lastSize.h, ", renderer ", info.name ? info.name : "?", why,
                   o.headless ? ", headless" : "", pacing, o.headless && !o.drawUnseenFrames ? ", drawing only the frames of screenshots" : ""));
     // Web addresses open in the player's browser; a headless run only logs them.
@@ -354,6 +362,7 @@ void Platform::shutdown() {
     s.shots.clear();
     Application::setUrlOpener(nullptr);
     Graphics::setMakingPixels(true);
+    Graphics::setNoPixelsAhead(false);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -419,6 +428,7 @@ void Platform::presentFrame(World& world) {
             if (it->first == frame) {
                 if (saveScreenshot(it->second)) Log::info(cat("Screenshot of frame ", frame, " written to ", it->second));
                 it = s.shots.erase(it);
+                updatePixelsAhead();
             } else {
                 ++it;
             }
@@ -466,7 +476,10 @@ float Platform::nextFrameTime(float fixed) {
 float Platform::shortestFrameTime() { return platformState().shortestFrame; }
 bool Platform::presentWaitsForRefresh() { return platformState().vsync; }
 
-void Platform::requestScreenshot(long long frame, const std::string& file) { platformState().shots.emplace_back(frame, file); }
+void Platform::requestScreenshot(long long frame, const std::string& file) {
+    platformState().shots.emplace_back(frame, file);
+    updatePixelsAhead();
+}
 
 std::vector<std::pair<long long, std::string>> Platform::pendingScreenshots() { return platformState().shots; }
 

@@ -9,6 +9,11 @@ namespace engine {
 
 struct Sprite;
 
+// The kind bit (Component::kinds()) a component that is an AnimationTarget marks
+// itself with in its constructor: an animator looks only at the components that
+// carry it.
+constexpr unsigned kAnimationTargetKind = 1u << 8;
+
 class AnimationTarget {
 public:
     virtual ~AnimationTarget() = default;

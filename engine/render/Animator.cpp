@@ -126,7 +126,8 @@ void Animator::apply(bool force) {
     // every animated object every frame.
     std::vector<AnimationTarget*> targets;
     for (const auto& comp : object().components())
-        if (auto* t = dynamic_cast<AnimationTarget*>(comp.get())) targets.push_back(t);
+        if (comp->kinds() & kAnimationTargetKind)
+            if (auto* t = dynamic_cast<AnimationTarget*>(comp.get())) targets.push_back(t);
 
     if (newFrame) {
         shownFrame_ = frame;

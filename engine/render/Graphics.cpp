@@ -21,6 +21,7 @@ struct State {
     Texture* target = nullptr;
     Color gui = Color::white();
     bool pixels = true;
+    bool noPixelsAhead = false;
     std::vector<Graphics::Call>* recorder = nullptr;
     // veil()'s opaque picture of one colour, as large as the largest veil so far.
     SDL_Texture* veil = nullptr;
@@ -136,6 +137,8 @@ Graphics::TargetScope::~TargetScope() { Graphics::setTarget(previous_); }
 
 void Graphics::setMakingPixels(bool on) { state().pixels = on; }
 bool Graphics::makingPixels() { return state().pixels; }
+void Graphics::setNoPixelsAhead(bool on) { state().noPixelsAhead = on; }
+bool Graphics::noPixelsAhead() { return state().noPixelsAhead; }
 
 void Graphics::clear(Color c) {
     SDL_Renderer* r = state().renderer;

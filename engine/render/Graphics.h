@@ -113,6 +113,11 @@ public:
     // for frames whose picture nobody looks at. On by default.
     static void setMakingPixels(bool on);
     static bool makingPixels();
+    // On while no frame from now on will make pixels: a headless run with no
+    // screenshot left to take (the platform keeps it). What would only feed a
+    // picture, such as a video's pictures, can then be left out. Off by default.
+    static void setNoPixelsAhead(bool on);
+    static bool noPixelsAhead();
 
     // --- watching the draws -------------------------------------------------------------
     // While a recorder is set, every call that reaches the renderer is also

@@ -33,6 +33,7 @@ public:
     // plain sprite. The owner counts it down.
     float flash = 0;
 
+    SpriteRenderer() { addKinds(kAnimationTargetKind); }
     void draw(const RenderPass& pass) override;
     bool drawOnlyMakesPixels() const override { return drawMode != SpriteDrawMode::Tiled || warnedTiles_; }
 

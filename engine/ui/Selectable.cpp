@@ -52,7 +52,7 @@ RectF Selectable::screenRect() const {
 std::vector<Selectable*> Selectable::all() {
     std::vector<Selectable*> out;
     if (World* w = World::current())
-        for (Selectable* s : w->findComponents<Selectable>())
+        for (Selectable* s : w->findComponentsOfKind<Selectable>(kUiSelectable))
             if (s->enabled()) out.push_back(s);
     return out;
 }

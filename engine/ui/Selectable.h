@@ -20,6 +20,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Geometry.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
 struct Sprite;
@@ -31,6 +32,7 @@ class Graphic;
 
 class Selectable : public Component {
 public:
+    Selectable() { addKinds(kUiSelectable); }
     enum class Transition { None, ColorTint, SpriteSwap };
     enum class Navigation { None, Horizontal, Vertical, Automatic, Explicit };
     enum class State { Normal, Highlighted, Pressed, Selected, Disabled };

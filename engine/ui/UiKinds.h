@@ -9,6 +9,7 @@ enum UiKind : unsigned {
     kUiRect = 1u << 1,
     kUiPanelGroup = 1u << 2,
     kUiGraphic = 1u << 3,
+    kUiSelectable = 1u << 4,
 };
 
 }  // namespace engine::ui

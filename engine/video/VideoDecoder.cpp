@@ -265,8 +265,56 @@ static Feed feedDecoder(AVFormatContext* format, AVCodecContext* codec, AVStream
     }
 }
 
+bool VideoDecoder::readTimesOnly() {
+    if (!d_->stream || !hasPicture()) return false;
+    const AVCodecID id = d_->stream->codecpar->codec_id;
+    if (id != AV_CODEC_ID_VP8 && id != AV_CODEC_ID_VP9) return false;
+    timesOnly_ = true;
+    return true;
+}
+
+// The time of a picture, seconds from the first, as the decoded pictures are stamped.
+double VideoDecoder::stamp(std::int64_t timestamp) {
+    const double interval = frameInterval();
+    double t = NAN;
+    if (timestamp != AV_NOPTS_VALUE) t = static_cast<double>(timestamp) * av_q2d(d_->stream->time_base);
+    if (!std::isfinite(t)) t = std::isfinite(d_->previousTime) ? d_->previousTime + interval : 0;
+    if (!std::isfinite(d_->firstTime)) d_->firstTime = t;
+    // Pictures never go back in time, whatever the stamps say.
+    double shown = t - d_->firstTime;
+    if (std::isfinite(d_->previousTime) && shown <= d_->previousTime) shown = d_->previousTime + interval;
+    d_->previousTime = shown;
+    lastTime_ = shown;
+    return shown;
+}
+
+bool VideoDecoder::nextTime(VideoFrame& out) {
+    if (d_->draining) return false;
+    AVPacket* p = d_->packet;
+    for (;;) {
+        const int r = av_read_frame(d_->format, p);
+        if (r == AVERROR_EOF) {
+            d_->draining = true;
+            return false;
+        }
+        if (r < 0)
+            return fail(r == AVERROR_INVALIDDATA ? "the file is damaged or cut short" : "the file cannot be read", r);
+        if (p->stream_index == d_->stream->index) break;
+        av_packet_unref(p);
+    }
+    const std::int64_t timestamp = p->pts != AV_NOPTS_VALUE ? p->pts : p->dts;
+    av_packet_unref(p);
+    out.width = width();
+    out.height = height();
+    out.pixels.clear();
+    out.unconverted.reset();
+    out.time = stamp(timestamp);
+    return true;
+}
+
 bool VideoDecoder::nextFrame(VideoFrame& out) {
     if (failed() || !d_->codec || !hasPicture()) return false;
+    if (timesOnly_) return nextTime(out);
     for (;;) {
         int r = avcodec_receive_frame(d_->codec, d_->frame);
         if (r == AVERROR_EOF) return false;
@@ -308,17 +356,7 @@ bool VideoDecoder::nextFrame(VideoFrame& out) {
         return fail("a picture's pixel format cannot be converted");
     }
 
-    const double interval = frameInterval();
-    double t = NAN;
-    if (f->best_effort_timestamp != AV_NOPTS_VALUE) t = static_cast<double>(f->best_effort_timestamp) * av_q2d(d_->stream->time_base);
-    if (!std::isfinite(t)) t = std::isfinite(d_->previousTime) ? d_->previousTime + interval : 0;
-    if (!std::isfinite(d_->firstTime)) d_->firstTime = t;
-    // Pictures never go back in time, whatever the stamps say.
-    double shown = t - d_->firstTime;
-    if (std::isfinite(d_->previousTime) && shown <= d_->previousTime) shown = d_->previousTime + interval;
-    d_->previousTime = shown;
-    out.time = shown;
-    lastTime_ = shown;
+    out.time = stamp(f->best_effort_timestamp);
     av_frame_unref(f);
     return true;
 }

@@ -79,6 +79,13 @@ public:
     // of a picture, to whoever needs the picture: out.unconverted is set and
     // out.pixels is empty. For runs that draw few of the pictures or none.
     void keepPicturesUnconverted(bool on) { keepUnconverted_ = on; }
+    // From now on nextFrame gives only each picture's time (and the track's size),
+    // read from the file without decoding the picture, when the codec shows its
+    // pictures in the order they are stored (VP8, VP9): for runs that draw none of
+    // them. A picture damaged inside goes unnoticed then; a file that cannot be
+    // read, or is cut short, still ends the track as it does when decoded.
+    // False (and nothing changes) for a codec that reorders its pictures.
+    bool readTimesOnly();
     // The whole sound track, up to `maxSeconds` (Track::Sound). False on an error;
     // a file without sound gives true and no samples.
     bool readAllSound(DecodedAudio& out, double maxSeconds = 600);
@@ -99,11 +106,14 @@ public:
 private:
     struct Impl;
     bool finishOpen(Track track);
+    bool nextTime(VideoFrame& out);
+    double stamp(std::int64_t timestamp);
     bool fail(const std::string& what, int code = 0);
     std::unique_ptr<Impl> d_;
     std::string error_;
     double lastTime_ = 0;
     bool keepUnconverted_ = false;
+    bool timesOnly_ = false;
 };
 
 }  // namespace engine

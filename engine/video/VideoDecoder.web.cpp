@@ -22,6 +22,7 @@ bool VideoDecoder::openMemory(const std::uint8_t*, std::size_t, Track) {
     return fail("the browser build reads videos in the page's video element only");
 }
 bool VideoDecoder::nextFrame(VideoFrame&) { return false; }
+bool VideoDecoder::readTimesOnly() { return false; }
 bool VideoDecoder::readAllSound(DecodedAudio&, double) { return false; }
 int VideoDecoder::width() const { return 0; }
 int VideoDecoder::height() const { return 0; }

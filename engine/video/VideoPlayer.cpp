@@ -40,6 +40,7 @@ struct VideoPlayer::Worker {
     std::string path;
     bool wantSound = true;
     bool convertPictures = true;  // false: they are converted by the player when drawn
+    bool timesOnly = false;       // no picture is ever drawn: only their times are read
 
     std::mutex mutex;
     std::condition_variable changed;  // any of the fields below changed
@@ -74,6 +75,7 @@ struct VideoPlayer::Worker {
             finish(pictures.error());
             return;
         }
+        if (timesOnly) pictures.readTimesOnly();
         const double declared = pictures.declaredLength();
         {
             std::lock_guard lock(mutex);
@@ -151,6 +153,9 @@ void VideoPlayer::prepare() {
     // colours of a picture are converted only if a drawn frame shows it. In a
     // window the worker converts them, off the main thread.
     worker_->convertPictures = !Application::isHeadless();
+    // A headless run that will draw no frame at all (no screenshot to take) needs
+    // only the pictures' times: they are not even decoded.
+    worker_->timesOnly = Application::isHeadless() && Graphics::noPixelsAhead();
     Worker* w = worker_.get();
     worker_->thread = std::thread([w] { w->run(); });
 }
@@ -290,7 +295,7 @@ void VideoPlayer::show(VideoFrame&& picture) {
         return;
     }
     waiting_.reset();  // an older picture, overtaken
-    texture_->update(picture.pixels.data(), picture.width * 4);
+    if (!picture.pixels.empty()) texture_->update(picture.pixels.data(), picture.width * 4);
 }
 
 void VideoPlayer::convertWaitingPicture() {

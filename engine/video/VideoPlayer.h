@@ -11,7 +11,9 @@
 // sound source plays to the silent twin, which keeps the same timing. Headless,
 // where most frames make no pixels, the worker leaves the pictures' colours
 // unconverted, and the picture due is converted onto the texture only in a frame
-// that is drawn (before it is drawn): the same pictures at the same frames.
+// that is drawn (before it is drawn): the same pictures at the same frames. In a
+// headless run that draws no frame at all (Graphics::noPixelsAhead) the pictures
+// are not decoded, only their times read, and the texture stays blank.
 //
 // A file that is missing, damaged or cut short gives one error line naming the
 // clip and what is wrong. One that fails before its first picture never becomes

@@ -132,6 +132,37 @@ TEST_F(HeadlessPlatform, ScreenshotOfA1920x1080FrameShowsTheArtPixelsScaledUpInB
     EXPECT_EQ(shot.at(1919, 1079), 0x0000FFFFu);
 }
 
+TEST(HeadlessPixels, NoPixelsAheadHoldsOnlyWhileNoFrameOfTheRunWillBeDrawn) {
+    EXPECT_FALSE(Graphics::noPixelsAhead()) << "off without a platform";
+    PlatformOptions o;
+    o.headless = true;
+    o.width = 64;
+    o.height = 48;
+    o.drawUnseenFrames = false;
+    ASSERT_TRUE(Platform::init(o));
+    {
+        engine::testing::Harness h;
+        Platform::attach(h.world());
+        EXPECT_TRUE(Graphics::noPixelsAhead()) << "headless, drawing only the frames of screenshots, none asked for";
+        const std::string file = (fs::path(::testing::TempDir()) / ("ahead_" + std::to_string(::getpid()) + ".png")).string();
+        Platform::requestScreenshot(1, file);
+        EXPECT_FALSE(Graphics::noPixelsAhead()) << "a screenshot to take";
+        h.frames(1);
+        EXPECT_FALSE(Graphics::noPixelsAhead()) << "not yet taken";
+        h.frames(1);
+        EXPECT_TRUE(fs::exists(file));
+        EXPECT_TRUE(Graphics::noPixelsAhead()) << "the last one taken";
+        fs::remove(file);
+        Platform::detach(h.world());
+    }
+    Platform::shutdown();
+    EXPECT_FALSE(Graphics::noPixelsAhead()) << "off again once the platform is gone";
+    o.drawUnseenFrames = true;
+    ASSERT_TRUE(Platform::init(o));
+    EXPECT_FALSE(Graphics::noPixelsAhead()) << "every frame drawn";
+    Platform::shutdown();
+}
+
 TEST_F(HeadlessPlatform, EventsArePumpedAtTheStartOfTheFrameAndQuitAndFocusFollow) {
     start(320, 180);
     auto* rec = h_.object("Recorder")->addComponent<PauseRecorder>();

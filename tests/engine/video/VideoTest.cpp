@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
@@ -227,6 +228,49 @@ TEST_F(VideoTest, PicturesKeptUnconvertedGiveTheSamePixelsWhenConverted) {
         EXPECT_EQ(f.pixels, expected[static_cast<std::size_t>(i)].pixels) << "picture " << i;
         EXPECT_FALSE(converter.convert(f)) << "a picture converts once";
     }
+}
+
+TEST_F(VideoTest, ReadingTimesOnlyGivesTheTimesOfTheDecodedPicturesAndTheSameEnd) {
+    // The clip made here and the game's own intros, whose times a headless run reads this way.
+    std::vector<std::string> files{clip().string()};
+    for (const char* intro : {"video/intro0.webm", "video/intro1.webm", "video/intro2.webm"})
+        files.push_back(Assets::path(intro));
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        VideoDecoder decoded, timed;
+        ASSERT_TRUE(decoded.open(file, VideoDecoder::Track::Picture)) << decoded.error();
+        ASSERT_TRUE(timed.open(file, VideoDecoder::Track::Picture)) << timed.error();
+        ASSERT_TRUE(timed.readTimesOnly());
+        VideoFrame d, t;
+        int n = 0;
+        for (; decoded.nextFrame(d); ++n) {
+            ASSERT_TRUE(timed.nextFrame(t)) << "picture " << n;
+            EXPECT_EQ(t.time, d.time) << "picture " << n;
+            EXPECT_EQ(t.width, d.width);
+            EXPECT_EQ(t.height, d.height);
+            EXPECT_TRUE(t.pixels.empty() && !t.unconverted) << "nothing decoded";
+        }
+        EXPECT_FALSE(timed.nextFrame(t)) << "the same number of pictures: " << n;
+        EXPECT_FALSE(decoded.failed() || timed.failed()) << decoded.error() << timed.error();
+        EXPECT_EQ(timed.lastTime(), decoded.lastTime());
+        EXPECT_GT(n, 0);
+    }
+    // Cut in half, the file ends early the same way, and the player's check of the
+    // declared length sees the same last time.
+    const std::vector<char> whole = readFile(clip());
+    writeFile(dir_ / "cut.webm", whole.data(), whole.size() / 2);
+    VideoDecoder decoded, timed;
+    ASSERT_TRUE(decoded.open((dir_ / "cut.webm").string(), VideoDecoder::Track::Picture));
+    ASSERT_TRUE(timed.open((dir_ / "cut.webm").string(), VideoDecoder::Track::Picture));
+    ASSERT_TRUE(timed.readTimesOnly());
+    VideoFrame f;
+    int a = 0, b = 0;
+    while (decoded.nextFrame(f)) ++a;
+    while (timed.nextFrame(f)) ++b;
+    EXPECT_EQ(a, b);
+    EXPECT_LT(a, kFrames);
+    EXPECT_EQ(decoded.lastTime(), timed.lastTime());
+    EXPECT_EQ(decoded.failed(), timed.failed()) << decoded.error() << " / " << timed.error();
 }
 
 TEST_F(VideoTest, HeadlessFramesWithoutPixelsLeaveThePictureToTheNextDrawnFrame) {
