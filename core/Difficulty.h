@@ -42,7 +42,8 @@ using Table = std::array<DifficultyFactors, kCount>;  // indexed by Difficulty
 Table parse(const std::string& text, const std::string& source);
 // Reads the file into the table in use; throws as parse does (or when the file cannot be read).
 void load(const std::string& path);
-// The table in use: the loaded one, else every factor 1.
+// The table in use: the loaded one, else every factor 1. One for the process, like the
+// layer tables: game data read once at start-up, then only read by every world.
 const Table& table();
 void setTable(const Table& t);
 
